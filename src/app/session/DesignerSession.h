@@ -1,0 +1,226 @@
+#pragma once
+// The designer session: owns the open album (settings, photo pool, undo history of the
+// spreads) and the transient state around it, and is the only place where the album
+// changes. Views follow its signals and call its operations. Lives on the GUI thread.
+
+#include "Album.h"
+#include "History.h"
+#include "ProjectFileApi.h"
+#include "ProjectStoreApi.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QSet>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quillory {
+
+class Preferences;
+enum class ThemeName;
+
+enum class NoticeKind { Info, Success, Error };
+
+struct Notice {
+    int id = 0;
+    QString message;
+    NoticeKind kind = NoticeKind::Info;
+};
+
+struct ConfirmOptions {
+    QString title = QStringLiteral("Please confirm");
+    QString confirmLabel = QStringLiteral("OK");
+    QString cancelLabel = QStringLiteral("Cancel");
+    bool danger = false;
+};
+
+struct ConfirmRequest {
+    QString message;
+    ConfirmOptions options;
+};
+
+struct OpenProgress {
+    int done = 0;
+    int total = 0;
+    QString title() const;
+    QString label() const;
+    int percent() const;
+    QString count() const;
+};
+
+struct DragSource {
+    bool rightPage = false;
+    int slotIndex = 0;
+};
+
+struct ContextMenuTarget {
+    QPoint position;
+    std::optional<bool> rightPage; // a frame's page, or none for a cover photo
+    int slotIndex = -1;
+    QString coverSide; // "back" | "front" for a cover photo
+};
+
+class DesignerSession : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kAutosaveDelayMs = 800;
+    static constexpr int kDisplayRequestDelayMs = 400;
+    static constexpr int kNoticeLifetimeMs = 2800;
+    static inline const QString kFallbackProjectKey = QStringLiteral("__autosave__");
+
+    DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, Preferences& preferences, QObject* parent = nullptr);
+    ~DesignerSession() override;
+
+    // ---- State --------------------------------------------------------------------------
+    bool hasAlbum() const { return settings_.has_value(); }
+    const std::optional<AlbumSettings>& settings() const { return settings_; }
+    const PhotoList& photos() const { return photos_; }
+    const History& history() const { return history_; }
+    const SpreadList& spreads() const { return history_.present; }
+    int activeIndex() const { return activeIndex_; }
+    SpreadRef activeSpread() const;
+    std::optional<QString> currentProjectKey() const { return currentProjectKey_; }
+    const QSet<QString>& persistedPhotoIds() const { return persistedPhotoIds_; }
+    bool isLoading() const { return loadingGuard_; }
+    bool isImporting() const { return importing_; }
+    std::optional<qint64> lastSaved() const { return lastSaved_; }
+    const QList<PhotoRef>& poolSelection() const { return poolSelection_; }
+    PhotoRef editorPhoto() const { return editorPhoto_; }
+    std::optional<DragSource> dragSource() const { return dragSource_; }
+    std::optional<ContextMenuTarget> contextMenu() const { return contextMenu_; }
+    PhotoRef quickLookPhoto() const { return quickLookPhoto_; }
+    const QList<Notice>& notices() const { return notices_; }
+    std::optional<ConfirmRequest> confirmRequest() const;
+    std::optional<OpenProgress> openProgress() const { return openProgress_; }
+    const QList<PhotoRef>& photosAwaitingOriginals() const { return photosAwaitingOriginals_; }
+    const QList<RecentProject>& recentProjects() const { return recentProjects_; }
+    ThemeName theme() const { return theme_; }
+    bool isFileMenuOpen() const { return fileMenuOpen_; }
+    bool isTipsOpen() const { return tipsOpen_; }
+    bool isPropertiesCollapsed() const { return propertiesCollapsed_; }
+    bool hasPendingAutosave() const { return autosaveTimer_.isActive(); }
+
+    // ---- Album changes --------------------------------------------------------------------
+    // Every undoable edit: a new spread list, or a function of the present one. Answering the
+    // present list itself records no step.
+    void changeSpreads(const SpreadList& spreads);
+    void changeSpreads(const SpreadUpdate& update);
+    void undo();
+    void redo();
+    // Live edits: replace the present without a step, then record the list from before.
+    void setSpreadsLive(const SpreadList& spreads);
+    void commitLiveEdit(const SpreadList& before);
+    void changeSettings(const std::function<void(AlbumSettings&)>& patch);
+    void addPhotos(const QList<PhotoRef>& photos);
+    void setPhotos(const PhotoList& photos);
+    void setImporting(bool importing);
+    void setActiveIndex(int index);
+
+    // ---- Transient state ------------------------------------------------------------------
+    void setPoolSelection(const QList<PhotoRef>& selection);
+    void setEditorPhoto(const PhotoRef& photo);
+    void setDragSource(std::optional<DragSource> source);
+    void setContextMenu(std::optional<ContextMenuTarget> target);
+    void setQuickLookPhoto(const PhotoRef& photo);
+    void setFileMenuOpen(bool open);
+    void setTipsOpen(bool open);
+    void setPropertiesCollapsed(bool collapsed);
+    void toggleTheme();
+
+    // ---- Notices and confirmations ----------------------------------------------------------
+    void notify(const QString& message, NoticeKind kind = NoticeKind::Info);
+    // Answers true for the confirm button, false for cancel. Requests made while a dialog is
+    // open wait their turn.
+    QFuture<bool> askConfirm(const QString& message, const ConfirmOptions& options = {});
+    void answerConfirm(bool confirmed);
+
+    // ---- Album lifecycle and persistence ------------------------------------------------------
+    // Loads the recent projects and collects unreferenced photo bytes.
+    void start();
+    void startProject(const AlbumSettings& settings);
+    // `key` is the store key when the album came from the store; albums from files get a new key.
+    QFuture<void> loadAlbum(const Album& album, const std::optional<QString>& key);
+    void goHome();
+    QFuture<void> saveToStore();
+    QFuture<void> saveToFile(bool light);
+    QFuture<void> openFile();
+    QFuture<void> openRecent(const QString& key);
+    QFuture<void> deleteRecent(const QString& key, const QString& name);
+    QFuture<void> reloadRecentProjects();
+    // Writes a pending autosave now; answers the write (already finished when none was due).
+    QFuture<void> flushAutosave();
+
+signals:
+    void albumOpenChanged();
+    void settingsChanged();
+    void photosChanged();
+    void spreadsChanged();
+    void historyChanged();
+    void activeIndexChanged();
+    void importingChanged();
+    void lastSavedChanged();
+    void transientStateChanged();
+    void noticesChanged();
+    void confirmChanged();
+    void openProgressChanged();
+    void recentProjectsChanged();
+    void themeChanged();
+    // Placed photos of ordinary spreads whose display images should be loaded.
+    void displayImagesWanted(const QList<quillory::PhotoRef>& photos);
+
+private:
+    void applyHistory(const HistoryAction& action);
+    void albumValuesChanged();
+    void scheduleDisplayRequest();
+    QFuture<void> runAutosave();
+    Album snapshot() const;
+    void setOpenProgress(std::optional<OpenProgress> progress);
+    void finishLoad(const Album& album, const QString& key);
+    void replaceWithClosedState();
+
+    ProjectStoreApi& store_;
+    ProjectFileApi& files_;
+    Preferences& preferences_;
+
+    std::optional<AlbumSettings> settings_;
+    PhotoList photos_;
+    History history_;
+    int activeIndex_ = 0;
+    std::optional<QString> currentProjectKey_;
+    QSet<QString> persistedPhotoIds_;
+    bool loadingGuard_ = false;
+    bool importing_ = false;
+    std::optional<qint64> lastSaved_;
+    QList<PhotoRef> poolSelection_;
+    PhotoRef editorPhoto_;
+    std::optional<DragSource> dragSource_;
+    std::optional<ContextMenuTarget> contextMenu_;
+    PhotoRef quickLookPhoto_;
+    QList<Notice> notices_;
+    int noticeCounter_ = 0;
+    struct PendingConfirm {
+        ConfirmRequest request;
+        std::shared_ptr<QPromise<bool>> promise;
+    };
+    std::deque<PendingConfirm> confirms_;
+    std::optional<OpenProgress> openProgress_;
+    QList<PhotoRef> photosAwaitingOriginals_;
+    QList<RecentProject> recentProjects_;
+    ThemeName theme_;
+    bool fileMenuOpen_ = false;
+    bool tipsOpen_ = false;
+    bool propertiesCollapsed_ = false;
+    int loadGeneration_ = 0;
+
+    QTimer autosaveTimer_;
+    QTimer displayRequestTimer_;
+};
+
+} // namespace quillory

@@ -1,0 +1,32 @@
+#pragma once
+// User preferences (theme, size family, unit, panel sizes, tips shown), kept in the profile.
+// A missing or unreadable value reads as none and write failures are ignored, so callers
+// always fall back to their defaults.
+
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace quillory {
+
+class Preferences {
+public:
+    explicit Preferences(const QString& settingsFile);
+
+    std::optional<QString> value(const QString& key) const;
+    void setValue(const QString& key, const QString& value);
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+namespace prefkeys {
+inline const QString kDesignerTheme = QStringLiteral("qly_designer_theme");
+inline const QString kTipsSeen = QStringLiteral("qly_tips_seen");
+inline const QString kAlbumPresetFamily = QStringLiteral("qly_album_preset_family");
+inline const QString kAlbumUnit = QStringLiteral("qly_album_unit");
+} // namespace prefkeys
+
+} // namespace quillory

@@ -1,0 +1,45 @@
+#pragma once
+// The light and dark palettes and the application style sheet generated from them. Screens
+// use only the named roles, never literal colours.
+
+#include <QColor>
+#include <QString>
+
+namespace quillory {
+
+enum class ThemeName { Light, Dark };
+
+enum class PaletteRole {
+    BgPrimary,
+    BgSecondary,
+    BgTertiary,
+    BorderColor,
+    TextPrimary,
+    TextSecondary,
+    TextMuted,
+    Accent,
+    AccentHover,
+    AccentLight,
+    Success,
+    Danger,
+};
+
+namespace theme {
+
+inline constexpr int kRadiusPx = 8;
+inline constexpr int kTransitionMs = 250;
+
+// Anything but "dark" is the light theme.
+ThemeName fromPreference(const QString& stored);
+QString preferenceValue(ThemeName name); // "light" | "dark"
+
+QColor color(ThemeName name, PaletteRole role);
+// The style sheet template with every role of the palette filled in.
+QString styleSheet(ThemeName name);
+// Loads the bundled interface and title typefaces; answers how many faces loaded.
+int loadBundledFonts();
+// The interface typeface.
+QString interfaceFamily();
+
+} // namespace theme
+} // namespace quillory

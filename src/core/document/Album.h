@@ -1,0 +1,188 @@
+#pragma once
+// The album document: settings, the ordered spreads (a cover first when present) and the
+// photo pool. Records are immutable once shared; a change builds new records and reuses the
+// unchanged ones, so history steps share spreads, frames and photos.
+
+#include "Json.h"
+#include "SharedList.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillory {
+
+using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// An optional value that also distinguishes a stored null from an absent key.
+template <class T>
+using Nullable = std::optional<std::optional<T>>;
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// What a photo can be shown from: a byte buffer held in memory, or a file on disk read again
+// whenever its version stamp changes. Empty when neither is set.
+struct ImageSource {
+    Bytes bytes;
+    std::string path;
+    std::int64_t version = 0;
+    bool empty() const { return !bytes && path.empty(); }
+};
+
+struct PoolPhoto {
+    // Persisted, in this order.
+    std::string id;
+    std::string name;
+    double size = 0;
+    double aspectRatio = 1;
+    std::optional<std::string> path;
+    // Held in memory only.
+    Bytes file;
+    ImageSource url;
+    ImageSource thumbUrl;
+    Bytes thumbBlob;
+    Bytes displayBlob;
+    bool displayReady = false;
+    bool needsFull = false;
+    std::optional<bool> smartSquare; // set on analysed copies only
+};
+using PhotoRef = std::shared_ptr<const PoolPhoto>;
+
+struct Slot {
+    std::string id;
+    double x = 0;
+    double y = 0;
+    double w = 100;
+    double h = 100;
+    PhotoRef image; // persisted as imageId
+    Point crop;
+    std::optional<double> scale;
+    std::optional<double> rotation;
+    std::optional<bool> flipH;
+    std::optional<bool> flipV;
+    // Present on frames made from a layout candidate; carried along unchanged.
+    std::optional<double> photoIndex;
+    std::optional<double> photoRatio;
+    std::optional<bool> preserveAspect;
+    std::optional<double> cropCost;
+    Json extras = Json::object(); // keys this version does not know, in their stored order
+
+    double scaleOr1() const { return scale.value_or(1.0); }
+    double rotationOr0() const { return rotation.value_or(0.0); }
+    bool isFlippedH() const { return flipH.value_or(false); }
+    bool isFlippedV() const { return flipV.value_or(false); }
+};
+using SlotRef = std::shared_ptr<const Slot>;
+using SlotList = std::vector<SlotRef>;
+
+struct CustomFont {
+    std::string name;
+    std::string data; // font file as a data URL
+};
+
+// The fields of the cover spread. Absent values read as the defaults of the accessors.
+struct CoverFields {
+    PhotoRef backImage;  // persisted as backImageId
+    PhotoRef frontImage; // persisted as frontImageId
+    PhotoRef logo;       // persisted as logoId
+    std::optional<Point> backCrop, frontCrop;
+    std::optional<double> backScale, frontScale;
+    std::optional<double> backRotation, frontRotation;
+    std::optional<bool> backFlipH, backFlipV, frontFlipH, frontFlipV;
+    std::optional<std::string> backMode;  // "photo" | "color"
+    std::optional<std::string> backColor;
+    std::optional<std::string> spineMode; // "front" | "color"
+    std::optional<std::string> spineColor;
+    std::optional<double> spineWidth;
+    std::optional<double> grain;
+    std::optional<double> grainScale;
+    std::optional<Point> logoPos;
+    std::optional<double> logoScale;
+    std::optional<std::string> title, eventName, date;
+    std::optional<Point> textPos;
+    std::optional<std::string> textAlign;
+    std::optional<double> titleScale;
+    std::optional<double> vibe;
+    Nullable<std::string> textColor;
+    Nullable<double> fontWeight;
+    std::optional<bool> fontItalic;
+    Nullable<CustomFont> customFont;
+    std::optional<bool> shadowEnabled;
+    std::optional<std::string> shadowColor;
+    std::optional<double> shadowOpacity, shadowBlur, shadowX, shadowY;
+
+    Point backCropOr() const { return backCrop.value_or(Point{}); }
+    Point frontCropOr() const { return frontCrop.value_or(Point{}); }
+    double backScaleOr() const { return backScale.value_or(1.0); }
+    double frontScaleOr() const { return frontScale.value_or(1.0); }
+    std::string backModeOr() const { return backMode.value_or("photo"); }
+    std::string backColorOr() const { return backColor.value_or("#1a1a1e"); }
+    std::string spineModeOr() const { return spineMode.value_or("front"); }
+    std::string spineColorOr() const { return spineColor.value_or("#1a1a1e"); }
+    double spineWidthOr() const { return spineWidth.value_or(0.75); }
+    double grainOr() const { return grain.value_or(0.0); }
+    double grainScaleOr() const { return grainScale.value_or(0.8); }
+    Point logoPosOr() const { return logoPos.value_or(Point{25, 50}); }
+    double logoScaleOr() const { return logoScale.value_or(1.0); }
+    Point textPosOr() const { return textPos.value_or(Point{75, 50}); }
+    std::string textAlignOr() const { return textAlign.value_or("center"); }
+    double titleScaleOr() const { return titleScale.value_or(1.0); }
+    // Index into the type presets; an index without an entry means entry 0.
+    int vibeIndex(int presetCount) const;
+    bool shadowOn() const { return shadowEnabled.value_or(true); }
+    std::string shadowColorOr() const { return shadowColor.value_or("#000000"); }
+    double shadowOpacityOr() const { return shadowOpacity.value_or(0.35); }
+    double shadowBlurOr() const { return shadowBlur.value_or(0.07); }
+};
+
+struct Spread {
+    std::string id;
+    std::optional<bool> isCoverKey; // the stored `isCover`
+    // Ordinary spread.
+    std::optional<std::string> bgLeft, bgRight;
+    SlotList left, right;
+    // Cover spread.
+    CoverFields cover;
+    Json extras = Json::object();
+
+    bool isCover() const { return isCoverKey.value_or(false); }
+    std::string bgLeftOr() const { return bgLeft.value_or("#ffffff"); }
+    std::string bgRightOr() const { return bgRight.value_or("#ffffff"); }
+    const SlotList& page(bool rightPage) const { return rightPage ? right : left; }
+};
+using SpreadRef = std::shared_ptr<const Spread>;
+using SpreadList = SharedList<SpreadRef>;
+
+struct AlbumSettings {
+    std::string name;
+    std::optional<std::string> size;
+    std::optional<std::string> unit;         // "in" | "cm"
+    std::optional<std::string> presetFamily; // "inch" | "metric"
+    double margin = 10;
+    double gap = 5;
+    std::optional<std::string> spreadBg;
+    Nullable<std::string> activeVibe;
+    std::optional<double> cornerRadius;
+    Json extras = Json::object();
+
+    std::string unitOr() const { return unit.value_or("in"); }
+    std::string spreadBgOr() const { return spreadBg.value_or("#ffffff"); }
+    double cornerRadiusOr() const { return cornerRadius.value_or(0.0); }
+    std::optional<std::string> activeVibeName() const { return activeVibe ? *activeVibe : std::nullopt; }
+};
+
+using PhotoList = SharedList<PhotoRef>;
+
+struct Album {
+    AlbumSettings settings;
+    PhotoList photos;
+    SpreadList spreads;
+};
+
+} // namespace quillory

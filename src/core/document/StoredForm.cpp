@@ -1,0 +1,265 @@
+#include "StoredForm.h"
+
+#include "RecordCodec.h"
+
+namespace quillory {
+
+using codec::field;
+using codec::Field;
+
+namespace {
+
+const std::vector<Field<Slot>>& slotFields()
+{
+    static const std::vector<Field<Slot>> fields = {
+        field("id", &Slot::id),
+        field("x", &Slot::x),
+        field("y", &Slot::y),
+        field("w", &Slot::w),
+        field("h", &Slot::h),
+        field("crop", &Slot::crop),
+        field("scale", &Slot::scale),
+        field("rotation", &Slot::rotation),
+        field("flipH", &Slot::flipH),
+        field("flipV", &Slot::flipV),
+        field("photoIndex", &Slot::photoIndex),
+        field("photoRatio", &Slot::photoRatio),
+        field("preserveAspect", &Slot::preserveAspect),
+        field("cropCost", &Slot::cropCost),
+    };
+    return fields;
+}
+
+const std::vector<Field<Spread>>& spreadFields()
+{
+    static const std::vector<Field<Spread>> fields = {
+        field("id", &Spread::id),
+        field("isCover", &Spread::isCoverKey),
+        field("bgLeft", &Spread::bgLeft),
+        field("bgRight", &Spread::bgRight),
+    };
+    return fields;
+}
+
+const std::vector<Field<CoverFields>>& coverFields()
+{
+    using C = CoverFields;
+    static const std::vector<Field<C>> fields = {
+        field("backCrop", &C::backCrop),
+        field("backScale", &C::backScale),
+        field("backRotation", &C::backRotation),
+        field("backFlipH", &C::backFlipH),
+        field("backFlipV", &C::backFlipV),
+        field("frontCrop", &C::frontCrop),
+        field("frontScale", &C::frontScale),
+        field("frontRotation", &C::frontRotation),
+        field("frontFlipH", &C::frontFlipH),
+        field("frontFlipV", &C::frontFlipV),
+        field("backMode", &C::backMode),
+        field("backColor", &C::backColor),
+        field("spineMode", &C::spineMode),
+        field("spineColor", &C::spineColor),
+        field("spineWidth", &C::spineWidth),
+        field("grain", &C::grain),
+        field("grainScale", &C::grainScale),
+        field("logoPos", &C::logoPos),
+        field("logoScale", &C::logoScale),
+        field("title", &C::title),
+        field("eventName", &C::eventName),
+        field("date", &C::date),
+        field("textPos", &C::textPos),
+        field("textAlign", &C::textAlign),
+        field("titleScale", &C::titleScale),
+        field("vibe", &C::vibe),
+        field("textColor", &C::textColor),
+        field("fontWeight", &C::fontWeight),
+        field("fontItalic", &C::fontItalic),
+        field("customFont", &C::customFont),
+        field("shadowEnabled", &C::shadowEnabled),
+        field("shadowColor", &C::shadowColor),
+        field("shadowOpacity", &C::shadowOpacity),
+        field("shadowBlur", &C::shadowBlur),
+        field("shadowX", &C::shadowX),
+        field("shadowY", &C::shadowY),
+    };
+    return fields;
+}
+
+const std::vector<Field<AlbumSettings>>& settingsFields()
+{
+    using S = AlbumSettings;
+    static const std::vector<Field<S>> fields = {
+        field("name", &S::name),
+        field("size", &S::size),
+        field("unit", &S::unit),
+        field("presetFamily", &S::presetFamily),
+        field("margin", &S::margin),
+        field("gap", &S::gap),
+        field("spreadBg", &S::spreadBg),
+        field("activeVibe", &S::activeVibe),
+        field("cornerRadius", &S::cornerRadius),
+    };
+    return fields;
+}
+
+Json photoId(const PhotoRef& photo)
+{
+    return photo ? Json(photo->id) : Json(nullptr);
+}
+
+PhotoRef resolvePhoto(const Json& object, const char* key, const PhotosById& photosById)
+{
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return nullptr;
+    auto found = photosById.find(it->get<std::string>());
+    return found == photosById.end() ? nullptr : found->second;
+}
+
+Json storedSlot(const Slot& slot)
+{
+    Json out = Json::object();
+    codec::writeFields(slotFields(), slot, out);
+    codec::appendExtras(slot.extras, out);
+    out["imageId"] = photoId(slot.image);
+    return out;
+}
+
+SlotRef loadedSlot(const Json& object, const PhotosById& photosById)
+{
+    auto slot = std::make_shared<Slot>();
+    codec::readFields(slotFields(), object, *slot, slot->extras, {"imageId", "image"});
+    slot->image = resolvePhoto(object, "imageId", photosById);
+    return slot;
+}
+
+Json storedSlotList(const SlotList& slots)
+{
+    Json list = Json::array();
+    for (const auto& slot : slots)
+        list.push_back(storedSlot(*slot));
+    return list;
+}
+
+SlotList loadedSlotList(const Json& object, const char* key, const PhotosById& photosById)
+{
+    SlotList slots;
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_array())
+        return slots;
+    for (const auto& entry : *it)
+        if (entry.is_object())
+            slots.push_back(loadedSlot(entry, photosById));
+    return slots;
+}
+
+Json storedSpread(const Spread& spread)
+{
+    Json out = Json::object();
+    codec::writeFields(spreadFields(), spread, out);
+    if (spread.isCover()) {
+        codec::writeFields(coverFields(), spread.cover, out);
+        codec::appendExtras(spread.extras, out);
+        out["backImageId"] = photoId(spread.cover.backImage);
+        out["frontImageId"] = photoId(spread.cover.frontImage);
+        out["logoId"] = photoId(spread.cover.logo);
+    } else {
+        out["left"] = storedSlotList(spread.left);
+        out["right"] = storedSlotList(spread.right);
+        codec::appendExtras(spread.extras, out);
+    }
+    return out;
+}
+
+SpreadRef loadedSpread(const Json& object, const PhotosById& photosById)
+{
+    auto spread = std::make_shared<Spread>();
+    const auto isCover = object.find("isCover");
+    if (isCover != object.end() && isCover->is_boolean() && isCover->get<bool>()) {
+        static const std::vector<std::string> skip = {"backImageId", "frontImageId", "logoId", "backImage", "frontImage", "logo"};
+        Json rest = Json::object();
+        codec::readFields(spreadFields(), object, *spread, rest, skip);
+        codec::readFields(coverFields(), rest, spread->cover, spread->extras);
+        spread->cover.backImage = resolvePhoto(object, "backImageId", photosById);
+        spread->cover.frontImage = resolvePhoto(object, "frontImageId", photosById);
+        spread->cover.logo = resolvePhoto(object, "logoId", photosById);
+    } else {
+        codec::readFields(spreadFields(), object, *spread, spread->extras, {"left", "right"});
+        spread->left = loadedSlotList(object, "left", photosById);
+        spread->right = loadedSlotList(object, "right", photosById);
+    }
+    return spread;
+}
+
+} // namespace
+
+Json toStoredSpreads(const SpreadList& spreads)
+{
+    Json list = Json::array();
+    for (const auto& spread : spreads)
+        list.push_back(storedSpread(*spread));
+    return list;
+}
+
+SpreadList fromStoredSpreads(const Json& records, const PhotosById& photosById)
+{
+    std::vector<SpreadRef> spreads;
+    if (records.is_array())
+        for (const auto& entry : records)
+            if (entry.is_object())
+                spreads.push_back(loadedSpread(entry, photosById));
+    return SpreadList(std::move(spreads));
+}
+
+Json toStoredPhoto(const PoolPhoto& photo)
+{
+    Json out = Json::object();
+    out["id"] = photo.id;
+    out["name"] = photo.name;
+    out["size"] = jsonNumber(photo.size);
+    out["aspectRatio"] = jsonNumber(photo.aspectRatio);
+    out["path"] = photo.path ? Json(*photo.path) : Json(nullptr);
+    return out;
+}
+
+PoolPhoto photoFromStoredFields(const Json& entry)
+{
+    PoolPhoto photo;
+    if (!entry.is_object())
+        return photo;
+    codec::decode(entry.value("id", Json()), photo.id);
+    codec::decode(entry.value("name", Json()), photo.name);
+    codec::decode(entry.value("size", Json()), photo.size);
+    if (!codec::decode(entry.value("aspectRatio", Json()), photo.aspectRatio) || !(photo.aspectRatio > 0))
+        photo.aspectRatio = 1;
+    std::string path;
+    if (codec::decode(entry.value("path", Json()), path))
+        photo.path = path;
+    return photo;
+}
+
+Json settingsToJson(const AlbumSettings& settings)
+{
+    Json out = Json::object();
+    codec::writeFields(settingsFields(), settings, out);
+    codec::appendExtras(settings.extras, out);
+    return out;
+}
+
+AlbumSettings settingsFromJson(const Json& object)
+{
+    AlbumSettings settings;
+    if (object.is_object())
+        codec::readFields(settingsFields(), object, settings, settings.extras);
+    return settings;
+}
+
+PhotosById indexPhotos(const PhotoList& photos)
+{
+    PhotosById byId;
+    for (const auto& photo : photos)
+        byId.emplace(photo->id, photo);
+    return byId;
+}
+
+} // namespace quillory

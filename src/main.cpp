@@ -1,0 +1,7 @@
+// quillory: the album designer window.
+#include "QuilloryApplication.h"
+
+int main(int argc, char** argv)
+{
+    return quillory::runApplication(argc, argv);
+}
