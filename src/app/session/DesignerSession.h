@@ -7,6 +7,7 @@
 #include "History.h"
 #include "ProjectFileApi.h"
 #include "ProjectStoreApi.h"
+#include "ThemeName.h"
 
 #include <QFuture>
 #include <QList>
@@ -24,7 +25,6 @@
 namespace quillory {
 
 class Preferences;
-enum class ThemeName;
 
 enum class NoticeKind { Info, Success, Error };
 

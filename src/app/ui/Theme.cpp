@@ -45,16 +45,6 @@ QColor parseColor(const char* text)
 
 } // namespace
 
-ThemeName fromPreference(const QString& stored)
-{
-    return stored == QLatin1String("dark") ? ThemeName::Dark : ThemeName::Light;
-}
-
-QString preferenceValue(ThemeName name)
-{
-    return name == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
-}
-
 QColor color(ThemeName name, PaletteRole role)
 {
     for (const auto& row : kPalette)

@@ -2,12 +2,12 @@
 // The light and dark palettes and the application style sheet generated from them. Screens
 // use only the named roles, never literal colours.
 
+#include "session/ThemeName.h"
+
 #include <QColor>
 #include <QString>
 
 namespace quillory {
-
-enum class ThemeName { Light, Dark };
 
 enum class PaletteRole {
     BgPrimary,
@@ -28,10 +28,6 @@ namespace theme {
 
 inline constexpr int kRadiusPx = 8;
 inline constexpr int kTransitionMs = 250;
-
-// Anything but "dark" is the light theme.
-ThemeName fromPreference(const QString& stored);
-QString preferenceValue(ThemeName name); // "light" | "dark"
 
 QColor color(ThemeName name, PaletteRole role);
 // The style sheet template with every role of the palette filled in.

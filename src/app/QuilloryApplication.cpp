@@ -1,0 +1,58 @@
+#include "QuilloryApplication.h"
+
+#include "AppInfo.h"
+#include "Profile.h"
+#include "session/DesignerSession.h"
+#include "session/Preferences.h"
+#include "session/UnavailablePersistence.h"
+#include "ui/MainWindow.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstring>
+
+namespace quillory {
+
+int runApplication(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", qPrintable(appinfo::productName()), qPrintable(appinfo::version()));
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(appinfo::productName());
+    QApplication::setApplicationDisplayName(appinfo::productName());
+    QApplication::setApplicationVersion(appinfo::version());
+    QApplication::setDesktopFileName(appinfo::applicationId());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/favicon.svg")));
+
+    QStringList arguments = QApplication::arguments();
+    Profile::setCurrent(Profile::fromArguments(arguments));
+
+    theme::loadBundledFonts();
+    QFont interfaceFont(theme::interfaceFamily());
+    interfaceFont.setPixelSize(14);
+    QApplication::setFont(interfaceFont);
+
+    Preferences preferences(Profile::current().settingsFile());
+    UnavailableProjectStore store;
+    UnavailableProjectFiles files;
+    DesignerSession session(store, files, preferences);
+
+    MainWindow window(session);
+    window.show();
+    session.start();
+
+    // The last changes are written before the process ends.
+    QObject::connect(&app, &QApplication::aboutToQuit, &session, [&session] { session.flushAutosave().waitForFinished(); });
+    return app.exec();
+}
+
+} // namespace quillory

@@ -1,0 +1,638 @@
+#include "DesignerSession.h"
+
+#include "BlankSpread.h"
+#include "Preferences.h"
+#include "SessionLog.h"
+#include "ThemeName.h"
+
+#include <QDateTime>
+#include <QtConcurrent>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSession, "quillory.session")
+
+namespace quillory {
+
+namespace {
+
+template <class T>
+QFuture<T> readyFuture(T value)
+{
+    return QtFuture::makeReadyFuture(std::move(value));
+}
+
+QFuture<void> readyFuture()
+{
+    return QtFuture::makeReadyFuture();
+}
+
+QString failureMessage(const std::exception& error)
+{
+    if (const auto* storeError = dynamic_cast<const StoreError*>(&error))
+        return storeError->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+} // namespace
+
+// ---- Open progress texts --------------------------------------------------------------------
+
+QString OpenProgress::title() const { return QStringLiteral("Opening album…"); }
+
+QString OpenProgress::label() const
+{
+    return total > 0 ? QStringLiteral("Loading photos at full quality") : QStringLiteral("Reading project…");
+}
+
+int OpenProgress::percent() const
+{
+    if (total <= 0)
+        return 12;
+    return static_cast<int>(std::floor(static_cast<double>(done) / total * 100 + 0.5));
+}
+
+QString OpenProgress::count() const
+{
+    return total > 0 ? QStringLiteral("%1 / %2 photos").arg(done).arg(total) : QStringLiteral("Please wait…");
+}
+
+// ---- Construction ---------------------------------------------------------------------------
+
+DesignerSession::DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, Preferences& preferences, QObject* parent)
+    : QObject(parent)
+    , store_(store)
+    , files_(files)
+    , preferences_(preferences)
+    , theme_(theme::fromPreference(preferences.value(prefkeys::kDesignerTheme).value_or(QString())))
+{
+    autosaveTimer_.setSingleShot(true);
+    autosaveTimer_.setInterval(kAutosaveDelayMs);
+    connect(&autosaveTimer_, &QTimer::timeout, this, [this] { runAutosave(); });
+
+    displayRequestTimer_.setSingleShot(true);
+    displayRequestTimer_.setInterval(kDisplayRequestDelayMs);
+    connect(&displayRequestTimer_, &QTimer::timeout, this, [this] {
+        QList<PhotoRef> placed;
+        QSet<QString> seen;
+        for (const auto& spread : spreads()) {
+            if (spread->isCover())
+                continue;
+            for (const SlotList* page : {&spread->left, &spread->right})
+                for (const auto& slot : *page)
+                    if (slot->image && !seen.contains(QString::fromStdString(slot->image->id))) {
+                        seen.insert(QString::fromStdString(slot->image->id));
+                        placed.append(slot->image);
+                    }
+        }
+        if (!placed.isEmpty())
+            emit displayImagesWanted(placed);
+    });
+}
+
+DesignerSession::~DesignerSession() = default;
+
+SpreadRef DesignerSession::activeSpread() const
+{
+    const auto& list = spreads();
+    if (list.empty())
+        return nullptr;
+    return list[clampActiveIndex(static_cast<std::size_t>(activeIndex_), list.size())];
+}
+
+Album DesignerSession::snapshot() const
+{
+    return Album{settings_.value_or(AlbumSettings{}), photos_, history_.present};
+}
+
+// ---- Album changes --------------------------------------------------------------------------
+
+void DesignerSession::applyHistory(const HistoryAction& action)
+{
+    History next = reduceHistory(history_, action);
+    const bool presentChanged = !next.present.isSameAs(history_.present);
+    const bool stepsChanged = next.past.size() != history_.past.size() || next.future.size() != history_.future.size()
+        || (!next.past.empty() && !next.past.back().isSameAs(history_.past.back()));
+    if (!presentChanged && !stepsChanged)
+        return;
+    history_ = std::move(next);
+    const int clamped = static_cast<int>(clampActiveIndex(static_cast<std::size_t>(activeIndex_), spreads().size()));
+    if (clamped != activeIndex_) {
+        activeIndex_ = clamped;
+        emit activeIndexChanged();
+    }
+    emit historyChanged();
+    if (presentChanged) {
+        emit spreadsChanged();
+        albumValuesChanged();
+        scheduleDisplayRequest();
+    }
+}
+
+void DesignerSession::changeSpreads(const SpreadList& spreads) { applyHistory(history::Set{spreads}); }
+void DesignerSession::changeSpreads(const SpreadUpdate& update) { applyHistory(history::Set{update}); }
+void DesignerSession::undo() { applyHistory(history::Undo{}); }
+void DesignerSession::redo() { applyHistory(history::Redo{}); }
+void DesignerSession::setSpreadsLive(const SpreadList& spreads) { applyHistory(history::SetLive{spreads}); }
+void DesignerSession::commitLiveEdit(const SpreadList& before) { applyHistory(history::Commit{before}); }
+
+void DesignerSession::changeSettings(const std::function<void(AlbumSettings&)>& patch)
+{
+    if (!settings_)
+        return;
+    patch(*settings_);
+    emit settingsChanged();
+    albumValuesChanged();
+    scheduleDisplayRequest();
+}
+
+void DesignerSession::addPhotos(const QList<PhotoRef>& photos)
+{
+    if (photos.isEmpty())
+        return;
+    std::vector<PhotoRef> all = photos_.toVector();
+    all.insert(all.end(), photos.begin(), photos.end());
+    setPhotos(PhotoList(std::move(all)));
+}
+
+void DesignerSession::setPhotos(const PhotoList& photos)
+{
+    photos_ = photos;
+    emit photosChanged();
+    albumValuesChanged();
+}
+
+void DesignerSession::setImporting(bool importing)
+{
+    if (importing_ == importing)
+        return;
+    importing_ = importing;
+    emit importingChanged();
+    albumValuesChanged();
+}
+
+void DesignerSession::setActiveIndex(int index)
+{
+    const int length = static_cast<int>(spreads().size());
+    const int clamped = length == 0 ? 0 : std::clamp(index, 0, length - 1);
+    if (clamped == activeIndex_)
+        return;
+    activeIndex_ = clamped;
+    emit activeIndexChanged();
+}
+
+void DesignerSession::albumValuesChanged()
+{
+    // Every change restarts the wait; changes made while loading, creating or closing an
+    // album, or while photos are being imported, are not autosaved by themselves.
+    autosaveTimer_.stop();
+    if (hasAlbum() && !loadingGuard_ && !importing_)
+        autosaveTimer_.start();
+}
+
+void DesignerSession::scheduleDisplayRequest()
+{
+    if (hasAlbum())
+        displayRequestTimer_.start();
+}
+
+// ---- Transient state ----------------------------------------------------------------------
+
+void DesignerSession::setPoolSelection(const QList<PhotoRef>& selection)
+{
+    poolSelection_ = selection;
+    emit transientStateChanged();
+}
+
+void DesignerSession::setEditorPhoto(const PhotoRef& photo)
+{
+    editorPhoto_ = photo;
+    emit transientStateChanged();
+}
+
+void DesignerSession::setDragSource(std::optional<DragSource> source)
+{
+    dragSource_ = source;
+    emit transientStateChanged();
+}
+
+void DesignerSession::setContextMenu(std::optional<ContextMenuTarget> target)
+{
+    contextMenu_ = std::move(target);
+    emit transientStateChanged();
+}
+
+void DesignerSession::setQuickLookPhoto(const PhotoRef& photo)
+{
+    quickLookPhoto_ = photo;
+    emit transientStateChanged();
+}
+
+void DesignerSession::setFileMenuOpen(bool open)
+{
+    fileMenuOpen_ = open;
+    emit transientStateChanged();
+}
+
+void DesignerSession::setTipsOpen(bool open)
+{
+    tipsOpen_ = open;
+    emit transientStateChanged();
+}
+
+void DesignerSession::setPropertiesCollapsed(bool collapsed)
+{
+    propertiesCollapsed_ = collapsed;
+    emit transientStateChanged();
+}
+
+void DesignerSession::toggleTheme()
+{
+    theme_ = theme_ == ThemeName::Dark ? ThemeName::Light : ThemeName::Dark;
+    preferences_.setValue(prefkeys::kDesignerTheme, theme::preferenceValue(theme_));
+    emit themeChanged();
+}
+
+// ---- Notices and confirmations ----------------------------------------------------------------
+
+void DesignerSession::notify(const QString& message, NoticeKind kind)
+{
+    const int id = ++noticeCounter_;
+    notices_.append(Notice{id, message, kind});
+    emit noticesChanged();
+    QTimer::singleShot(kNoticeLifetimeMs, this, [this, id] {
+        notices_.removeIf([id](const Notice& notice) { return notice.id == id; });
+        emit noticesChanged();
+    });
+}
+
+std::optional<ConfirmRequest> DesignerSession::confirmRequest() const
+{
+    if (confirms_.empty())
+        return std::nullopt;
+    return confirms_.front().request;
+}
+
+QFuture<bool> DesignerSession::askConfirm(const QString& message, const ConfirmOptions& options)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> answer = promise->future();
+    confirms_.push_back(PendingConfirm{ConfirmRequest{message, options}, promise});
+    if (confirms_.size() == 1)
+        emit confirmChanged();
+    return answer;
+}
+
+void DesignerSession::answerConfirm(bool confirmed)
+{
+    if (confirms_.empty())
+        return;
+    PendingConfirm answered = std::move(confirms_.front());
+    confirms_.pop_front();
+    emit confirmChanged();
+    answered.promise->addResult(confirmed);
+    answered.promise->finish();
+}
+
+// ---- Persistence ------------------------------------------------------------------------------
+
+QFuture<void> DesignerSession::runAutosave()
+{
+    autosaveTimer_.stop();
+    if (!hasAlbum())
+        return readyFuture();
+    const QString key = currentProjectKey_.value_or(kFallbackProjectKey);
+    QList<PhotoRef> unsaved;
+    QSet<QString> writtenIds;
+    for (const auto& photo : photos_) {
+        const QString id = QString::fromStdString(photo->id);
+        if (!persistedPhotoIds_.contains(id)) {
+            unsaved.append(photo);
+            writtenIds.insert(id);
+        }
+    }
+    QPointer<DesignerSession> self(this);
+    // The caller may wait on the write itself (at quit), which needs no event loop; the
+    // bookkeeping below runs later on this thread.
+    QFuture<qint64> write = store_.saveAlbum(key, snapshot(), unsaved);
+    write.then(this,
+              [self, key, writtenIds](qint64 savedAt) {
+                  if (!self || self->currentProjectKey_.value_or(kFallbackProjectKey) != key || !self->hasAlbum())
+                      return;
+                  self->persistedPhotoIds_.unite(writtenIds);
+                  self->lastSaved_ = savedAt;
+                  emit self->lastSavedChanged();
+              })
+        .onFailed(this, [](const std::exception& error) {
+            qCWarning(lcSession).noquote() << "Autosave failed" << failureMessage(error);
+        });
+    return QFuture<void>(write);
+}
+
+QFuture<void> DesignerSession::flushAutosave()
+{
+    if (!autosaveTimer_.isActive())
+        return readyFuture();
+    return runAutosave();
+}
+
+void DesignerSession::start()
+{
+    reloadRecentProjects();
+    store_.collectPhotoBytes()
+        .then(this,
+              [](int removed) {
+                  if (removed > 0)
+                      qCInfo(lcSession).noquote()
+                          << QStringLiteral("Reclaimed %1 orphaned photo blob(s) from IndexedDB").arg(removed);
+              })
+        .onFailed(this, [](const std::exception& error) {
+            qCWarning(lcSession).noquote() << "Photo-blob GC skipped" << failureMessage(error);
+        });
+}
+
+QFuture<void> DesignerSession::reloadRecentProjects()
+{
+    return store_.listRecent()
+        .then(this,
+              [this](const QList<RecentProject>& projects) {
+                  recentProjects_ = projects;
+                  emit recentProjectsChanged();
+              })
+        .onFailed(this, [](const std::exception& error) {
+            qCWarning(lcSession).noquote() << "Could not list recent projects" << failureMessage(error);
+        });
+}
+
+void DesignerSession::startProject(const AlbumSettings& settings)
+{
+    flushAutosave();
+    ++loadGeneration_;
+    loadingGuard_ = true;
+    currentProjectKey_ = store_.newProjectKey();
+    persistedPhotoIds_.clear();
+    const bool wasOpen = hasAlbum();
+    settings_ = settings;
+    photos_ = PhotoList();
+    history_ = reduceHistory(history_, history::Reset{SpreadList({makeSpreadRef(&*settings_)})});
+    activeIndex_ = 0;
+    poolSelection_.clear();
+    photosAwaitingOriginals_.clear();
+    lastSaved_.reset();
+    autosaveTimer_.stop();
+    if (!wasOpen)
+        emit albumOpenChanged();
+    emit settingsChanged();
+    emit photosChanged();
+    emit historyChanged();
+    emit spreadsChanged();
+    emit activeIndexChanged();
+    emit lastSavedChanged();
+    emit transientStateChanged();
+    loadingGuard_ = false;
+    scheduleDisplayRequest();
+}
+
+void DesignerSession::setOpenProgress(std::optional<OpenProgress> progress)
+{
+    openProgress_ = progress;
+    emit openProgressChanged();
+}
+
+QFuture<void> DesignerSession::loadAlbum(const Album& album, const std::optional<QString>& key)
+{
+    flushAutosave();
+    const int generation = ++loadGeneration_;
+    const QString projectKey = key.value_or(store_.newProjectKey());
+
+    int needingOriginals = 0;
+    for (const auto& photo : album.photos)
+        if (photo->needsFull && photo->path)
+            ++needingOriginals;
+    if (needingOriginals == 0) {
+        finishLoad(album, projectKey);
+        return readyFuture();
+    }
+
+    setOpenProgress(OpenProgress{0, needingOriginals});
+    QPointer<DesignerSession> self(this);
+    const auto progress = [self, generation](int done, int total) {
+        if (self && self->loadGeneration_ == generation)
+            self->setOpenProgress(OpenProgress{done, total});
+    };
+    return files_.relinkOnOpen(album.photos, progress)
+        .then(this,
+              [this, album, projectKey, generation](const PhotoList& relinked) {
+                  if (loadGeneration_ != generation)
+                      return;
+                  Album updated = album;
+                  updated.photos = relinked;
+                  finishLoad(updated, projectKey);
+              })
+        .onFailed(this, [this, album, projectKey, generation](const std::exception& error) {
+            // Relinking is best effort: the album opens with the photos as they were.
+            qCWarning(lcSession).noquote() << "Relink on open failed" << failureMessage(error);
+            if (loadGeneration_ == generation)
+                finishLoad(album, projectKey);
+        });
+}
+
+void DesignerSession::finishLoad(const Album& album, const QString& key)
+{
+    flushAutosave();
+    loadingGuard_ = true;
+    const bool wasOpen = hasAlbum();
+    currentProjectKey_ = key;
+    settings_ = album.settings;
+    photos_ = album.photos;
+    const SpreadList spreads = album.spreads.empty() ? SpreadList({makeSpreadRef(&*settings_)}) : album.spreads;
+    history_ = reduceHistory(history_, history::Reset{spreads});
+    activeIndex_ = 0;
+    poolSelection_.clear();
+    persistedPhotoIds_.clear();
+    photosAwaitingOriginals_.clear();
+    for (const auto& photo : photos_)
+        if (photo->needsFull)
+            photosAwaitingOriginals_.append(photo);
+    lastSaved_.reset();
+    autosaveTimer_.stop();
+    if (!wasOpen)
+        emit albumOpenChanged();
+    emit settingsChanged();
+    emit photosChanged();
+    emit historyChanged();
+    emit spreadsChanged();
+    emit activeIndexChanged();
+    emit lastSavedChanged();
+    emit transientStateChanged();
+    loadingGuard_ = false;
+    scheduleDisplayRequest();
+
+    notify(photosAwaitingOriginals_.isEmpty() ? QStringLiteral("Project opened")
+                                              : QStringLiteral("Project opened (relink originals for full quality)"),
+           NoticeKind::Success);
+    setOpenProgress(std::nullopt);
+}
+
+void DesignerSession::replaceWithClosedState()
+{
+    loadingGuard_ = true;
+    const bool wasOpen = hasAlbum();
+    currentProjectKey_.reset();
+    persistedPhotoIds_.clear();
+    settings_.reset();
+    history_ = reduceHistory(history_, history::Reset{SpreadList()});
+    photos_ = PhotoList();
+    poolSelection_.clear();
+    photosAwaitingOriginals_.clear();
+    editorPhoto_.reset();
+    lastSaved_.reset();
+    activeIndex_ = 0;
+    autosaveTimer_.stop();
+    displayRequestTimer_.stop();
+    if (wasOpen)
+        emit albumOpenChanged();
+    emit settingsChanged();
+    emit photosChanged();
+    emit historyChanged();
+    emit spreadsChanged();
+    emit activeIndexChanged();
+    emit lastSavedChanged();
+    emit transientStateChanged();
+    loadingGuard_ = false;
+}
+
+void DesignerSession::goHome()
+{
+    flushAutosave();
+    ++loadGeneration_;
+    replaceWithClosedState();
+    reloadRecentProjects();
+}
+
+QFuture<void> DesignerSession::saveToStore()
+{
+    if (!hasAlbum())
+        return readyFuture();
+    autosaveTimer_.stop();
+    const QString key = currentProjectKey_.value_or(kFallbackProjectKey);
+    const QList<PhotoRef> all(photos_.begin(), photos_.end());
+    QPointer<DesignerSession> self(this);
+    return store_.saveAlbum(key, snapshot(), all)
+        .then(this,
+              [self, key, all](qint64 savedAt) {
+                  if (!self)
+                      return;
+                  if (self->currentProjectKey_.value_or(kFallbackProjectKey) == key && self->hasAlbum()) {
+                      for (const auto& photo : all)
+                          self->persistedPhotoIds_.insert(QString::fromStdString(photo->id));
+                      self->lastSaved_ = savedAt;
+                      emit self->lastSavedChanged();
+                  }
+                  self->notify(QStringLiteral("Project saved"), NoticeKind::Success);
+              })
+        .onFailed(this, [self](const std::exception& error) {
+            qCWarning(lcSession).noquote() << "Save failed" << failureMessage(error);
+            if (self)
+                self->notify(QStringLiteral("Save failed"), NoticeKind::Error);
+        });
+}
+
+QFuture<void> DesignerSession::saveToFile(bool light)
+{
+    setFileMenuOpen(false);
+    if (!hasAlbum())
+        return readyFuture();
+    QString baseName = QString::fromStdString(settings_->name);
+    if (baseName.isEmpty())
+        baseName = settings_->size ? QStringLiteral("album_") + QString::fromStdString(*settings_->size) : QStringLiteral("album");
+    QPointer<DesignerSession> self(this);
+    return files_.saveToFile(snapshot(), light, baseName)
+        .then(this,
+              [self, light](const FileSaveOutcome& outcome) {
+                  if (!self || outcome.cancelled)
+                      return;
+                  const QString trimmed = outcome.fileName.trimmed();
+                  if (self->hasAlbum() && !trimmed.isEmpty() && trimmed != QString::fromStdString(self->settings_->name))
+                      self->changeSettings([&](AlbumSettings& s) { s.name = trimmed.toStdString(); });
+                  self->notify(light ? QStringLiteral("Project saved (light)") : QStringLiteral("Project saved with photos"),
+                               NoticeKind::Success);
+              })
+        .onFailed(this, [self](const std::exception& error) {
+            qCWarning(lcSession).noquote() << "Save to file failed" << failureMessage(error);
+            if (self)
+                self->notify(QStringLiteral("Could not save file: ") + failureMessage(error), NoticeKind::Error);
+        });
+}
+
+QFuture<void> DesignerSession::openFile()
+{
+    setFileMenuOpen(false);
+    QPointer<DesignerSession> self(this);
+    return files_.openFile()
+        .then(this,
+              [self](const std::optional<Album>& album) {
+                  if (self && album)
+                      self->loadAlbum(*album, std::nullopt);
+              })
+        .onFailed(this, [self](const std::exception& error) {
+            qCWarning(lcSession).noquote() << "Open failed" << failureMessage(error);
+            if (self)
+                self->notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
+        });
+}
+
+QFuture<void> DesignerSession::openRecent(const QString& key)
+{
+    setOpenProgress(OpenProgress{0, 0});
+    QPointer<DesignerSession> self(this);
+    return store_.readProject(key)
+        .then(this,
+              [self, key](const std::optional<StoredProject>& project) {
+                  if (!self)
+                      return;
+                  if (!project) {
+                      self->setOpenProgress(std::nullopt);
+                      self->notify(QStringLiteral("Could not open project"), NoticeKind::Error);
+                      return;
+                  }
+                  self->loadAlbum(project->album, key);
+              })
+        .onFailed(this, [self](const std::exception& error) {
+            qCWarning(lcSession).noquote() << "Open recent failed" << failureMessage(error);
+            if (!self)
+                return;
+            self->setOpenProgress(std::nullopt);
+            self->notify(QStringLiteral("Could not open project"), NoticeKind::Error);
+        });
+}
+
+QFuture<void> DesignerSession::deleteRecent(const QString& key, const QString& name)
+{
+    const QString shown = name.isEmpty() ? QStringLiteral("this project") : name;
+    ConfirmOptions options;
+    options.title = QStringLiteral("Delete project");
+    options.confirmLabel = QStringLiteral("Delete");
+    options.danger = true;
+    const QString message =
+        QStringLiteral("Remove \"%1\" from recent projects?\nThis deletes its saved copy.").arg(shown);
+    QPointer<DesignerSession> self(this);
+    return askConfirm(message, options)
+        .then(this,
+              [self, key](bool confirmed) {
+                  if (!self || !confirmed)
+                      return readyFuture();
+                  return self->store_.deleteProject(key)
+                      .then(self.data(), [self] {
+                          if (self)
+                              self->reloadRecentProjects();
+                      })
+                      .onFailed(self.data(), [](const std::exception& error) {
+                          qCWarning(lcSession).noquote() << "Could not delete project" << failureMessage(error);
+                      });
+              })
+        .unwrap();
+}
+
+} // namespace quillory

@@ -1,0 +1,38 @@
+#pragma once
+// The modal confirmation dialog: title, message, a cancel and a confirm button. Only the
+// two buttons close it; Escape and the window's close button do nothing.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace quillory {
+
+struct ConfirmRequest;
+
+class ConfirmDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConfirmDialog(QWidget* parent);
+
+    void present(const ConfirmRequest& request);
+
+signals:
+    void answered(bool confirmed);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void finishWith(bool confirmed);
+
+    QLabel* title_;
+    QLabel* message_;
+    QPushButton* cancel_;
+    QPushButton* confirm_;
+    bool closingByButton_ = false;
+};
+
+} // namespace quillory

@@ -1,0 +1,97 @@
+#include "NoticeStack.h"
+
+#include "Icons.h"
+#include "Theme.h"
+#include "session/DesignerSession.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quillory {
+
+namespace {
+constexpr int kMarginPx = 20;
+constexpr int kWidthPx = 340;
+
+QString kindName(NoticeKind kind)
+{
+    switch (kind) {
+    case NoticeKind::Success: return QStringLiteral("success");
+    case NoticeKind::Error: return QStringLiteral("error");
+    case NoticeKind::Info: break;
+    }
+    return QStringLiteral("info");
+}
+} // namespace
+
+NoticeStack::NoticeStack(DesignerSession& session, QWidget* parent)
+    : QWidget(parent)
+    , session_(session)
+    , layout_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("noticeStack"));
+    setAccessibleName(QStringLiteral("Notices"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(8);
+    parent->installEventFilter(this);
+    connect(&session_, &DesignerSession::noticesChanged, this, &NoticeStack::rebuild);
+    connect(&session_, &DesignerSession::themeChanged, this, &NoticeStack::rebuild);
+    rebuild();
+}
+
+void NoticeStack::rebuild()
+{
+    while (QLayoutItem* item = layout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const ThemeName themeName = session_.theme();
+    for (const Notice& notice : session_.notices()) {
+        auto* card = new QFrame(this);
+        card->setObjectName(QStringLiteral("notice-%1").arg(notice.id));
+        card->setAccessibleName(notice.message);
+        card->setProperty("notice", true);
+        card->setProperty("kind", kindName(notice.kind));
+        card->setFixedWidth(kWidthPx);
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(10);
+        if (notice.kind != NoticeKind::Info) {
+            const bool success = notice.kind == NoticeKind::Success;
+            auto* icon = new QLabel(card);
+            icon->setObjectName(QStringLiteral("noticeIcon"));
+            icon->setPixmap(icons::pixmap(success ? QStringLiteral("check") : QStringLiteral("circle-alert"),
+                                          theme::color(themeName, success ? PaletteRole::Success : PaletteRole::Danger), 18));
+            row->addWidget(icon, 0, Qt::AlignTop);
+        }
+        auto* text = new QLabel(notice.message, card);
+        text->setObjectName(QStringLiteral("noticeMessage"));
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        layout_->addWidget(card);
+    }
+    setVisible(!session_.notices().isEmpty());
+    reposition();
+    raise();
+}
+
+void NoticeStack::reposition()
+{
+    adjustSize();
+    const QWidget* host = parentWidget();
+    move(host->width() - width() - kMarginPx, host->height() - height() - kMarginPx);
+}
+
+bool NoticeStack::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        reposition();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace quillory
