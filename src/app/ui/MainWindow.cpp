@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +37,8 @@ MainWindow::MainWindow(DesignerSession& session, QWidget* parent)
     placeholder->setAlignment(Qt::AlignCenter);
     screens_->addWidget(placeholder);
     setCentralWidget(container);
+    // An ordinary resizable window: no minimum or maximum size derived from its contents.
+    this->layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     notices_ = new NoticeStack(session_, container);
     confirmDialog_ = new ConfirmDialog(this);

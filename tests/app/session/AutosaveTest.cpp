@@ -1,0 +1,152 @@
+#include "support/SessionFixture.h"
+
+#include <QElapsedTimer>
+
+using namespace quillory;
+using namespace quillory::testing;
+
+namespace {
+struct LogCapture {
+    static inline QStringList lines;
+    QtMessageHandler previous;
+    LogCapture() { lines.clear(); previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m; }); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+};
+} // namespace
+
+using Autosave = SessionFixture;
+
+TEST_F(Autosave, WaitsForChangesToStopThenWritesOnce)
+{
+    session.startProject(albumSettings());
+    settle(900);
+    EXPECT_TRUE(store.saves.empty()) << "creating an album is not autosaved";
+
+    addSpread();
+    settle(500);
+    addSpread(); // restarts the wait
+    settle(500);
+    EXPECT_TRUE(store.saves.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 1u, 2000);
+    EXPECT_EQ(store.saves[0].key, *session.currentProjectKey());
+    EXPECT_EQ(store.saves[0].album.spreads.size(), 3u);
+    QTRY_VERIFY(session.lastSaved().has_value());
+    settle(900);
+    EXPECT_EQ(store.saves.size(), 1u);
+}
+
+TEST_F(Autosave, WritesPhotoBytesOncePerSession)
+{
+    session.startProject(albumSettings());
+    session.addPhotos({photo("a"), photo("b")});
+    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 1u, 2000);
+    EXPECT_EQ(store.saves[0].photoIds, (QStringList{"a", "b"}));
+    QTRY_COMPARE(session.persistedPhotoIds().size(), 2);
+
+    session.addPhotos({photo("c")});
+    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 2u, 2000);
+    EXPECT_EQ(store.saves[1].photoIds, QStringList{"c"});
+}
+
+TEST_F(Autosave, WaitsForImportsAndSettingsChangesCount)
+{
+    session.startProject(albumSettings());
+    session.setImporting(true);
+    session.addPhotos({photo("a")});
+    settle(1000);
+    EXPECT_TRUE(store.saves.empty());
+    session.setImporting(false);
+    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 1u, 2000);
+
+    session.changeSettings([](AlbumSettings& s) { s.margin = 20; });
+    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 2u, 2000);
+    EXPECT_EQ(store.saves[1].album.settings.margin, 20);
+}
+
+TEST_F(Autosave, FailureIsLoggedWithoutNoticeAndRetriedOnNextChange)
+{
+    LogCapture log;
+    store.failSaves = true;
+    session.startProject(albumSettings());
+    addSpread();
+    QTRY_VERIFY_WITH_TIMEOUT(LogCapture::lines.join('\n').contains("Autosave failed"), 2000);
+    EXPECT_TRUE(session.notices().isEmpty());
+    EXPECT_FALSE(session.lastSaved().has_value());
+    EXPECT_TRUE(session.persistedPhotoIds().isEmpty());
+
+    store.failSaves = false;
+    addSpread();
+    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 2u, 2000);
+    QTRY_VERIFY(session.lastSaved().has_value());
+}
+
+TEST_F(Autosave, PendingChangeIsWrittenBeforeTheAlbumCloses)
+{
+    session.startProject(albumSettings("First"));
+    const QString firstKey = *session.currentProjectKey();
+    addSpread();
+    session.goHome();
+    ASSERT_EQ(store.saves.size(), 1u);
+    EXPECT_EQ(store.saves[0].key, firstKey);
+    EXPECT_EQ(store.saves[0].album.spreads.size(), 2u);
+    EXPECT_EQ(store.saves[0].album.settings.name, "First");
+    settle(1000);
+    EXPECT_EQ(store.saves.size(), 1u) << "closing is not autosaved";
+
+    // Replacing an album by another writes the pending change too.
+    session.startProject(albumSettings("Second"));
+    addSpread();
+    Album opened;
+    opened.settings = albumSettings("Third");
+    session.loadAlbum(opened, QStringLiteral("proj_third"));
+    ASSERT_EQ(store.saves.size(), 2u);
+    EXPECT_EQ(store.saves[1].album.settings.name, "Second");
+
+    // And before the process quits.
+    addSpread();
+    session.flushAutosave().waitForFinished();
+    ASSERT_EQ(store.saves.size(), 3u);
+    EXPECT_EQ(store.saves[2].key, QStringLiteral("proj_third"));
+}
+
+TEST_F(Autosave, LateWriteForAReplacedAlbumLeavesLastSavedAlone)
+{
+    store.holdSaves = true;
+    session.startProject(albumSettings("First"));
+    addSpread();
+    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 1u, 2000);
+    session.startProject(albumSettings("Second"));
+    store.releaseHeld();
+    settle(50);
+    EXPECT_FALSE(session.lastSaved().has_value());
+    EXPECT_TRUE(session.persistedPhotoIds().isEmpty());
+}
+
+TEST_F(Autosave, AskForDisplayImagesOfPlacedPhotosAfterChangesSettle)
+{
+    QList<PhotoRef> requested;
+    int requests = 0;
+    QObject::connect(&session, &DesignerSession::displayImagesWanted, [&](const QList<PhotoRef>& photos) {
+        requested = photos;
+        ++requests;
+    });
+    session.startProject(albumSettings());
+    const PhotoRef a = photo("a");
+    const PhotoRef onCover = photo("cover");
+    session.changeSpreads(SpreadUpdate([&](const SpreadList& present) {
+        auto spread = std::make_shared<Spread>(*present[0]);
+        auto frame = std::make_shared<Slot>(*spread->left[0]);
+        frame->image = a;
+        spread->left = {frame};
+        spread->right = {frame};
+        auto cover = std::make_shared<Spread>();
+        cover->isCoverKey = true;
+        cover->cover.frontImage = onCover;
+        return SpreadList({cover, spread});
+    }));
+    settle(200);
+    EXPECT_EQ(requests, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 1000);
+    ASSERT_EQ(requested.size(), 1); // once per photo, cover photos left out
+    EXPECT_EQ(requested[0], a);
+}

@@ -1,0 +1,122 @@
+#include "support/SessionFixture.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/NoticeStack.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace quillory;
+using namespace quillory::testing;
+
+class Window : public SessionFixture {
+protected:
+    MainWindow window{session};
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QList<QFrame*> noticeCards() const
+    {
+        QList<QFrame*> cards;
+        for (QFrame* frame : window.noticeStack()->findChildren<QFrame*>())
+            if (frame->property("notice").toBool())
+                cards << frame;
+        return cards;
+    }
+};
+
+TEST_F(Window, OpensAsTheProductWindow)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillory"));
+    EXPECT_EQ(window.size(), QSize(1400, 900));
+    EXPECT_EQ(window.minimumSize(), QSize(0, 0));
+    auto* name = window.findChild<QLabel*>(QStringLiteral("brandPlaceholder"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Quillory"));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#f0f2f5"))) << "light palette by default";
+    session.toggleTheme();
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#121214")));
+}
+
+TEST_F(Window, NoticesStackAndExpireOneByOne)
+{
+    QElapsedTimer clock;
+    clock.start();
+    session.notify(QStringLiteral("First"));
+    QTest::qWait(400);
+    session.notify(QStringLiteral("Saved"), NoticeKind::Success);
+    QTest::qWait(400);
+    session.notify(QStringLiteral("Broken"), NoticeKind::Error);
+
+    auto cards = noticeCards();
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(cards[0]->property("kind").toString(), QStringLiteral("info"));
+    EXPECT_EQ(cards[0]->findChild<QLabel*>(QStringLiteral("noticeIcon")), nullptr) << "info notices have no icon";
+    EXPECT_EQ(cards[1]->property("kind").toString(), QStringLiteral("success"));
+    EXPECT_NE(cards[1]->findChild<QLabel*>(QStringLiteral("noticeIcon")), nullptr);
+    EXPECT_EQ(cards[2]->property("kind").toString(), QStringLiteral("error"));
+    EXPECT_LT(session.notices()[0].id, session.notices()[1].id);
+    // Lower right corner of the window.
+    const QRect stack = window.noticeStack()->geometry();
+    EXPECT_GT(stack.left(), window.width() / 2);
+    EXPECT_GT(stack.top(), window.height() / 2);
+
+    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 2, 4000);
+    const qint64 firstGone = clock.elapsed();
+    EXPECT_GE(firstGone, 2800);
+    EXPECT_EQ(session.notices()[0].message, QStringLiteral("Saved"));
+    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 1, 2000);
+    EXPECT_GE(clock.elapsed(), 3200);
+    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 0, 2000);
+    EXPECT_TRUE(noticeCards().isEmpty());
+    EXPECT_FALSE(window.noticeStack()->isVisible());
+}
+
+TEST_F(Window, ConfirmationClosesOnlyThroughItsButtons)
+{
+    ConfirmOptions options;
+    options.title = QStringLiteral("Delete all photos");
+    options.confirmLabel = QStringLiteral("Delete all");
+    options.danger = true;
+    QFuture<bool> first = session.askConfirm(QStringLiteral("Line one\nLine two"), options);
+    QFuture<bool> second = session.askConfirm(QStringLiteral("Again?"));
+
+    ConfirmDialog* dialog = window.confirmDialog();
+    QTRY_VERIFY(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("Delete all photos"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("confirmMessage"))->text(), QStringLiteral("Line one\nLine two"));
+    auto* accept = dialog->findChild<QPushButton*>(QStringLiteral("confirmAccept"));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("confirmCancel"));
+    EXPECT_EQ(accept->text(), QStringLiteral("Delete all"));
+    EXPECT_EQ(accept->accessibleName(), QStringLiteral("Delete all"));
+    EXPECT_EQ(accept->property("variant").toString(), QStringLiteral("danger"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    QTest::qWait(20);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(first.isFinished());
+
+    QTest::mouseClick(accept, Qt::LeftButton);
+    QTRY_VERIFY(first.isFinished());
+    EXPECT_TRUE(first.result());
+
+    // The next request waits its turn, with the default texts.
+    QTRY_VERIFY(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("confirmTitle"))->text(), QStringLiteral("Please confirm"));
+    EXPECT_EQ(accept->text(), QStringLiteral("OK"));
+    EXPECT_EQ(accept->property("variant").toString(), QStringLiteral("primary"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(second.isFinished());
+    EXPECT_FALSE(second.result());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(session.confirmRequest().has_value());
+}
