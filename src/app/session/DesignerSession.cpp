@@ -66,10 +66,13 @@ DesignerSession::DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, 
     , preferences_(preferences)
     , theme_(theme::fromPreference(preferences.value(prefkeys::kDesignerTheme).value_or(QString())))
 {
+    // Precise timers: coarse ones may fire up to 5% early.
+    autosaveTimer_.setTimerType(Qt::PreciseTimer);
     autosaveTimer_.setSingleShot(true);
     autosaveTimer_.setInterval(kAutosaveDelayMs);
     connect(&autosaveTimer_, &QTimer::timeout, this, [this] { runAutosave(); });
 
+    displayRequestTimer_.setTimerType(Qt::PreciseTimer);
     displayRequestTimer_.setSingleShot(true);
     displayRequestTimer_.setInterval(kDisplayRequestDelayMs);
     connect(&displayRequestTimer_, &QTimer::timeout, this, [this] {
@@ -260,7 +263,7 @@ void DesignerSession::notify(const QString& message, NoticeKind kind)
     const int id = ++noticeCounter_;
     notices_.append(Notice{id, message, kind});
     emit noticesChanged();
-    QTimer::singleShot(kNoticeLifetimeMs, this, [this, id] {
+    QTimer::singleShot(kNoticeLifetimeMs, Qt::PreciseTimer, this, [this, id] {
         notices_.removeIf([id](const Notice& notice) { return notice.id == id; });
         emit noticesChanged();
     });
