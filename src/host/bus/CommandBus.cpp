@@ -1,0 +1,86 @@
+#include "CommandBus.h"
+
+#include "commands/DesktopCommands.h"
+#include "commands/ExportCommands.h"
+#include "commands/PhotoFileCommands.h"
+#include "commands/ProjectFileCommands.h"
+#include "commands/RenditionCommands.h"
+
+#include <QtConcurrent>
+
+#include <exception>
+
+namespace quillory {
+
+QString taskFailureText(const QString& what)
+{
+    return QStringLiteral("background task failed: %1").arg(what);
+}
+
+CommandBus::CommandBus(DialogProvider& dialogs, DesktopLauncher& desktop, QString renditionCacheFolder)
+    : context_{{}, dialogs, desktop, std::move(renditionCacheFolder), defaultPhotoshopRoots()}
+{
+    // File, image and font work; renditions are requested up to eight at a time.
+    pool_.setMaxThreadCount(std::max(8, QThread::idealThreadCount()));
+    registerProjectFileCommands(*this);
+    registerPhotoFileCommands(*this);
+    registerRenditionCommands(*this);
+    registerExportCommands(*this);
+    registerDesktopCommands(*this);
+}
+
+CommandBus::~CommandBus()
+{
+    pool_.waitForDone();
+}
+
+void CommandBus::add(const QString& name, Runs runs, Handler handler)
+{
+    commands_.insert(name, Command{runs, std::move(handler)});
+}
+
+QStringList CommandBus::commandNames() const
+{
+    QStringList names = commands_.keys();
+    names.sort();
+    return names;
+}
+
+QStringList CommandBus::defaultPhotoshopRoots()
+{
+#if defined(Q_OS_WIN)
+    return {QStringLiteral("C:\\Program Files\\Adobe"), QStringLiteral("C:\\Program Files (x86)\\Adobe")};
+#elif defined(Q_OS_MACOS)
+    return {QStringLiteral("/Applications")};
+#else
+    return {};
+#endif
+}
+
+QFuture<BusResult> CommandBus::invoke(const QString& name, BusPayload payload, BusHeaders headers)
+{
+    const auto found = commands_.constFind(name);
+    if (found == commands_.constEnd())
+        return QtFuture::makeReadyFuture(BusResult::failure(QStringLiteral("command %1 not found").arg(name)));
+
+    const BusRequest request{name, std::move(payload), std::move(headers)};
+    Prepared prepared = found->handler(request);
+    if (auto* answer = std::get_if<BusResult>(&prepared))
+        return QtFuture::makeReadyFuture(std::move(*answer));
+
+    Work work = std::get<Work>(std::move(prepared));
+    const auto guarded = [work = std::move(work)]() -> BusResult {
+        try {
+            return work();
+        } catch (const std::exception& error) {
+            return BusResult::failure(taskFailureText(QString::fromLocal8Bit(error.what())));
+        } catch (...) {
+            return BusResult::failure(taskFailureText(QStringLiteral("unknown failure")));
+        }
+    };
+    if (found->runs == Runs::Main)
+        return QtFuture::makeReadyFuture(guarded());
+    return QtConcurrent::run(&pool_, guarded);
+}
+
+} // namespace quillory

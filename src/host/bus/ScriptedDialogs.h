@@ -1,0 +1,41 @@
+#pragma once
+// Dialog answers given in advance, one per dialog in the order dialogs open. An answer is a
+// list of paths; an empty list cancels. With no answer left every dialog is cancelled.
+// Thread-safe; also records what each dialog was asked.
+
+#include "DialogProvider.h"
+
+#include <QMutex>
+
+#include <deque>
+
+namespace quillory {
+
+class ScriptedDialogs : public DialogProvider {
+public:
+    struct Shown {
+        QString kind; // "save", "open", "openMany", "folder"
+        QString proposedName;
+        QString startFolder;
+        FileTypeFilter filter;
+    };
+
+    void answer(QStringList paths);
+    void cancelNext() { answer({}); }
+    QList<Shown> shown() const;
+
+    std::optional<QString> saveFile(const QString& proposedName, const FileTypeFilter& filter,
+                                    const QString& defaultExtension) override;
+    std::optional<QString> openFile(const FileTypeFilter& filter) override;
+    QStringList openFiles(const FileTypeFilter& filter) override;
+    std::optional<QString> chooseFolder(const QString& startFolder) override;
+
+private:
+    QStringList next(Shown shown);
+
+    mutable QMutex mutex_;
+    std::deque<QStringList> answers_;
+    QList<Shown> shown_;
+};
+
+} // namespace quillory

@@ -1,0 +1,160 @@
+#include "ProjectFileCommands.h"
+
+#include "bus/CommandArguments.h"
+#include "bus/CommandBus.h"
+#include "bus/DialogProvider.h"
+#include "files/PathNames.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace quillory {
+
+namespace {
+
+const FileTypeFilter kProjectFiles{QStringLiteral("Quillory project"), {QStringLiteral("album")}};
+
+// The chosen file's name without its last extension; "album" when there is none.
+QString chosenStem(const QString& path)
+{
+    const auto name = lastPathComponent(path);
+    if (!name)
+        return QStringLiteral("album");
+    return splitExtension(*name).stem;
+}
+
+Json fileVersion(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_mtim.tv_sec < 0)
+        return nullptr;
+    Json record = Json::object();
+    record["path"] = path.toStdString();
+    record["size"] = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t ms = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000
+        + static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 1000000;
+    record["modified_ms"] = ms;
+    return record;
+}
+
+} // namespace
+
+void registerProjectFileCommands(CommandBus& bus)
+{
+    HostContext& host = bus.context();
+    using Runs = CommandBus::Runs;
+
+    bus.add(QStringLiteral("begin_save"), Runs::Background, [&host](const BusRequest& request) -> CommandBus::Prepared {
+        CommandArguments args(request.name, request.payload);
+        const QString defaultName = args.text("defaultName");
+        if (!args.ok())
+            return args.failure();
+        return [&host, defaultName]() -> BusResult {
+            const auto chosen = host.dialogs.saveFile(defaultName, kProjectFiles, QStringLiteral("album"));
+            if (!chosen)
+                return BusResult::null();
+            QString error;
+            auto save = ProtectedSave::begin(*chosen, &error);
+            if (!save)
+                return BusResult::failure(error);
+            std::unique_ptr<ProtectedSave> previous;
+            {
+                QMutexLocker lock(&host.states.saveFile.mutex);
+                previous = std::exchange(host.states.saveFile.file, std::move(save));
+            }
+            previous.reset(); // a save left unfinished keeps the previous contents of its file
+            return BusResult::value(chosenStem(*chosen).toStdString());
+        };
+    });
+
+    bus.add(QStringLiteral("write_chunk"), Runs::Main, [&host](const BusRequest& request) -> CommandBus::Prepared {
+        if (!request.payload.isBytes())
+            return BusResult::failure(QStringLiteral("expected binary body"));
+        QMutexLocker lock(&host.states.saveFile.mutex);
+        if (!host.states.saveFile.file)
+            return BusResult::failure(QStringLiteral("no save file open"));
+        const QByteArray& body = *request.payload.body;
+        const QString error = host.states.saveFile.file->write(body.constData(), body.size());
+        return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+    });
+
+    bus.add(QStringLiteral("end_save"), Runs::Main, [&host](const BusRequest&) -> CommandBus::Prepared {
+        std::unique_ptr<ProtectedSave> file;
+        {
+            QMutexLocker lock(&host.states.saveFile.mutex);
+            file = std::move(host.states.saveFile.file);
+        }
+        if (!file)
+            return BusResult::null();
+        const QString error = file->finish();
+        return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+    });
+
+    bus.add(QStringLiteral("begin_open"), Runs::Background, [&host](const BusRequest&) -> CommandBus::Prepared {
+        return [&host]() -> BusResult {
+            const auto chosen = host.dialogs.openFile(kProjectFiles);
+            if (!chosen)
+                return BusResult::null();
+            QString error;
+            NativeFile file = NativeFile::open(*chosen, NativeFile::Mode::Read, &error);
+            if (!file.isOpen())
+                return BusResult::failure(error);
+            const auto size = file.size(&error);
+            if (!size)
+                return BusResult::failure(error);
+            {
+                QMutexLocker lock(&host.states.readFile.mutex);
+                host.states.readFile.file = std::move(file);
+            }
+            return BusResult::value(*size);
+        };
+    });
+
+    bus.add(QStringLiteral("read_chunk"), Runs::Main, [&host](const BusRequest& request) -> CommandBus::Prepared {
+        CommandArguments args(request.name, request.payload);
+        const std::uint64_t length = args.usize("len");
+        if (!args.ok())
+            return args.failure();
+        QMutexLocker lock(&host.states.readFile.mutex);
+        if (!host.states.readFile.file)
+            return BusResult::failure(QStringLiteral("no read file open"));
+        if (length == 0)
+            return BusResult::binary({});
+        // Never allocate more than the file can still give.
+        QString error;
+        const auto size = host.states.readFile.file->size(&error);
+        if (size && length > *size) {
+            QByteArray rest;
+            error = host.states.readFile.file->readToEnd(rest);
+            return BusResult::failure(error.isEmpty() ? QStringLiteral("failed to fill whole buffer") : error);
+        }
+        QByteArray buffer(static_cast<qsizetype>(length), '\0');
+        error = host.states.readFile.file->readExact(buffer.data(), buffer.size());
+        return error.isEmpty() ? BusResult::binary(std::move(buffer)) : BusResult::failure(error);
+    });
+
+    bus.add(QStringLiteral("end_open"), Runs::Main, [&host](const BusRequest&) -> CommandBus::Prepared {
+        QMutexLocker lock(&host.states.readFile.mutex);
+        host.states.readFile.file.reset();
+        return BusResult::null();
+    });
+
+    bus.add(QStringLiteral("file_versions"), Runs::Background, [](const BusRequest& request) -> CommandBus::Prepared {
+        CommandArguments args(request.name, request.payload);
+        const QStringList paths = args.textList("paths");
+        if (!args.ok())
+            return args.failure();
+        return [paths]() -> BusResult {
+            Json versions = Json::array();
+            for (const QString& path : paths) {
+                Json version = fileVersion(path);
+                if (!version.is_null())
+                    versions.push_back(std::move(version));
+            }
+            return BusResult::value(std::move(versions));
+        };
+    });
+}
+
+} // namespace quillory

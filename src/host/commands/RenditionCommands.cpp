@@ -1,0 +1,41 @@
+#include "RenditionCommands.h"
+
+#include "bus/CommandArguments.h"
+#include "bus/CommandBus.h"
+#include "imaging/Renditions.h"
+
+namespace quillory {
+
+void registerRenditionCommands(CommandBus& bus)
+{
+    HostContext& host = bus.context();
+    using Runs = CommandBus::Runs;
+
+    bus.add(QStringLiteral("import_renditions"), Runs::Background, [&host](const BusRequest& request) -> CommandBus::Prepared {
+        CommandArguments args(request.name, request.payload);
+        const QString path = args.text("path");
+        const std::uint32_t thumbMax = args.u32("thumbMax");
+        const std::uint32_t displayMax = args.u32("displayMax");
+        if (!args.ok())
+            return args.failure();
+        const QString cache = host.renditionCacheFolder;
+        return [path, thumbMax, displayMax, cache]() -> BusResult {
+            imaging::RenditionResult result = imaging::importRenditionsFromPath(path, thumbMax, displayMax, cache);
+            return result.ok() ? BusResult::binary(std::move(result.bytes)) : BusResult::failure(result.error);
+        };
+    });
+
+    bus.add(QStringLiteral("import_renditions_from_bytes"), Runs::Background, [](const BusRequest& request) -> CommandBus::Prepared {
+        const std::uint32_t thumbMax = imaging::parseMaxHeader(request.header(QStringLiteral("x-thumb-max")), 400);
+        const std::uint32_t displayMax = imaging::parseMaxHeader(request.header(QStringLiteral("x-display-max")), 1600);
+        if (!request.payload.isBytes())
+            return BusResult::failure(QStringLiteral("expected binary body"));
+        const QByteArray body = *request.payload.body;
+        return [body, thumbMax, displayMax]() -> BusResult {
+            imaging::RenditionResult result = imaging::makeRendition(body, thumbMax, displayMax);
+            return result.ok() ? BusResult::binary(std::move(result.bytes)) : BusResult::failure(result.error);
+        };
+    });
+}
+
+} // namespace quillory

@@ -1,0 +1,56 @@
+#pragma once
+// A file handle with the operating system's own error codes, so failures read
+// "<message> (os error N)" and reads and writes follow exact-length rules.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace quillory {
+
+class NativeFile {
+public:
+    NativeFile() = default;
+    ~NativeFile();
+    NativeFile(NativeFile&& other) noexcept;
+    NativeFile& operator=(NativeFile&& other) noexcept;
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+
+    enum class Mode {
+        Read,          // must exist
+        CreateTruncate, // create or empty
+        CreateNew,      // fails when the name exists
+        WriteExisting,  // must exist; contents untouched
+    };
+    // Opens `path`; the error text on failure.
+    static NativeFile open(const QString& path, Mode mode, QString* error);
+
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+
+    // Writes every byte, repeating partial and interrupted writes; empty text on success,
+    // "failed to write whole buffer" when the system takes no more, else the system text.
+    QString writeAll(const char* data, qint64 length);
+    // Fills `length` bytes from the current position; "failed to fill whole buffer" at the
+    // end of the file. Bytes read before a failure are consumed.
+    QString readExact(char* data, qint64 length);
+    // Reads from the position to the end.
+    QString readToEnd(QByteArray& out);
+    std::optional<std::uint64_t> size(QString* error) const;
+    // Flushes the written bytes to the device.
+    QString sync();
+
+private:
+    explicit NativeFile(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// Reads a whole file; the system error text on failure.
+QString readWholeFile(const QString& path, QByteArray& out);
+// True when a metadata query of the path (links followed) succeeds.
+bool pathExists(const QString& path);
+
+} // namespace quillory

@@ -1,0 +1,43 @@
+#include "PhotoshopSearch.h"
+
+#include "NativeFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace quillory {
+
+std::optional<QString> findPhotoshop(const QStringList& roots)
+{
+    static const QString prefix = QStringLiteral("Adobe Photoshop");
+    for (const QString& root : roots) {
+        // Listing order as the file system gives it, without sorting.
+        DIR* listing = ::opendir(QFile::encodeName(root).constData());
+        if (!listing)
+            continue;
+        std::optional<QString> found;
+        while (dirent* entry = ::readdir(listing)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name.size() < prefix.size() || !name.startsWith(prefix))
+                continue;
+            const QString folder = QDir(root).filePath(name);
+            struct stat info {};
+            if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+                continue;
+            const QString program = QDir(folder).filePath(QStringLiteral("Photoshop.exe"));
+            if (pathExists(program)) {
+                found = program;
+                break;
+            }
+        }
+        ::closedir(listing);
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
+} // namespace quillory
