@@ -171,7 +171,7 @@ std::vector<LayoutCandidate> smartSpreadLayouts(const std::vector<LayoutPhoto>& 
     if (merged.size() > kSpreadCandidates)
         merged.resize(kSpreadCandidates);
 
-    // The list always offers at least one layout that shows the photos uncropped by shape.
+    // The list always keeps at least one layout made from the photos' own shapes.
     const bool allVariants = std::all_of(merged.begin(), merged.end(),
                                          [](const LayoutCandidate& candidate) { return candidate.backgroundCrop; });
     if (!plain.empty() && allVariants)
