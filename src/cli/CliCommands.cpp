@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "AppInfo.h"
+#include "InvokeCommand.h"
 #include "Profile.h"
 
 #include <cstdio>
@@ -28,6 +29,9 @@ int run(QStringList arguments)
         std::printf("%s %s\n", qPrintable(appinfo::productName()), qPrintable(appinfo::version()));
         return 0;
     }
+    const QStringList rest = arguments.mid(2);
+    if (command == QLatin1String("invoke"))
+        return runInvoke(rest);
     std::fprintf(stderr, "unknown command: %s\n", qPrintable(command));
     printUsage();
     return 2;

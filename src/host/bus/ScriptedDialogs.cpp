@@ -8,6 +8,12 @@ void ScriptedDialogs::answer(QStringList paths)
     answers_.push_back(std::move(paths));
 }
 
+void ScriptedDialogs::clearAnswers()
+{
+    QMutexLocker lock(&mutex_);
+    answers_.clear();
+}
+
 QList<ScriptedDialogs::Shown> ScriptedDialogs::shown() const
 {
     QMutexLocker lock(&mutex_);

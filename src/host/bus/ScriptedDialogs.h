@@ -22,6 +22,8 @@ public:
 
     void answer(QStringList paths);
     void cancelNext() { answer({}); }
+    // Drops answers no dialog took.
+    void clearAnswers();
     QList<Shown> shown() const;
 
     std::optional<QString> saveFile(const QString& proposedName, const FileTypeFilter& filter,
