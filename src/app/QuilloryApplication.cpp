@@ -5,7 +5,10 @@
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 #include "session/UnavailablePersistence.h"
+#include "bus/CommandBus.h"
+#include "bus/DesktopLauncher.h"
 #include "ui/MainWindow.h"
+#include "ui/QtDialogProvider.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -47,6 +50,12 @@ int runApplication(int argc, char** argv)
     DesignerSession session(store, files, preferences);
 
     MainWindow window(session);
+
+    // The host side: every disk, dialog and desktop request goes through this bus.
+    QtDialogProvider dialogs(&window);
+    SystemDesktopLauncher desktop;
+    CommandBus bus(dialogs, desktop, Profile::current().cacheRoot() + QStringLiteral("/photo-renditions"));
+
     window.show();
     session.start();
 
