@@ -49,13 +49,14 @@ int runApplication(int argc, char** argv)
     UnavailableProjectFiles files;
     DesignerSession session(store, files, preferences);
 
-    MainWindow window(session);
-
-    // The host side: every disk, dialog and desktop request goes through this bus.
-    QtDialogProvider dialogs(&window);
+    // The host side first, with its states empty: every disk, dialog and desktop request goes
+    // through this bus. Then the window.
+    QtDialogProvider dialogs;
     SystemDesktopLauncher desktop;
     CommandBus bus(dialogs, desktop, Profile::current().cacheRoot() + QStringLiteral("/photo-renditions"));
 
+    MainWindow window(session);
+    dialogs.setParentWindow(&window);
     window.show();
     session.start();
 
