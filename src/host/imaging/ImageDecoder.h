@@ -1,0 +1,34 @@
+#pragma once
+// Decodes photo bytes into 8-bit pixels for the rendition maker. JPEG files are decoded by
+// libjpeg-turbo at the smallest DCT scale that still covers the requested size; everything
+// else (and any JPEG that route cannot take) is decoded at full size by Qt's image readers,
+// which recognise the format from the content.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace quillory::imaging {
+
+// Images with more pixels than this are refused before their pixels are allocated.
+inline constexpr quint64 MaxSourcePixels = 250'000'000;
+
+struct DecodedImage {
+    // Format_Grayscale8, Format_RGB888 or Format_RGBA8888 (straight alpha); null on failure.
+    QImage image;
+    QString error;
+    bool hasAlpha() const { return image.hasAlphaChannel(); }
+};
+
+// The requested longest side of a decode: `target` with 0 read as 1 and values above 65535
+// read as 65535.
+quint32 clampDecodeTarget(quint32 target);
+
+// The DCT scale, in eighths (1, 2, 4 or 8), at which a width × height JPEG is decoded so that
+// one side still reaches `target`.
+int jpegScaleEighths(quint32 width, quint32 height, quint32 target);
+
+// `target` is the longest side the caller will resize to (the larger of its maxima).
+DecodedImage decodeImage(const QByteArray& bytes, quint32 target);
+
+} // namespace quillory::imaging

@@ -1,0 +1,226 @@
+#include "RenditionCache.h"
+
+#include "Rendition.h"
+#include "RenditionService.h"
+#include "SipHash.h"
+#include "SystemError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillory::imaging {
+
+namespace {
+
+const char CacheVersion[] = "renditions-v2";
+
+// Closes a descriptor on every path out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { closeNow(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Answers false (errno set) when closing reports an error.
+    bool closeNow()
+    {
+        if (fd_ < 0)
+            return true;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads a whole file; on failure answers false with the system error text.
+bool readWholeFile(const QByteArray& path, QByteArray& contents, QString& error)
+{
+    FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
+        error = lastOsErrorText();
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        error = lastOsErrorText();
+        return false;
+    }
+    // The size is only a hint: the file may grow or shrink while it is read.
+    contents.clear();
+    qsizetype capacity = info.st_size > 0 ? qsizetype(info.st_size) + 1 : 64 * 1024;
+    contents.resize(capacity);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == contents.size())
+            contents.resize(contents.size() * 2);
+        const ssize_t got = ::read(file.get(), contents.data() + filled, size_t(contents.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = lastOsErrorText();
+            return false;
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    contents.truncate(filled);
+    return true;
+}
+
+bool writeWholeFile(const QByteArray& path, const QByteArray& contents, QString& error)
+{
+    FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+        error = lastOsErrorText();
+        return false;
+    }
+    qsizetype written = 0;
+    while (written < contents.size()) {
+        const ssize_t put = ::write(file.get(), contents.constData() + written, size_t(contents.size() - written));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            error = lastOsErrorText();
+            return false;
+        }
+        if (put == 0) {
+            error = QStringLiteral("failed to write whole buffer");
+            return false;
+        }
+        written += put;
+    }
+    if (!file.closeNow()) {
+        error = lastOsErrorText();
+        return false;
+    }
+    return true;
+}
+
+QByteArray canonicalPath(const QByteArray& path)
+{
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return path;
+    QByteArray canonical(resolved);
+    std::free(resolved);
+    return canonical;
+}
+
+bool readStamp(const QByteArray& path, SourceStamp& stamp, QString& error)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) {
+        error = lastOsErrorText();
+        return false;
+    }
+    stamp.length = quint64(info.st_size);
+#if defined(__APPLE__)
+    const struct timespec modified = info.st_mtimespec;
+#else
+    const struct timespec modified = info.st_mtim;
+#endif
+    stamp.modifiedNanos =
+        modified.tv_sec < 0 ? 0 : quint64(modified.tv_sec) * 1'000'000'000ULL + quint64(modified.tv_nsec);
+    return true;
+}
+
+} // namespace
+
+quint64 renditionCacheKey(const SourceStamp& source, quint32 thumbMax, quint32 displayMax)
+{
+    SipHasher13 hasher;
+    const unsigned char separator = 0xff;
+    hasher.write(CacheVersion, sizeof CacheVersion - 1);
+    hasher.write(&separator, 1);
+    hasher.write(source.canonicalPath.constData(), size_t(source.canonicalPath.size()));
+    hasher.write(&separator, 1);
+    hasher.writeLittleEndian<quint64>(source.length);
+    hasher.writeLittleEndian<quint64>(source.modifiedNanos);  // low half of the 128-bit count
+    hasher.writeLittleEndian<quint64>(0);                     // high half
+    hasher.writeLittleEndian<quint32>(thumbMax);
+    hasher.writeLittleEndian<quint32>(displayMax);
+    return hasher.finish();
+}
+
+QString renditionEntryName(quint64 key)
+{
+    return QStringLiteral("%1.bin").arg(key, 16, 16, QLatin1Char('0'));
+}
+
+QString renditionTemporaryName(quint64 key)
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("%1.%2-%3.tmp")
+        .arg(key, 16, 16, QLatin1Char('0'))
+        .arg(qint64(::getpid()))
+        .arg(counter.fetch_add(1, std::memory_order_relaxed));
+}
+
+RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, quint32 displayMax,
+                                         const QString& cacheFolder)
+{
+    RenditionResult result;
+    const QByteArray givenPath = QFile::encodeName(path);
+    SourceStamp stamp;
+    stamp.canonicalPath = canonicalPath(givenPath);
+    if (!readStamp(stamp.canonicalPath, stamp, result.error))
+        return result;
+
+    const quint64 key = renditionCacheKey(stamp, thumbMax, displayMax);
+    const QByteArray folder = QFile::encodeName(cacheFolder);
+    const QByteArray entryPath = folder + '/' + QFile::encodeName(renditionEntryName(key));
+
+    // An entry is served only when it is a whole record: a torn or truncated write, or one
+    // of 24 bytes or fewer, is made again.
+    QByteArray cached;
+    QString ignored;
+    if (readWholeFile(entryPath, cached, ignored) && cached.size() > 24 && isCompleteRendition(cached)) {
+        result.bytes = std::move(cached);
+        return result;
+    }
+
+    QByteArray source;
+    if (!readWholeFile(stamp.canonicalPath, source, result.error))
+        return result;
+    result = makeRendition(source, thumbMax, displayMax);
+    if (!result.ok())
+        return result;
+    source = QByteArray();
+
+    std::error_code created;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), created);
+    if (created) {
+        result.bytes.clear();
+        result.error = osErrorText(created.value());
+        return result;
+    }
+    const QByteArray temporaryPath = folder + '/' + QFile::encodeName(renditionTemporaryName(key));
+    QString writeError;
+    if (!writeWholeFile(temporaryPath, result.bytes, writeError)) {
+        ::unlink(temporaryPath.constData());
+        result.bytes.clear();
+        result.error = writeError;
+        return result;
+    }
+    if (::rename(temporaryPath.constData(), entryPath.constData()) != 0)
+        ::unlink(temporaryPath.constData());
+    return result;
+}
+
+} // namespace quillory::imaging
