@@ -384,7 +384,14 @@ void DesignerSession::startProject(const AlbumSettings& settings)
     photosAwaitingOriginals_.clear();
     lastSaved_.reset();
     autosaveTimer_.stop();
-    if (!wasOpen)
+    announceAlbumReplaced(wasOpen);
+    loadingGuard_ = false;
+    scheduleDisplayRequest();
+}
+
+void DesignerSession::announceAlbumReplaced(bool wasOpen)
+{
+    if (wasOpen != hasAlbum())
         emit albumOpenChanged();
     emit settingsChanged();
     emit photosChanged();
@@ -393,8 +400,6 @@ void DesignerSession::startProject(const AlbumSettings& settings)
     emit activeIndexChanged();
     emit lastSavedChanged();
     emit transientStateChanged();
-    loadingGuard_ = false;
-    scheduleDisplayRequest();
 }
 
 void DesignerSession::setOpenProgress(std::optional<OpenProgress> progress)
@@ -460,15 +465,7 @@ void DesignerSession::finishLoad(const Album& album, const QString& key)
             photosAwaitingOriginals_.append(photo);
     lastSaved_.reset();
     autosaveTimer_.stop();
-    if (!wasOpen)
-        emit albumOpenChanged();
-    emit settingsChanged();
-    emit photosChanged();
-    emit historyChanged();
-    emit spreadsChanged();
-    emit activeIndexChanged();
-    emit lastSavedChanged();
-    emit transientStateChanged();
+    announceAlbumReplaced(wasOpen);
     loadingGuard_ = false;
     scheduleDisplayRequest();
 
@@ -494,15 +491,7 @@ void DesignerSession::replaceWithClosedState()
     activeIndex_ = 0;
     autosaveTimer_.stop();
     displayRequestTimer_.stop();
-    if (wasOpen)
-        emit albumOpenChanged();
-    emit settingsChanged();
-    emit photosChanged();
-    emit historyChanged();
-    emit spreadsChanged();
-    emit activeIndexChanged();
-    emit lastSavedChanged();
-    emit transientStateChanged();
+    announceAlbumReplaced(wasOpen);
     loadingGuard_ = false;
 }
 

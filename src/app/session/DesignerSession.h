@@ -184,6 +184,8 @@ private:
     void setOpenProgress(std::optional<OpenProgress> progress);
     void finishLoad(const Album& album, const QString& key);
     void replaceWithClosedState();
+    // Tells views that every album value changed at once (new, loaded or closed album).
+    void announceAlbumReplaced(bool wasOpen);
 
     ProjectStoreApi& store_;
     ProjectFileApi& files_;
