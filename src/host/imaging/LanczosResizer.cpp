@@ -8,13 +8,9 @@
 #include <numbers>
 #include <vector>
 
-// The blending kernel is compiled twice on x86-64, for the baseline (SSE2) and for AVX2; the
-// loader picks the one the processor runs. Both do the same float operations in the same
-// order, so their results are identical.
-#if defined(__x86_64__) && defined(__linux__) && (defined(__clang__) || defined(__GNUC__))
-#define QUILLORY_MULTIVERSIONED __attribute__((target_clones("avx2", "default")))
-#else
-#define QUILLORY_MULTIVERSIONED
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUILLORY_X86_KERNELS 1
+#include <immintrin.h>
 #endif
 
 namespace quillory::imaging {
@@ -80,34 +76,108 @@ AxisWeights axisWeights(int inSize, int outSize)
     return axis;
 }
 
-// out[j] = clamp(round(sum over k of weights[k] * rows[k][j])) for j < n.
-QUILLORY_MULTIVERSIONED
-void blendRows(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t n)
+// out[j] = clamp(round(sum over k of weights[k] * rows[k][j])) for j < n, as
+// "add 0.5, clamp to 0..255, truncate". Every version below does the same float
+// operations in the same order (no fused multiply-add), so they give identical bytes.
+void blendRowsScalar(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t from,
+                     size_t n)
 {
-    constexpr size_t Block = 32;
-    size_t i = 0;
-    for (; i + Block <= n; i += Block) {
-        float acc[Block];
-        for (size_t j = 0; j < Block; ++j)
-            acc[j] = 0.5f;  // rounding bias: the conversion below truncates
-        for (int k = 0; k < taps; ++k) {
-            const std::uint8_t* row = rows[k] + i;
-            const float w = weights[k];
-            for (size_t j = 0; j < Block; ++j)
-                acc[j] += w * float(row[j]);
-        }
-        for (size_t j = 0; j < Block; ++j) {
-            const float v = std::min(std::max(acc[j], 0.0f), 255.0f);
-            out[i + j] = std::uint8_t(int(v));
-        }
-    }
-    for (; i < n; ++i) {
+    for (size_t i = from; i < n; ++i) {
         float acc = 0.5f;
         for (int k = 0; k < taps; ++k)
             acc += weights[k] * float(rows[k][i]);
         out[i] = std::uint8_t(int(std::min(std::max(acc, 0.0f), 255.0f)));
     }
 }
+
+#ifdef QUILLORY_X86_KERNELS
+
+// SSE2, part of every x86-64 processor: 16 bytes per step.
+void blendRowsSse2(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 bias = _mm_set1_ps(0.5f);
+    const __m128 low = _mm_setzero_ps();
+    const __m128 high = _mm_set1_ps(255.0f);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128 a0 = bias, a1 = bias, a2 = bias, a3 = bias;
+        for (int k = 0; k < taps; ++k) {
+            const __m128 w = _mm_set1_ps(weights[k]);
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
+            const __m128i lo16 = _mm_unpacklo_epi8(bytes, zero);
+            const __m128i hi16 = _mm_unpackhi_epi8(bytes, zero);
+            a0 = _mm_add_ps(a0, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo16, zero))));
+            a1 = _mm_add_ps(a1, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo16, zero))));
+            a2 = _mm_add_ps(a2, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi16, zero))));
+            a3 = _mm_add_ps(a3, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi16, zero))));
+        }
+        const auto toInt = [&](__m128 v) { return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, low), high)); };
+        const __m128i lo = _mm_packs_epi32(toInt(a0), toInt(a1));
+        const __m128i hi = _mm_packs_epi32(toInt(a2), toInt(a3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    blendRowsScalar(rows, weights, taps, out, i, n);
+}
+
+__attribute__((target("avx2"))) inline __m256 widenAvx2(const std::uint8_t* at)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))));
+}
+
+__attribute__((target("avx2"))) inline __m256i toIntAvx2(__m256 v)
+{
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+}
+
+// AVX2: 32 bytes per step.
+__attribute__((target("avx2"))) void blendRowsAvx2(const std::uint8_t* const* rows, const float* weights, int taps,
+                                                   std::uint8_t* out, size_t n)
+{
+    const __m256 bias = _mm256_set1_ps(0.5f);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256 a0 = bias, a1 = bias, a2 = bias, a3 = bias;
+        for (int k = 0; k < taps; ++k) {
+            const __m256 w = _mm256_set1_ps(weights[k]);
+            const std::uint8_t* p = rows[k] + i;
+            a0 = _mm256_add_ps(a0, _mm256_mul_ps(w, widenAvx2(p)));
+            a1 = _mm256_add_ps(a1, _mm256_mul_ps(w, widenAvx2(p + 8)));
+            a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, widenAvx2(p + 16)));
+            a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, widenAvx2(p + 24)));
+        }
+        // Packing works within 128-bit lanes; the permute restores the order.
+        const __m256i words = _mm256_packs_epi32(toIntAvx2(a0), toIntAvx2(a1));
+        const __m256i words2 = _mm256_packs_epi32(toIntAvx2(a2), toIntAvx2(a3));
+        const __m256i bytes = _mm256_packus_epi16(words, words2);
+        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ordered);
+    }
+    blendRowsScalar(rows, weights, taps, out, i, n);
+}
+
+using BlendRows = void (*)(const std::uint8_t* const*, const float*, int, std::uint8_t*, size_t);
+
+BlendRows chooseBlendRows()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? blendRowsAvx2 : blendRowsSse2;
+}
+
+void blendRows(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t n)
+{
+    static const BlendRows chosen = chooseBlendRows();
+    chosen(rows, weights, taps, out, n);
+}
+
+#else
+
+void blendRows(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t n)
+{
+    blendRowsScalar(rows, weights, taps, out, 0, n);
+}
+
+#endif
 
 // A tightly packed plane of `rows` rows of `rowBytes` bytes.
 struct Plane {

@@ -1,0 +1,211 @@
+#include "RenditionCommand.h"
+
+#include "Profile.h"
+#include "imaging/FileBytes.h"
+#include "imaging/Rendition.h"
+#include "imaging/RenditionService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <cstdio>
+#include <optional>
+
+namespace quillory::cli {
+
+namespace {
+
+void printUsage()
+{
+    std::fputs("usage: quillory-cli rendition [--thumb N] [--display N] [--cache] [--jobs N] FILE... [--out DIR]\n"
+               "  --thumb N    longest side of the thumbnail (default 400)\n"
+               "  --display N  longest side of the display copy, 0 for none (default 1600)\n"
+               "  --cache      go through the rendition cache of the profile, as path imports do\n"
+               "  --jobs N     files made at the same time (default: one per processor)\n"
+               "  --out DIR    write NAME.thumb.jpg|png and NAME.display.jpg|png into DIR\n",
+               stderr);
+}
+
+std::optional<quint32> parseCount(const QString& text)
+{
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok);
+    if (!ok || value > 0xffffffffULL || text.startsWith(QLatin1Char('-')))
+        return std::nullopt;
+    return quint32(value);
+}
+
+QByteArray jsonString(const QString& text)
+{
+    QByteArray out("\"");
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+    }
+    return out + '"';
+}
+
+struct Options {
+    quint32 thumbMax = imaging::DefaultThumbMax;
+    quint32 displayMax = imaging::DefaultDisplayMax;
+    bool cache = false;
+    int jobs = 0;
+    QString outDir;
+    QStringList files;
+};
+
+// Answers false (after printing why) for arguments that cannot be used.
+bool parseArguments(const QStringList& args, Options& options)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const auto value = [&](QString& into) {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "rendition: %s needs a value\n", qPrintable(arg));
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        QString text;
+        if (arg == QLatin1String("--thumb") || arg == QLatin1String("--display") || arg == QLatin1String("--jobs")) {
+            if (!value(text))
+                return false;
+            const auto count = parseCount(text);
+            if (!count || (arg == QLatin1String("--jobs") && (*count == 0 || *count > 256))) {
+                std::fprintf(stderr, "rendition: %s takes a whole number, not %s\n", qPrintable(arg), qPrintable(text));
+                return false;
+            }
+            if (arg == QLatin1String("--thumb"))
+                options.thumbMax = *count;
+            else if (arg == QLatin1String("--display"))
+                options.displayMax = *count;
+            else
+                options.jobs = int(*count);
+        } else if (arg == QLatin1String("--cache")) {
+            options.cache = true;
+        } else if (arg == QLatin1String("--out")) {
+            if (!value(options.outDir))
+                return false;
+        } else if (arg == QLatin1String("--")) {
+            options.files += args.mid(i + 1);
+            break;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            std::fprintf(stderr, "rendition: unknown option %s\n", qPrintable(arg));
+            return false;
+        } else {
+            options.files += arg;
+        }
+    }
+    if (options.files.isEmpty()) {
+        std::fputs("rendition: no files given\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+struct Outcome {
+    QString file;
+    imaging::RenditionResult result;
+};
+
+Outcome makeOne(const Options& options, const QString& cacheFolder, const QString& file)
+{
+    Outcome outcome{file, {}};
+    if (options.cache) {
+        outcome.result = imaging::importRenditionsFromPath(QFileInfo(file).absoluteFilePath(), options.thumbMax,
+                                                           options.displayMax, cacheFolder);
+    } else {
+        QByteArray source;
+        if (!imaging::readFileBytes(QFile::encodeName(file), source, outcome.result.error))
+            return outcome;
+        outcome.result = imaging::makeRendition(source, options.thumbMax, options.displayMax);
+    }
+    if (!outcome.result.ok() || options.outDir.isEmpty())
+        return outcome;
+
+    const auto header = imaging::readRenditionHeader(outcome.result.bytes);
+    if (!header || !imaging::isCompleteRendition(outcome.result.bytes)) {
+        outcome.result.error = QStringLiteral("the rendition record is incomplete");
+        return outcome;
+    }
+    const QString base = QDir(options.outDir).filePath(QFileInfo(file).completeBaseName());
+    const QString extension = header->format == imaging::PngCopies ? QStringLiteral("png") : QStringLiteral("jpg");
+    const QByteArray& bytes = outcome.result.bytes;
+    const qsizetype thumbAt = imaging::RenditionHeader::Size;
+    const qsizetype displayAt = thumbAt + qsizetype(header->thumbLen);
+    QString error;
+    if (!imaging::writeFileBytes(QFile::encodeName(base + QStringLiteral(".thumb.") + extension),
+                                 bytes.mid(thumbAt, header->thumbLen), error)
+        || (header->displayLen > 0
+            && !imaging::writeFileBytes(QFile::encodeName(base + QStringLiteral(".display.") + extension),
+                                        bytes.mid(displayAt, header->displayLen), error)))
+        outcome.result.error = error;
+    return outcome;
+}
+
+QByteArray reportLine(const Outcome& outcome)
+{
+    QByteArray line = "{\"file\":" + jsonString(outcome.file);
+    if (!outcome.result.ok())
+        return line + ",\"error\":" + jsonString(outcome.result.error) + "}\n";
+    const auto header = imaging::readRenditionHeader(outcome.result.bytes);
+    if (!header)
+        return line + ",\"error\":\"the rendition record is incomplete\"}\n";
+    line += ",\"width\":" + QByteArray::number(header->width);
+    line += ",\"height\":" + QByteArray::number(header->height);
+    line += ",\"thumbLen\":" + QByteArray::number(header->thumbLen);
+    line += ",\"displayLen\":" + QByteArray::number(header->displayLen);
+    line += ",\"sourceLen\":" + QByteArray::number(header->sourceLen);
+    line += ",\"format\":" + QByteArray::number(header->format);
+    return line + "}\n";
+}
+
+} // namespace
+
+int runRendition(const QStringList& args)
+{
+    Options options;
+    if (!parseArguments(args, options)) {
+        printUsage();
+        return 2;
+    }
+    if (!options.outDir.isEmpty() && !QDir().mkpath(options.outDir)) {
+        std::fprintf(stderr, "rendition: cannot create %s\n", qPrintable(options.outDir));
+        return 2;
+    }
+    const QString cacheFolder =
+        options.cache ? Profile::current().cacheRoot() + QStringLiteral("/photo-renditions") : QString();
+
+    QThreadPool pool;
+    if (options.jobs > 0)
+        pool.setMaxThreadCount(options.jobs);
+    const QFuture<Outcome> future = QtConcurrent::mapped(
+        &pool, options.files, [&](const QString& file) { return makeOne(options, cacheFolder, file); });
+
+    // Reported in the order given, each as soon as it and those before it are done.
+    bool anyFailed = false;
+    for (int i = 0; i < options.files.size(); ++i) {
+        const Outcome outcome = future.resultAt(i);
+        anyFailed = anyFailed || !outcome.result.ok();
+        const QByteArray line = reportLine(outcome);
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+    }
+    return anyFailed ? 1 : 0;
+}
+
+} // namespace quillory::cli
