@@ -5,8 +5,12 @@
 
 #include "Album.h"
 #include "History.h"
+#include "LayoutArrangement.h"
+#include "LayoutPicker.h"
+#include "PhotoAnalysis.h"
 #include "ProjectFileApi.h"
 #include "ProjectStoreApi.h"
+#include "SpacingEdit.h"
 #include "ThemeName.h"
 
 #include <QFuture>
@@ -157,6 +161,50 @@ public:
     // Writes a pending autosave now; answers the write (already finished when none was due).
     QFuture<void> flushAutosave();
 
+    // ---- Automatic layout -------------------------------------------------------------------
+    // Lays the current spread out with `photos` (the spread's own photos followed by the new
+    // ones): more than 24 open the "Too many photos" dialog; otherwise the photos are analysed,
+    // the best edge-to-edge proposal is applied as one step and the picker opens with the
+    // analysed photos. A result that arrives after a later request, or after the current
+    // spread changed or was replaced, is dropped. Answers when the request is settled.
+    QFuture<void> arrangeSpread(const std::vector<PhotoRef>& photos);
+    // Replaces both pages of the current spread (never the cover) in one undoable step.
+    void applyLayoutCandidate(const std::vector<PhotoRef>& photos, const LayoutCandidate& candidate);
+    PhotoAnalyser& photoAnalyser() { return analyser_; }
+    bool isLayoutBusy() const { return layoutBusy_; }
+    int layoutRequestNumber() const { return layoutRequest_; }
+    const LayoutPicker& layoutPicker() const { return layoutPicker_; }
+    // Shown while busy, or while open with proposals.
+    bool isLayoutPickerShown() const;
+    // The proposals of the picker's tab for its photos, with the album's current size and spacing.
+    const std::vector<LayoutCandidate>& layoutPickerCandidates() const;
+    // Opens the picker with two or more photos; closes it otherwise.
+    void openLayoutPicker(std::vector<PhotoRef> photos);
+    void closeLayoutPicker();
+    void setLayoutPickerStyle(LayoutStyle style);
+    // Applies the picker's proposal at `index` with the picker's photos; the picker stays open.
+    void chooseLayoutCandidate(int index);
+    std::optional<TooManyPhotosDialog> tooManyPhotosDialog() const { return tooManyPhotos_; }
+    void dismissTooManyPhotos();
+
+    // ---- Spacing and page layouts -------------------------------------------------------------
+    // The margin and gap sliders: a pointer drag is start, changes, end, and makes one undo
+    // step; a change without a drag (keyboard) makes one step by itself. The settings change at
+    // once and are not undone.
+    void spacingDragStart();
+    void spacingChange(const SpacingPatch& patch);
+    void spacingDragEnd();
+    bool isSpacingDragActive() const { return spacingDrag_.has_value(); }
+    // "Even Out Gaps": the current spread's arrangement kept, its margins and gaps reset.
+    void evenOutGaps();
+    // Lays a page out by the page template `templateId` ("full", "vsplit", … "grid6").
+    void applyPageTemplate(bool rightPage, const QString& templateId);
+    // "Remove photo & reflow page".
+    void reflowPage(bool rightPage, int frameIndex);
+    // The photo of the frame being dragged dropped on a page's background: that page is laid
+    // out again with it.
+    void dropDraggedPhotoOnPage(bool rightPage);
+
 signals:
     void albumOpenChanged();
     void settingsChanged();
@@ -172,6 +220,8 @@ signals:
     void openProgressChanged();
     void recentProjectsChanged();
     void themeChanged();
+    // The layout picker, the busy flag or the "Too many photos" dialog changed.
+    void layoutStateChanged();
     // Placed photos of ordinary spreads whose display images should be loaded.
     void displayImagesWanted(const QList<quillory::PhotoRef>& photos);
 
@@ -184,6 +234,13 @@ private:
     void setOpenProgress(std::optional<OpenProgress> progress);
     void finishLoad(const Album& album, const QString& key);
     void replaceWithClosedState();
+    void resetLayoutState();
+    void setLayoutBusy(bool busy);
+    // The spread list with the active spread replaced.
+    SpreadList withActiveSpread(SpreadRef spread) const;
+    // One undoable step replacing the active spread by `edit`'s answer; no step when it answers
+    // none or there is no spread.
+    bool changeActiveSpread(const std::function<std::optional<Spread>(const Spread&)>& edit);
     // Tells views that every album value changed at once (new, loaded or closed album).
     void announceAlbumReplaced(bool wasOpen);
 
@@ -223,6 +280,13 @@ private:
 
     QTimer autosaveTimer_;
     QTimer displayRequestTimer_;
+
+    PhotoAnalyser analyser_;
+    LayoutPicker layoutPicker_;
+    bool layoutBusy_ = false;
+    int layoutRequest_ = 0;
+    std::optional<TooManyPhotosDialog> tooManyPhotos_;
+    std::optional<SpacingDrag> spacingDrag_;
 };
 
 } // namespace quillory
