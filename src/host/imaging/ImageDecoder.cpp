@@ -124,6 +124,13 @@ DecodedImage decodeGeneral(const QByteArray& bytes)
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
+    // Photo formats only: the other installed readers (SVG, icons, TGA, WBMP ...) are not
+    // meant for untrusted photos and some accept almost any bytes.
+    static const QByteArrayList photoFormats = {"jpeg", "jpg", "png", "webp", "tiff", "tif", "gif", "bmp"};
+    if (!photoFormats.contains(reader.format().toLower())) {
+        out.error = QStringLiteral("Unsupported image format");
+        return out;
+    }
     const QSize size = reader.size();
     if (size.isValid() && quint64(size.width()) * quint64(size.height()) > MaxSourcePixels) {
         out.error = tooLargeText(quint64(size.width()), quint64(size.height()));

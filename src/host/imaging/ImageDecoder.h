@@ -2,7 +2,8 @@
 // Decodes photo bytes into 8-bit pixels for the rendition maker. JPEG files are decoded by
 // libjpeg-turbo at the smallest DCT scale that still covers the requested size; everything
 // else (and any JPEG that route cannot take) is decoded at full size by Qt's image readers,
-// which recognise the format from the content.
+// which recognise the format from the content; only JPEG, PNG, WebP, TIFF, GIF and BMP are
+// accepted.
 
 #include <QByteArray>
 #include <QImage>
@@ -10,8 +11,12 @@
 
 namespace quillory::imaging {
 
-// Images with more pixels than this are refused before their pixels are allocated.
-inline constexpr quint64 MaxSourcePixels = 250'000'000;
+// Images with more pixels than this are refused before their pixels are allocated. Fuzzing
+// builds lower it so that a forged header cannot make every run allocate gigabytes.
+#ifndef QUILLORY_MAX_SOURCE_PIXELS
+#define QUILLORY_MAX_SOURCE_PIXELS 250000000
+#endif
+inline constexpr quint64 MaxSourcePixels = QUILLORY_MAX_SOURCE_PIXELS;
 
 struct DecodedImage {
     // Format_Grayscale8, Format_RGB888 or Format_RGBA8888 (straight alpha); null on failure.

@@ -305,6 +305,18 @@ TEST(RenditionMakerTest, BadInputGivesAnErrorText)
     }
 }
 
+// Qt has readers for more formats than photos come in; those are not used.
+TEST(RenditionMakerTest, NonPhotoFormatsAreRefused)
+{
+    const QByteArray svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                         "<rect width=\"20\" height=\"10\" fill=\"red\"/></svg>");
+    const QImage photo = photoLikeImage(16, 16);
+    for (const QByteArray& file : {svg, encodeWithQt(photo, "ico"), encodeWithQt(photo, "ppm")}) {
+        const RenditionResult result = makeRendition(file, 400, 0);
+        EXPECT_EQ(result.error, QStringLiteral("Unsupported image format"));
+    }
+}
+
 TEST(RenditionMakerTest, ImagesAboveThePixelCapAreRefusedByTheirHeader)
 {
     for (const QByteArray& file : {jpegClaiming(20000, 20000), pngClaiming(20000, 20000)}) {
