@@ -151,7 +151,7 @@ TEST_F(RenditionCacheFiles, ConcurrentRequestsForOneKeyLeaveOneWholeEntry)
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
         EXPECT_EQ(result.bytes, results[0].bytes);
     }
-    ASSERT_EQ(entries().size(), 1);
+    ASSERT_EQ(entries().size(), 1);  // and no temporary file left behind
     EXPECT_EQ(readAll(cache + '/' + entries()[0]), results[0].bytes);
 }
 
