@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "InvokeCommand.h"
+#include "LayoutCommand.h"
 #include "Profile.h"
 
 #include <cstdio>
@@ -32,6 +33,8 @@ int run(QStringList arguments)
     const QStringList rest = arguments.mid(2);
     if (command == QLatin1String("invoke"))
         return runInvoke(rest);
+    if (command == QLatin1String("layout"))
+        return runLayout(rest);
     std::fprintf(stderr, "unknown command: %s\n", qPrintable(command));
     printUsage();
     return 2;

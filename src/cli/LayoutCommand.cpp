@@ -1,0 +1,243 @@
+// The engine's headers come before any Qt header: they use words Qt defines as macros.
+#include "Json.h"
+#include "layout/EditorialLayouts.h"
+#include "layout/PageLayouts.h"
+#include "layout/PageSpacing.h"
+#include "layout/SpreadLayouts.h"
+
+#include "LayoutCommand.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace quillory::cli {
+
+namespace {
+
+constexpr int kMaxPhotos = 24;
+
+struct BadArgument : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class Style { Edge, Editorial, Page };
+
+struct Request {
+    PageInches page;
+    double margin = 0;
+    double gap = 0;
+    std::vector<LayoutPhoto> photos;
+    Style style = Style::Edge;
+};
+
+std::string text(const QString& value)
+{
+    return value.toStdString();
+}
+
+// A finite decimal number; `what` names it in the error.
+double number(const QString& word, const std::string& what)
+{
+    bool ok = false;
+    const double value = word.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw BadArgument(what + " is not a number: \"" + text(word) + "\"");
+    return value;
+}
+
+PageInches parseSize(const QString& value)
+{
+    const QStringList parts = value.split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        throw BadArgument("--size needs WxH, for example 12x8: \"" + text(value) + "\"");
+    const double width = number(parts[0], "--size width");
+    const double height = number(parts[1], "--size height");
+    if (width <= 0 || height <= 0)
+        throw BadArgument("--size needs two positive numbers: \"" + text(value) + "\"");
+    return {width, height};
+}
+
+double parseSpacing(const QString& value, const std::string& option)
+{
+    const double spacing = number(value, option);
+    if (spacing < 0)
+        throw BadArgument(option + " must not be negative: \"" + text(value) + "\"");
+    return spacing;
+}
+
+std::vector<LayoutPhoto> parseRatios(const QString& value)
+{
+    std::vector<LayoutPhoto> photos;
+    for (const QString& word : value.split(QLatin1Char(','))) {
+        const double ratio = number(word, "--ratios entry");
+        if (ratio <= 0)
+            throw BadArgument("--ratios entries must be positive: \"" + text(word) + "\"");
+        photos.push_back(LayoutPhoto{ratio, false, std::nullopt});
+    }
+    if (photos.size() > static_cast<std::size_t>(kMaxPhotos))
+        throw BadArgument("--ratios holds " + std::to_string(photos.size()) + " photos; a spread holds at most "
+                          + std::to_string(kMaxPhotos));
+    return photos;
+}
+
+std::set<int> parseIndices(const QString& value)
+{
+    std::set<int> indices;
+    for (const QString& word : value.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int index = word.trimmed().toInt(&ok);
+        if (!ok || index < 0)
+            throw BadArgument("--smart-square needs photo indices counted from 0: \"" + text(word) + "\"");
+        indices.insert(index);
+    }
+    return indices;
+}
+
+Style parseStyle(const QString& value)
+{
+    if (value == QLatin1String("edge"))
+        return Style::Edge;
+    if (value == QLatin1String("editorial"))
+        return Style::Editorial;
+    if (value == QLatin1String("page"))
+        return Style::Page;
+    throw BadArgument("--style is edge, editorial or page: \"" + text(value) + "\"");
+}
+
+Request parseRequest(const QStringList& args)
+{
+    Request request;
+    bool haveSize = false;
+    std::optional<QString> ratios;
+    std::optional<QString> smartSquare;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString option = args[i];
+        QString value;
+        const qsizetype equals = option.indexOf(QLatin1Char('='));
+        if (option.startsWith(QLatin1String("--")) && equals > 0) {
+            value = option.mid(equals + 1);
+            option = option.left(equals);
+        } else {
+            if (i + 1 >= args.size())
+                throw BadArgument(option.startsWith(QLatin1String("--")) ? text(option) + " needs a value"
+                                                                         : "unexpected argument \"" + text(option) + "\"");
+            value = args[++i];
+        }
+        if (option == QLatin1String("--size")) {
+            request.page = parseSize(value);
+            haveSize = true;
+        } else if (option == QLatin1String("--margin")) {
+            request.margin = parseSpacing(value, "--margin");
+        } else if (option == QLatin1String("--gap")) {
+            request.gap = parseSpacing(value, "--gap");
+        } else if (option == QLatin1String("--ratios")) {
+            ratios = value;
+        } else if (option == QLatin1String("--smart-square")) {
+            smartSquare = value;
+        } else if (option == QLatin1String("--style")) {
+            request.style = parseStyle(value);
+        } else {
+            throw BadArgument("unknown option \"" + text(option) + "\"");
+        }
+    }
+    if (!haveSize)
+        throw BadArgument("--size is required");
+    if (!ratios)
+        throw BadArgument("--ratios is required");
+    request.photos = parseRatios(*ratios);
+    if (smartSquare)
+        for (const int index : parseIndices(*smartSquare)) {
+            if (static_cast<std::size_t>(index) >= request.photos.size())
+                throw BadArgument("--smart-square index " + std::to_string(index) + " is past the last photo");
+            request.photos[static_cast<std::size_t>(index)].smartSquare = true;
+        }
+    return request;
+}
+
+Json slotsJson(const PageSlots& pageSlots)
+{
+    Json list = Json::array();
+    for (const CandidateSlot& slot : pageSlots) {
+        Json item = Json::object();
+        item["photoIndex"] = slot.photoIndex;
+        item["x"] = slot.x;
+        item["y"] = slot.y;
+        item["w"] = slot.w;
+        item["h"] = slot.h;
+        if (slot.cropCost)
+            item["cropCost"] = *slot.cropCost;
+        if (slot.photoRatio)
+            item["photoRatio"] = *slot.photoRatio;
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+Json candidateJson(const LayoutCandidate& candidate)
+{
+    Json item = Json::object();
+    item["left"] = slotsJson(candidate.left);
+    item["right"] = slotsJson(candidate.right);
+    item["leftCount"] = candidate.leftCount;
+    item["rightCount"] = candidate.rightCount;
+    if (candidate.score)
+        item["score"] = *candidate.score;
+    if (candidate.sizeRatio)
+        item["sizeRatio"] = *candidate.sizeRatio;
+    item["backgroundCrop"] = candidate.backgroundCrop;
+    if (candidate.name)
+        item["name"] = *candidate.name;
+    if (candidate.style)
+        item["style"] = *candidate.style;
+    return item;
+}
+
+// A single-page layout shown as a candidate with every photo on the left page, scored by
+// the page score it was ranked by.
+LayoutCandidate pageCandidate(const PageSlots& pageSlots)
+{
+    LayoutCandidate candidate;
+    candidate.left = pageSlots;
+    candidate.leftCount = static_cast<int>(pageSlots.size());
+    candidate.score = scoreSlots(pageSlots);
+    return candidate;
+}
+
+std::vector<LayoutCandidate> layoutsFor(const Request& request)
+{
+    const LayoutOptions options{request.page, pageSpacing(request.page, request.margin, request.gap)};
+    switch (request.style) {
+    case Style::Edge: return smartSpreadLayouts(request.photos, options);
+    case Style::Editorial: return editorialLayouts(request.photos, options);
+    case Style::Page: break;
+    }
+    std::vector<LayoutCandidate> candidates;
+    for (const PageSlots& layout : pageLayouts(request.photos, options))
+        candidates.push_back(pageCandidate(layout));
+    return candidates;
+}
+
+} // namespace
+
+int runLayout(const QStringList& args)
+{
+    Request request;
+    try {
+        request = parseRequest(args);
+    } catch (const BadArgument& error) {
+        std::fprintf(stderr, "layout: %s\n", error.what());
+        return 2;
+    }
+    Json document = Json::array();
+    for (const LayoutCandidate& candidate : layoutsFor(request))
+        document.push_back(candidateJson(candidate));
+    const std::string output = document.dump(2);
+    std::fwrite(output.data(), 1, output.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
+} // namespace quillory::cli
