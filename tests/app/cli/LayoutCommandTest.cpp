@@ -59,12 +59,15 @@ void expectSameCandidates(const Json& printed, const std::vector<LayoutCandidate
         EXPECT_EQ(item["rightCount"].get<int>(), want.rightCount);
         EXPECT_EQ(item["backgroundCrop"].get<bool>(), want.backgroundCrop);
         EXPECT_EQ(item.contains("score"), want.score.has_value());
-        if (want.score)
+        if (want.score) {
             EXPECT_EQ(item["score"].get<double>(), *want.score) << "candidate " << c;
-        if (want.sizeRatio)
+        }
+        if (want.sizeRatio) {
             EXPECT_EQ(item["sizeRatio"].get<double>(), *want.sizeRatio);
-        if (want.name)
+        }
+        if (want.name) {
             EXPECT_EQ(item["name"].get<std::string>(), *want.name);
+        }
         for (const auto& [key, page] : {std::pair{"left", &want.left}, std::pair{"right", &want.right}}) {
             ASSERT_EQ(item[key].size(), page->size());
             for (std::size_t i = 0; i < page->size(); ++i) {
@@ -76,8 +79,9 @@ void expectSameCandidates(const Json& printed, const std::vector<LayoutCandidate
                 EXPECT_EQ(s["w"].get<double>(), w.w);
                 EXPECT_EQ(s["h"].get<double>(), w.h);
                 EXPECT_EQ(s.contains("cropCost"), w.cropCost.has_value());
-                if (w.photoRatio)
+                if (w.photoRatio) {
                     EXPECT_EQ(s["photoRatio"].get<double>(), *w.photoRatio);
+                }
             }
         }
     }

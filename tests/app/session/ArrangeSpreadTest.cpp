@@ -13,7 +13,7 @@ std::vector<PhotoRef> aspectPhotos(const std::vector<double>& aspects)
 {
     std::vector<PhotoRef> photos;
     for (std::size_t i = 0; i < aspects.size(); ++i)
-        photos.push_back(aspectPhoto("p" + std::to_string(i), aspects[i]));
+        photos.push_back(aspectPhoto(std::string("p").append(std::to_string(i)), aspects[i]));
     return photos;
 }
 

@@ -1,6 +1,7 @@
 #include "SpreadBuilders.h"
 #include "session/PhotoAnalysis.h"
 
+#include <QImageWriter>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
@@ -87,6 +88,22 @@ TEST(PhotoAnalysis, DecodesTheReadyDisplayImageThenTheThumbnailThenThePhotosImag
     EXPECT_DOUBLE_EQ(await(analyser.analysePhoto(photo))->aspectRatio, 1);
 }
 
+TEST(PhotoAnalysis, MeasuresTurnedPicturesUpright)
+{
+    // A landscape JPEG whose EXIF orientation turns it a quarter: shown, it is a portrait.
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(writer.write(testPicture(300, 100, false)));
+    auto photo = std::make_shared<PoolPhoto>(*aspectPhoto("turned", 3));
+    photo->url.bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+
+    PhotoAnalyser analyser;
+    EXPECT_DOUBLE_EQ(await(analyser.analysePhoto(photo))->aspectRatio, 100.0 / 300.0);
+}
+
 TEST(PhotoAnalysis, DecodesAPhotoOncePerImageSource)
 {
     PhotoAnalyser analyser;
@@ -115,9 +132,7 @@ TEST(PhotoAnalysis, AFailedAnalysisKeepsTheStoredAspectAndIsNotSmartSquare)
 {
     QTemporaryDir folder;
     const auto withAspect = [](ImageSource source) {
-        auto p = std::make_shared<PoolPhoto>();
-        p->id = "p";
-        p->aspectRatio = 1.7;
+        auto p = std::make_shared<PoolPhoto>(*aspectPhoto("stored", 1.7));
         p->url = std::move(source);
         return PhotoRef(p);
     };
@@ -168,8 +183,8 @@ TEST(PhotoAnalysis, AnalysesAtMostFourPhotosAtATimeAndAnswersInOrder)
     std::vector<PhotoRef> photos;
     std::vector<std::string> ids;
     for (int i = 0; i < 9; ++i) {
-        photos.push_back(picturePhoto("p" + std::to_string(i), 100 + 10 * i, 100));
-        ids.push_back("p" + std::to_string(i));
+        photos.push_back(picturePhoto(std::string("p").append(std::to_string(i)), 100 + 10 * i, 100));
+        ids.push_back(std::string("p").append(std::to_string(i)));
     }
     QFuture<std::vector<PhotoRef>> all = analyser.analysePhotos(photos);
     EXPECT_TRUE(QTest::qWaitFor([&] { return *started == 4; }));
