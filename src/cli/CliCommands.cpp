@@ -4,6 +4,7 @@
 #include "InvokeCommand.h"
 #include "LayoutCommand.h"
 #include "Profile.h"
+#include "RenditionCommand.h"
 
 #include <cstdio>
 
@@ -35,6 +36,8 @@ int run(QStringList arguments)
         return runInvoke(rest);
     if (command == QLatin1String("layout"))
         return runLayout(rest);
+    if (command == QLatin1String("rendition"))
+        return runRendition(rest);
     std::fprintf(stderr, "unknown command: %s\n", qPrintable(command));
     printUsage();
     return 2;

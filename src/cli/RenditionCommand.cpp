@@ -159,13 +159,15 @@ Outcome makeOne(const Options& options, const QString& cacheFolder, const QStrin
 
 QByteArray reportLine(const Outcome& outcome)
 {
-    QByteArray line = "{\"file\":" + jsonString(outcome.file);
+    const auto failure = [&](const QString& error) {
+        return "{\"file\":" + jsonString(outcome.file) + ",\"error\":" + jsonString(error) + "}\n";
+    };
     if (!outcome.result.ok())
-        return line + ",\"error\":" + jsonString(outcome.result.error) + "}\n";
+        return failure(outcome.result.error);
     const auto header = imaging::readRenditionHeader(outcome.result.bytes);
     if (!header)
-        return line + ",\"error\":\"the rendition record is incomplete\"}\n";
-    line += ",\"width\":" + QByteArray::number(header->width);
+        return failure(QStringLiteral("the rendition record is incomplete"));
+    QByteArray line = "{\"width\":" + QByteArray::number(header->width);
     line += ",\"height\":" + QByteArray::number(header->height);
     line += ",\"thumbLen\":" + QByteArray::number(header->thumbLen);
     line += ",\"displayLen\":" + QByteArray::number(header->displayLen);

@@ -2,7 +2,7 @@
 
 #include "bus/CommandArguments.h"
 #include "bus/CommandBus.h"
-#include "imaging/Renditions.h"
+#include "imaging/RenditionService.h"
 
 namespace quillory {
 
