@@ -31,8 +31,8 @@ QSize transposedIf(bool transpose, QSize size)
 AnalysisImage decodeForAnalysis(const ImageSource& source)
 {
     AnalysisImage result;
+    QBuffer buffer; // outlives the reader reading from it
     QImageReader reader;
-    QBuffer buffer;
     if (source.bytes) {
         // The bytes are shared and immutable; read them in place.
         buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(source.bytes->data()),
