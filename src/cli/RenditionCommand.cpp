@@ -1,7 +1,7 @@
 #include "RenditionCommand.h"
 
 #include "Profile.h"
-#include "imaging/FileBytes.h"
+#include "files/NativeFile.h"
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
 
@@ -130,7 +130,8 @@ Outcome makeOne(const Options& options, const QString& cacheFolder, const QStrin
                                                            options.displayMax, cacheFolder);
     } else {
         QByteArray source;
-        if (!imaging::readFileBytes(QFile::encodeName(file), source, outcome.result.error))
+        outcome.result.error = readWholeFile(file, source);
+        if (!outcome.result.ok())
             return outcome;
         outcome.result = imaging::makeRendition(source, options.thumbMax, options.displayMax);
     }
@@ -147,12 +148,10 @@ Outcome makeOne(const Options& options, const QString& cacheFolder, const QStrin
     const QByteArray& bytes = outcome.result.bytes;
     const qsizetype thumbAt = imaging::RenditionHeader::Size;
     const qsizetype displayAt = thumbAt + qsizetype(header->thumbLen);
-    QString error;
-    if (!imaging::writeFileBytes(QFile::encodeName(base + QStringLiteral(".thumb.") + extension),
-                                 bytes.mid(thumbAt, header->thumbLen), error)
-        || (header->displayLen > 0
-            && !imaging::writeFileBytes(QFile::encodeName(base + QStringLiteral(".display.") + extension),
-                                        bytes.mid(displayAt, header->displayLen), error)))
+    QString error = writeWholeFile(base + QStringLiteral(".thumb.") + extension, bytes.mid(thumbAt, header->thumbLen));
+    if (error.isEmpty() && header->displayLen > 0)
+        error = writeWholeFile(base + QStringLiteral(".display.") + extension, bytes.mid(displayAt, header->displayLen));
+    if (!error.isEmpty())
         outcome.result.error = error;
     return outcome;
 }

@@ -92,22 +92,29 @@ QString NativeFile::readExact(char* data, qint64 length)
 
 QString NativeFile::readToEnd(QByteArray& out)
 {
-    QString error;
-    const auto known = size(&error);
-    if (known && *known > 0 && *known < static_cast<std::uint64_t>(std::numeric_limits<qsizetype>::max() / 2))
-        out.reserve(static_cast<qsizetype>(*known));
-    char buffer[1 << 16];
+    // The size is only a hint: the file may grow or shrink while it is read.
+    const auto known = size(nullptr);
+    out.clear();
+    out.resize(known && *known > 0 && *known < std::uint64_t(std::numeric_limits<qsizetype>::max() / 2)
+                   ? qsizetype(*known) + 1
+                   : 64 * 1024);
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        if (filled == out.size())
+            out.resize(out.size() * 2);
+        const ssize_t got = ::read(fd_, out.data() + filled, size_t(out.size() - filled));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
+            out.clear();
             return lastOsErrorText();
         }
         if (got == 0)
-            return {};
-        out.append(buffer, static_cast<qsizetype>(got));
+            break;
+        filled += got;
     }
+    out.truncate(filled);
+    return {};
 }
 
 std::optional<std::uint64_t> NativeFile::size(QString* error) const
@@ -133,6 +140,15 @@ QString readWholeFile(const QString& path, QByteArray& out)
     if (!file.isOpen())
         return error;
     return file.readToEnd(out);
+}
+
+QString writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QString error;
+    NativeFile file = NativeFile::open(path, NativeFile::Mode::CreateTruncate, &error);
+    if (!file.isOpen())
+        return error;
+    return file.writeAll(bytes.constData(), bytes.size());
 }
 
 bool pathExists(const QString& path)

@@ -50,6 +50,8 @@ private:
 
 // Reads a whole file; the system error text on failure.
 QString readWholeFile(const QString& path, QByteArray& out);
+// Creates or empties a file and writes every byte; the system error text on failure.
+QString writeWholeFile(const QString& path, const QByteArray& bytes);
 // True when a metadata query of the path (links followed) succeeds.
 bool pathExists(const QString& path);
 

@@ -1,6 +1,6 @@
 #include "RenditionCache.h"
 
-#include "FileBytes.h"
+#include "files/NativeFile.h"
 #include "Rendition.h"
 #include "RenditionService.h"
 #include "SipHash.h"
@@ -100,14 +100,14 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
     // An entry is served only when it is a whole record: a torn or truncated write, or one
     // of 24 bytes or fewer, is made again.
     QByteArray cached;
-    QString ignored;
-    if (readFileBytes(entryPath, cached, ignored) && cached.size() > 24 && isCompleteRendition(cached)) {
+    if (readWholeFile(QFile::decodeName(entryPath), cached).isEmpty() && cached.size() > 24 && isCompleteRendition(cached)) {
         result.bytes = std::move(cached);
         return result;
     }
 
     QByteArray source;
-    if (!readFileBytes(stamp.canonicalPath, source, result.error))
+    result.error = readWholeFile(QFile::decodeName(stamp.canonicalPath), source);
+    if (!result.ok())
         return result;
     result = makeRendition(source, thumbMax, displayMax);
     if (!result.ok())
@@ -122,8 +122,8 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
         return result;
     }
     const QByteArray temporaryPath = folder + '/' + QFile::encodeName(renditionTemporaryName(key));
-    QString writeError;
-    if (!writeFileBytes(temporaryPath, result.bytes, writeError)) {
+    const QString writeError = writeWholeFile(QFile::decodeName(temporaryPath), result.bytes);
+    if (!writeError.isEmpty()) {
         ::unlink(temporaryPath.constData());
         result.bytes.clear();
         result.error = writeError;
