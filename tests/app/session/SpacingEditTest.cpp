@@ -140,3 +140,21 @@ TEST_F(SpacingEdit, ASpreadMadeCurrentDuringADragIsNotGivenTheOthersFrames)
     EXPECT_EQ(current()->left[0]->image->id, "z");
     EXPECT_DOUBLE_EQ(current()->left[0]->x, 3.5);
 }
+
+TEST_F(SpacingEdit, ASpreadReachingAcrossTheCreaseIsDraggedAsOneCanvas)
+{
+    // The middle photo starts on the left page and lies mostly on the right one.
+    openWith({spreadOf({frameAt("l-a", 2.5, 3.8, 66, 92.5, aspectPhoto("a", 1.5)),
+                        frameAt("l-b", 70, 3.8, 70, 92.5, aspectPhoto("b", 1))},
+                       {frameAt("r-c", 41.2, 3.8, 56.3, 92.5, aspectPhoto("c", 1))})});
+    session.spacingDragStart();
+    for (int value = 11; value <= 14; ++value)
+        session.spacingChange(margin(value));
+    session.spacingDragEnd();
+    EXPECT_EQ(undoSteps(), 1u);
+    ASSERT_EQ(current()->left.size(), 1u);
+    ASSERT_EQ(current()->right.size(), 2u);
+    EXPECT_EQ(current()->right[0]->id, "r-b") << "moved to the page holding its centre";
+    EXPECT_EQ(current()->right[0]->image->id, "b");
+    EXPECT_DOUBLE_EQ(current()->left[0]->x, 3.5) << "the new margin at the outer edge";
+}
