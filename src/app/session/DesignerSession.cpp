@@ -92,7 +92,7 @@ DesignerSession::DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, 
                     }
         }
         if (!placed.isEmpty())
-            emit displayImagesWanted(placed);
+            Q_EMIT displayImagesWanted(placed);
     });
 }
 
@@ -125,11 +125,11 @@ void DesignerSession::applyHistory(const HistoryAction& action)
     const int clamped = static_cast<int>(clampActiveIndex(static_cast<std::size_t>(activeIndex_), spreads().size()));
     if (clamped != activeIndex_) {
         activeIndex_ = clamped;
-        emit activeIndexChanged();
+        Q_EMIT activeIndexChanged();
     }
-    emit historyChanged();
+    Q_EMIT historyChanged();
     if (presentChanged) {
-        emit spreadsChanged();
+        Q_EMIT spreadsChanged();
         albumValuesChanged();
         scheduleDisplayRequest();
     }
@@ -147,7 +147,7 @@ void DesignerSession::changeSettings(const std::function<void(AlbumSettings&)>& 
     if (!settings_)
         return;
     patch(*settings_);
-    emit settingsChanged();
+    Q_EMIT settingsChanged();
     albumValuesChanged();
     scheduleDisplayRequest();
 }
@@ -164,7 +164,7 @@ void DesignerSession::addPhotos(const QList<PhotoRef>& photos)
 void DesignerSession::setPhotos(const PhotoList& photos)
 {
     photos_ = photos;
-    emit photosChanged();
+    Q_EMIT photosChanged();
     albumValuesChanged();
 }
 
@@ -173,7 +173,7 @@ void DesignerSession::setImporting(bool importing)
     if (importing_ == importing)
         return;
     importing_ = importing;
-    emit importingChanged();
+    Q_EMIT importingChanged();
     albumValuesChanged();
 }
 
@@ -186,7 +186,7 @@ void DesignerSession::setActiveIndex(int index)
     if (clamped == activeIndex_)
         return;
     activeIndex_ = clamped;
-    emit activeIndexChanged();
+    Q_EMIT activeIndexChanged();
 }
 
 void DesignerSession::albumValuesChanged()
@@ -209,56 +209,56 @@ void DesignerSession::scheduleDisplayRequest()
 void DesignerSession::setPoolSelection(const QList<PhotoRef>& selection)
 {
     poolSelection_ = selection;
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setEditorPhoto(const PhotoRef& photo)
 {
     editorPhoto_ = photo;
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setDragSource(std::optional<DragSource> source)
 {
     dragSource_ = source;
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setContextMenu(std::optional<ContextMenuTarget> target)
 {
     contextMenu_ = std::move(target);
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setQuickLookPhoto(const PhotoRef& photo)
 {
     quickLookPhoto_ = photo;
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setFileMenuOpen(bool open)
 {
     fileMenuOpen_ = open;
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setTipsOpen(bool open)
 {
     tipsOpen_ = open;
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setPropertiesCollapsed(bool collapsed)
 {
     propertiesCollapsed_ = collapsed;
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::toggleTheme()
 {
     theme_ = theme_ == ThemeName::Dark ? ThemeName::Light : ThemeName::Dark;
     preferences_.setValue(prefkeys::kDesignerTheme, theme::preferenceValue(theme_));
-    emit themeChanged();
+    Q_EMIT themeChanged();
 }
 
 // ---- Notices and confirmations ----------------------------------------------------------------
@@ -267,10 +267,10 @@ void DesignerSession::notify(const QString& message, NoticeKind kind)
 {
     const int id = ++noticeCounter_;
     notices_.append(Notice{id, message, kind});
-    emit noticesChanged();
+    Q_EMIT noticesChanged();
     QTimer::singleShot(kNoticeLifetimeMs, Qt::PreciseTimer, this, [this, id] {
         notices_.removeIf([id](const Notice& notice) { return notice.id == id; });
-        emit noticesChanged();
+        Q_EMIT noticesChanged();
     });
 }
 
@@ -288,7 +288,7 @@ QFuture<bool> DesignerSession::askConfirm(const QString& message, const ConfirmO
     QFuture<bool> answer = promise->future();
     confirms_.push_back(PendingConfirm{ConfirmRequest{message, options}, promise});
     if (confirms_.size() == 1)
-        emit confirmChanged();
+        Q_EMIT confirmChanged();
     return answer;
 }
 
@@ -298,7 +298,7 @@ void DesignerSession::answerConfirm(bool confirmed)
         return;
     PendingConfirm answered = std::move(confirms_.front());
     confirms_.pop_front();
-    emit confirmChanged();
+    Q_EMIT confirmChanged();
     answered.promise->addResult(confirmed);
     answered.promise->finish();
 }
@@ -330,7 +330,7 @@ QFuture<void> DesignerSession::runAutosave()
                       return;
                   self->persistedPhotoIds_.unite(writtenIds);
                   self->lastSaved_ = savedAt;
-                  emit self->lastSavedChanged();
+                  Q_EMIT self->lastSavedChanged();
               })
         .onFailed(this, [](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Autosave failed" << failureMessage(error);
@@ -366,7 +366,7 @@ QFuture<void> DesignerSession::reloadRecentProjects()
         .then(this,
               [this](const QList<RecentProject>& projects) {
                   recentProjects_ = projects;
-                  emit recentProjectsChanged();
+                  Q_EMIT recentProjectsChanged();
               })
         .onFailed(this, [](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Could not list recent projects" << failureMessage(error);
@@ -398,20 +398,20 @@ void DesignerSession::announceAlbumReplaced(bool wasOpen)
 {
     resetLayoutState();
     if (wasOpen != hasAlbum())
-        emit albumOpenChanged();
-    emit settingsChanged();
-    emit photosChanged();
-    emit historyChanged();
-    emit spreadsChanged();
-    emit activeIndexChanged();
-    emit lastSavedChanged();
-    emit transientStateChanged();
+        Q_EMIT albumOpenChanged();
+    Q_EMIT settingsChanged();
+    Q_EMIT photosChanged();
+    Q_EMIT historyChanged();
+    Q_EMIT spreadsChanged();
+    Q_EMIT activeIndexChanged();
+    Q_EMIT lastSavedChanged();
+    Q_EMIT transientStateChanged();
 }
 
 void DesignerSession::setOpenProgress(std::optional<OpenProgress> progress)
 {
     openProgress_ = progress;
-    emit openProgressChanged();
+    Q_EMIT openProgressChanged();
 }
 
 QFuture<void> DesignerSession::loadAlbum(const Album& album, const std::optional<QString>& key)
@@ -526,7 +526,7 @@ QFuture<void> DesignerSession::saveToStore()
                       for (const auto& photo : all)
                           self->persistedPhotoIds_.insert(QString::fromStdString(photo->id));
                       self->lastSaved_ = savedAt;
-                      emit self->lastSavedChanged();
+                      Q_EMIT self->lastSavedChanged();
                   }
                   self->notify(QStringLiteral("Project saved"), NoticeKind::Success);
               })
@@ -662,7 +662,7 @@ void DesignerSession::resetLayoutState()
     layoutPicker_.close();
     tooManyPhotos_.reset();
     spacingDrag_.reset();
-    emit layoutStateChanged();
+    Q_EMIT layoutStateChanged();
 }
 
 void DesignerSession::setLayoutBusy(bool busy)
@@ -670,7 +670,7 @@ void DesignerSession::setLayoutBusy(bool busy)
     if (layoutBusy_ == busy)
         return;
     layoutBusy_ = busy;
-    emit layoutStateChanged();
+    Q_EMIT layoutStateChanged();
 }
 
 QFuture<void> DesignerSession::arrangeSpread(const std::vector<PhotoRef>& photos)
@@ -680,7 +680,7 @@ QFuture<void> DesignerSession::arrangeSpread(const std::vector<PhotoRef>& photos
     if (photos.size() > static_cast<std::size_t>(kMaxPhotosPerSpread)) {
         closeLayoutPicker();
         tooManyPhotos_ = TooManyPhotosDialog{kMaxPhotosPerSpread, static_cast<int>(photos.size())};
-        emit layoutStateChanged();
+        Q_EMIT layoutStateChanged();
         return readyFuture();
     }
     const int request = ++layoutRequest_;
@@ -738,7 +738,7 @@ void DesignerSession::openLayoutPicker(std::vector<PhotoRef> photos)
         return;
     }
     layoutPicker_.open(std::move(photos));
-    emit layoutStateChanged();
+    Q_EMIT layoutStateChanged();
 }
 
 void DesignerSession::closeLayoutPicker()
@@ -746,7 +746,7 @@ void DesignerSession::closeLayoutPicker()
     if (!layoutPicker_.isOpen())
         return;
     layoutPicker_.close();
-    emit layoutStateChanged();
+    Q_EMIT layoutStateChanged();
 }
 
 void DesignerSession::setLayoutPickerStyle(LayoutStyle style)
@@ -754,7 +754,7 @@ void DesignerSession::setLayoutPickerStyle(LayoutStyle style)
     if (layoutPicker_.style() == style)
         return;
     layoutPicker_.setStyle(style);
-    emit layoutStateChanged();
+    Q_EMIT layoutStateChanged();
 }
 
 void DesignerSession::chooseLayoutCandidate(int index)
@@ -774,7 +774,7 @@ void DesignerSession::dismissTooManyPhotos()
     if (!tooManyPhotos_)
         return;
     tooManyPhotos_.reset();
-    emit layoutStateChanged();
+    Q_EMIT layoutStateChanged();
 }
 
 // ---- Spacing and page layouts ---------------------------------------------------------------
@@ -846,7 +846,7 @@ void DesignerSession::dropDraggedPhotoOnPage(bool rightPage)
     const std::optional<DragSource> source = dragSource_;
     dragSource_.reset();
     poolSelection_.clear();
-    emit transientStateChanged();
+    Q_EMIT transientStateChanged();
     if (!source)
         return;
     closeLayoutPicker();

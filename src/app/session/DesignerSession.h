@@ -205,7 +205,7 @@ public:
     // out again with it.
     void dropDraggedPhotoOnPage(bool rightPage);
 
-signals:
+Q_SIGNALS:
     void albumOpenChanged();
     void settingsChanged();
     void photosChanged();

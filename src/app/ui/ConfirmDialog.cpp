@@ -79,7 +79,7 @@ void ConfirmDialog::finishWith(bool confirmed)
     closingByButton_ = true;
     hide();
     setResult(confirmed ? QDialog::Accepted : QDialog::Rejected);
-    emit answered(confirmed);
+    Q_EMIT answered(confirmed);
 }
 
 void ConfirmDialog::keyPressEvent(QKeyEvent* event)

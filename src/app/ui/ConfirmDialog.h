@@ -18,7 +18,7 @@ public:
 
     void present(const ConfirmRequest& request);
 
-signals:
+Q_SIGNALS:
     void answered(bool confirmed);
 
 protected:
