@@ -114,8 +114,9 @@ TEST(LayoutSpread, RankedDistinctAndWithinTheSizeLimit)
             EXPECT_EQ(c.leftCount + c.rightCount, static_cast<int>(ratios.size()));
             EXPECT_EQ(c.leftCount, static_cast<int>(c.left.size()));
             EXPECT_LE(*c.sizeRatio, kSizeRatioLimit);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(*c.score, *candidates[i - 1].score);
+            }
             std::vector<long> key;
             for (const PageSlots* page : {&c.left, &c.right}) {
                 for (const CandidateSlot& s : *page)
