@@ -1,5 +1,7 @@
 #include "layout/SpreadLayouts.h"
 
+#include "LayoutFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,22 +10,8 @@
 namespace quillory {
 namespace {
 
-std::vector<LayoutPhoto> photosWithRatios(std::vector<double> ratios)
-{
-    std::vector<LayoutPhoto> photos;
-    for (double ratio : ratios)
-        photos.push_back({ratio, false, std::nullopt});
-    return photos;
-}
-
-LayoutOptions albumOptions()
-{
-    AlbumSettings settings;
-    settings.size = "12x8";
-    settings.margin = 10;
-    settings.gap = 5;
-    return layoutOptions(settings);
-}
+using testing::albumOptions;
+using testing::photosWithRatios;
 
 void expectFillsContentBox(const CandidateSlot& slot)
 {

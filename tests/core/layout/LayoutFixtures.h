@@ -1,0 +1,29 @@
+#pragma once
+// Photos and album options shared by the layout engine's tests.
+
+#include "layout/LayoutPhoto.h"
+#include "layout/PageSpacing.h"
+
+#include <vector>
+
+namespace quillory::testing {
+
+inline std::vector<LayoutPhoto> photosWithRatios(const std::vector<double>& ratios)
+{
+    std::vector<LayoutPhoto> photos;
+    for (double ratio : ratios)
+        photos.push_back({ratio, false, std::nullopt});
+    return photos;
+}
+
+// A 12x8 album with margin 10 and gap 5.
+inline LayoutOptions albumOptions()
+{
+    AlbumSettings settings;
+    settings.size = "12x8";
+    settings.margin = 10;
+    settings.gap = 5;
+    return layoutOptions(settings);
+}
+
+} // namespace quillory::testing
