@@ -50,6 +50,8 @@ struct BusResult {
     static BusResult null() { return value(Json(nullptr)); }
     static BusResult binary(QByteArray b) { return {Kind::Bytes, {}, std::move(b), {}}; }
     static BusResult failure(QString text) { return {Kind::Error, {}, {}, std::move(text)}; }
+    // null when `error` is empty, else the failure.
+    static BusResult nullOrFailure(QString error) { return error.isEmpty() ? null() : failure(std::move(error)); }
     bool isError() const { return kind == Kind::Error; }
 };
 

@@ -37,7 +37,7 @@ void registerDesktopCommands(CommandBus& bus)
         if (!program)
             return BusResult::failure(QStringLiteral("Adobe Photoshop was not found on this PC"));
         const QString error = host.desktop.startDetached(*program, {path});
-        return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+        return BusResult::nullOrFailure(error);
     });
 
     bus.add(QStringLiteral("list_system_fonts"), Runs::Background, [](const BusRequest&) -> CommandBus::Prepared {
@@ -63,7 +63,7 @@ void registerDesktopCommands(CommandBus& bus)
         if (!args.ok())
             return args.failure();
         const QString error = with ? host.desktop.startDetached(*with, {url}) : host.desktop.openUrl(url);
-        return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+        return BusResult::nullOrFailure(error);
     });
 }
 

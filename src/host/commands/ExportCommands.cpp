@@ -139,7 +139,7 @@ void registerExportCommands(CommandBus& bus)
             const QString target = joinPath(folder, *component);
             const QString error = !overwrite && pathExists(target) ? writeUnderFreeName(folder, *component, body)
                                                                     : writeReplacing(target, body);
-            return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+            return BusResult::nullOrFailure(error);
         };
     });
 
@@ -157,7 +157,7 @@ void registerExportCommands(CommandBus& bus)
         if (!pathExists(path))
             return BusResult::failure(QStringLiteral("File not found on disk"));
         const QString error = host.desktop.showInFileManager(path);
-        return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+        return BusResult::nullOrFailure(error);
     });
 }
 

@@ -76,7 +76,7 @@ void registerProjectFileCommands(CommandBus& bus)
             return BusResult::failure(QStringLiteral("no save file open"));
         const QByteArray& body = *request.payload.body;
         const QString error = host.states.saveFile.file->write(body.constData(), body.size());
-        return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+        return BusResult::nullOrFailure(error);
     });
 
     bus.add(QStringLiteral("end_save"), Runs::Main, [&host](const BusRequest&) -> CommandBus::Prepared {
@@ -88,7 +88,7 @@ void registerProjectFileCommands(CommandBus& bus)
         if (!file)
             return BusResult::null();
         const QString error = file->finish();
-        return error.isEmpty() ? BusResult::null() : BusResult::failure(error);
+        return BusResult::nullOrFailure(error);
     });
 
     bus.add(QStringLiteral("begin_open"), Runs::Background, [&host](const BusRequest&) -> CommandBus::Prepared {
