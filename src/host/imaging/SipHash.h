@@ -27,7 +27,8 @@ public:
         if (buffered_ > 0) {
             // Complete the word left partly filled by the previous call.
             const std::size_t take = size < 8 - buffered_ ? size : 8 - buffered_;
-            std::memcpy(buffer_ + buffered_, bytes, take);
+            if (take > 0)
+                std::memcpy(buffer_ + buffered_, bytes, take);
             buffered_ += take;
             bytes += take;
             size -= take;
@@ -38,7 +39,8 @@ public:
         }
         for (; size >= 8; bytes += 8, size -= 8)
             compress(load(bytes));
-        std::memcpy(buffer_, bytes, size);
+        if (size > 0) // an empty write may come with a null pointer
+            std::memcpy(buffer_, bytes, size);
         buffered_ = size;
     }
 
