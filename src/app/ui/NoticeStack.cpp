@@ -87,6 +87,16 @@ void NoticeStack::reposition()
     move(host->width() - width() - kMarginPx, host->height() - height() - kMarginPx);
 }
 
+bool NoticeStack::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::event(event);
+        reposition();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
 bool NoticeStack::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)

@@ -20,6 +20,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Cards made before the window is shown only take size once they appear.
+    bool event(QEvent* event) override;
 
 private:
     void rebuild();

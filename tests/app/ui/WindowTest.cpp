@@ -120,3 +120,16 @@ TEST_F(Window, ConfirmationClosesOnlyThroughItsButtons)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(session.confirmRequest().has_value());
 }
+
+TEST_F(SessionFixture, NoticesRaisedAsTheWindowOpensStillAppear)
+{
+    MainWindow late(session);
+    late.show();
+    session.notify(QStringLiteral("Project opened"), NoticeKind::Success);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&late));
+    QTRY_VERIFY(late.noticeStack()->height() > 0);
+    const QRect stack = late.noticeStack()->geometry();
+    EXPECT_GT(stack.left(), late.width() / 2);
+    EXPECT_LE(stack.right(), late.width());
+    EXPECT_LE(stack.bottom(), late.height());
+}
