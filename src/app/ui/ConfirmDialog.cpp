@@ -14,7 +14,7 @@
 namespace quillory {
 
 ConfirmDialog::ConfirmDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("confirmDialog"));
     setModal(true);

@@ -1,6 +1,7 @@
 #pragma once
-// The modal confirmation dialog: title, message, a cancel and a confirm button. Only the
-// two buttons close it; Escape and the window's close button do nothing.
+// The modal confirmation dialog, drawn as a card without a window frame: title, message, a
+// cancel and a confirm button. Only the two buttons close it; Escape and close requests do
+// nothing.
 
 #include <QDialog>
 
