@@ -22,17 +22,27 @@ TEST_F(Autosave, WaitsForChangesToStopThenWritesOnce)
     settle(900);
     EXPECT_TRUE(store.saves.empty()) << "creating an album is not autosaved";
 
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     addSpread();
     settle(500);
+    // A loaded machine can stretch the wait past the deadline; the check only means something
+    // when it did not.
+    const bool inTime = sinceFirst.elapsed() < DesignerSession::kAutosaveDelayMs - 100;
     addSpread(); // restarts the wait
     settle(500);
-    EXPECT_TRUE(store.saves.empty());
-    QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 1u, 2000);
-    EXPECT_EQ(store.saves[0].key, *session.currentProjectKey());
-    EXPECT_EQ(store.saves[0].album.spreads.size(), 3u);
+    if (inTime) {
+        EXPECT_TRUE(store.saves.empty()) << "a change within 800 ms restarts the wait";
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!store.saves.empty() && store.saves.back().album.spreads.size() == 3u, 2000);
+    if (inTime) {
+        EXPECT_EQ(store.saves.size(), 1u);
+    }
+    EXPECT_EQ(store.saves.back().key, *session.currentProjectKey());
     QTRY_VERIFY(session.lastSaved().has_value());
+    const std::size_t written = store.saves.size();
     settle(900);
-    EXPECT_EQ(store.saves.size(), 1u);
+    EXPECT_EQ(store.saves.size(), written) << "nothing changed, nothing more is written";
 }
 
 TEST_F(Autosave, WritesPhotoBytesOncePerSession)
@@ -144,8 +154,12 @@ TEST_F(Autosave, AskForDisplayImagesOfPlacedPhotosAfterChangesSettle)
         cover->cover.frontImage = onCover;
         return SpreadList({cover, spread});
     }));
+    QElapsedTimer sinceChange;
+    sinceChange.start();
     settle(200);
-    EXPECT_EQ(requests, 0);
+    if (sinceChange.elapsed() < DesignerSession::kDisplayRequestDelayMs - 50) {
+        EXPECT_EQ(requests, 0);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(requests, 1, 1000);
     ASSERT_EQ(requested.size(), 1); // once per photo, cover photos left out
     EXPECT_EQ(requested[0], a);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -47,8 +49,25 @@ TEST_F(Window, OpensAsTheProductWindow)
 
 TEST_F(Window, NoticesStackAndExpireOneByOne)
 {
+    // When each notice was shown and when it went, by message.
     QElapsedTimer clock;
     clock.start();
+    QHash<QString, qint64> shown;
+    QHash<QString, qint64> gone;
+    QStringList removalOrder;
+    QObject::connect(&session, &DesignerSession::noticesChanged, [&] {
+        QSet<QString> present;
+        for (const Notice& n : session.notices()) {
+            present.insert(n.message);
+            if (!shown.contains(n.message))
+                shown.insert(n.message, clock.elapsed());
+        }
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            if (!present.contains(it.key()) && !gone.contains(it.key())) {
+                gone.insert(it.key(), clock.elapsed());
+                removalOrder << it.key();
+            }
+    });
     session.notify(QStringLiteral("First"));
     QTest::qWait(400);
     session.notify(QStringLiteral("Saved"), NoticeKind::Success);
@@ -68,13 +87,11 @@ TEST_F(Window, NoticesStackAndExpireOneByOne)
     EXPECT_GT(stack.left(), window.width() / 2);
     EXPECT_GT(stack.top(), window.height() / 2);
 
-    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 2, 4000);
-    const qint64 firstGone = clock.elapsed();
-    EXPECT_GE(firstGone, 2800);
-    EXPECT_EQ(session.notices()[0].message, QStringLiteral("Saved"));
-    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 1, 2000);
-    EXPECT_GE(clock.elapsed(), 3200);
-    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 0, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 0, 8000);
+    // One by one, in the order they came, each 2.8 s after it appeared.
+    EXPECT_EQ(removalOrder, (QStringList{"First", "Saved", "Broken"}));
+    for (const QString& message : removalOrder)
+        EXPECT_GE(gone.value(message) - shown.value(message), 2800 - 5) << message.toStdString();
     EXPECT_TRUE(noticeCards().isEmpty());
     EXPECT_FALSE(window.noticeStack()->isVisible());
 }
