@@ -3,6 +3,7 @@
 #include "PageLayouts.h"
 
 #include <algorithm>
+#include <future>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,7 @@ constexpr double kPairGapShare = 0.1;
 constexpr double kRowGapShare = 0.05;
 constexpr double kTrioGapShare = 0.08;
 constexpr double kMismatchPenalty = 4;
+constexpr int kPhotosForParallelDesigns = 12; // below this a thread costs more than it saves
 
 struct Box {
     double x, y, w, h;
@@ -247,19 +249,37 @@ std::vector<LayoutCandidate> editorialLayouts(const std::vector<LayoutPhoto>& ph
                    b.h * contentHeight};
     };
 
-    for (const EditorialTemplate& design : editorialTemplates()) {
-        const int leftCount = editorialLeftCount(design.split, n);
+    const auto& templates = editorialTemplates();
+    const auto design = [&](std::size_t index) {
+        const EditorialTemplate& chosen = templates[index];
+        const int leftCount = editorialLeftCount(chosen.split, n);
         const std::vector<LayoutPhoto> leftPhotos(photos.begin(), photos.begin() + leftCount);
         const std::vector<LayoutPhoto> rightPhotos(photos.begin() + leftCount, photos.end());
         LayoutCandidate candidate;
-        candidate.name = design.name;
+        candidate.name = chosen.name;
         candidate.style = "editorial";
-        candidate.left = placePage(boxOf(design.left), 0, leftPhotos, page);
-        candidate.right = placePage(boxOf(design.right), leftCount, rightPhotos, page);
+        candidate.left = placePage(boxOf(chosen.left), 0, leftPhotos, page);
+        candidate.right = placePage(boxOf(chosen.right), leftCount, rightPhotos, page);
         candidate.leftCount = static_cast<int>(candidate.left.size());
         candidate.rightCount = static_cast<int>(candidate.right.size());
+        return candidate;
+    };
+    const auto designRange = [&](std::size_t from, std::size_t to) {
+        std::vector<LayoutCandidate> made;
+        for (std::size_t i = from; i < to; ++i)
+            made.push_back(design(i));
+        return made;
+    };
+
+    // Pages of four or more photos are laid out by the tree engine; with many photos the
+    // second half of the designs is made on another thread, in the same order.
+    const std::size_t half = templates.size() / 2;
+    if (n < kPhotosForParallelDesigns)
+        return designRange(0, templates.size());
+    auto secondHalf = std::async(std::launch::async, designRange, half, templates.size());
+    candidates = designRange(0, half);
+    for (LayoutCandidate& candidate : secondHalf.get())
         candidates.push_back(std::move(candidate));
-    }
     return candidates;
 }
 

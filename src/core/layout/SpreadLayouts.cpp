@@ -3,6 +3,7 @@
 #include "PageLayouts.h"
 
 #include <algorithm>
+#include <future>
 #include <cmath>
 #include <limits>
 
@@ -149,19 +150,23 @@ std::vector<LayoutCandidate> spreadLayouts(const std::vector<LayoutPhoto>& photo
 std::vector<LayoutCandidate> smartSpreadLayouts(const std::vector<LayoutPhoto>& photos,
                                                 const LayoutOptions& options)
 {
-    std::vector<LayoutCandidate> plain = spreadLayouts(photos, options);
     const bool anySmartSquare
         = std::any_of(photos.begin(), photos.end(), [](const LayoutPhoto& photo) { return photo.smartSquare; });
     if (!anySmartSquare)
-        return plain;
+        return spreadLayouts(photos, options);
 
     std::vector<LayoutPhoto> squared = photos;
     for (LayoutPhoto& photo : squared)
         if (photo.smartSquare)
             photo.layoutAspectRatio = 1;
 
+    // The two lists are independent; making the squared one on a second thread halves the
+    // wait for a drop of many photos.
+    auto squaredLayouts = std::async(std::launch::async, [&squared, &options] { return spreadLayouts(squared, options); });
+    std::vector<LayoutCandidate> plain = spreadLayouts(photos, options);
+
     std::vector<LayoutCandidate> merged = plain;
-    for (LayoutCandidate& variant : spreadLayouts(squared, options)) {
+    for (LayoutCandidate& variant : squaredLayouts.get()) {
         variant.backgroundCrop = true;
         variant.score = scoreOr0(variant) - kBackgroundCropPenalty;
         merged.push_back(std::move(variant));
