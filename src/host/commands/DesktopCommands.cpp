@@ -36,7 +36,11 @@ void registerDesktopCommands(CommandBus& bus)
         const auto program = findPhotoshop(host.photoshopRoots);
         if (!program)
             return BusResult::failure(QStringLiteral("Adobe Photoshop was not found on this PC"));
+#if defined(Q_OS_MACOS)
+        const QString error = host.desktop.startDetached(QStringLiteral("open"), {QStringLiteral("-a"), *program, path});
+#else
         const QString error = host.desktop.startDetached(*program, {path});
+#endif
         return BusResult::nullOrFailure(error);
     });
 

@@ -27,7 +27,12 @@ std::optional<QString> findPhotoshop(const QStringList& roots)
             struct stat info {};
             if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
                 continue;
+#if defined(Q_OS_MACOS)
+            // On macOS the folder holds the application bundle of the same name.
+            const QString program = QDir(folder).filePath(name + QStringLiteral(".app"));
+#else
             const QString program = QDir(folder).filePath(QStringLiteral("Photoshop.exe"));
+#endif
             if (pathExists(program)) {
                 found = program;
                 break;
