@@ -1,5 +1,7 @@
 #include "CommandArguments.h"
 
+#include "files/NativeFile.h"
+
 #include <cmath>
 #include <limits>
 
@@ -131,6 +133,14 @@ QStringList CommandArguments::textList(const char* key)
         list << QString::fromStdString(item.get<std::string>());
     }
     return list;
+}
+
+QString CommandArguments::existingPath(const char* key)
+{
+    const QString path = text(key);
+    if (ok() && !pathExists(path))
+        error_ = QStringLiteral("File not found on disk");
+    return path;
 }
 
 } // namespace quillory

@@ -24,6 +24,9 @@ public:
     std::uint32_t u32(const char* key);
     // Required array of texts.
     QStringList textList(const char* key);
+    // Required text naming a file that exists (links followed); otherwise the failure is
+    // "File not found on disk".
+    QString existingPath(const char* key);
 
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }

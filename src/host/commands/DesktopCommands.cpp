@@ -28,11 +28,9 @@ void registerDesktopCommands(CommandBus& bus)
 
     bus.add(QStringLiteral("edit_in_photoshop"), Runs::Main, [&host](const BusRequest& request) -> CommandBus::Prepared {
         CommandArguments args(request.name, request.payload);
-        const QString path = args.text("path");
+        const QString path = args.existingPath("path");
         if (!args.ok())
             return args.failure();
-        if (!pathExists(path))
-            return BusResult::failure(QStringLiteral("File not found on disk"));
         const auto program = findPhotoshop(host.photoshopRoots);
         if (!program)
             return BusResult::failure(QStringLiteral("Adobe Photoshop was not found on this PC"));

@@ -151,11 +151,9 @@ void registerExportCommands(CommandBus& bus)
 
     bus.add(QStringLiteral("show_in_explorer"), Runs::Main, [&host](const BusRequest& request) -> CommandBus::Prepared {
         CommandArguments args(request.name, request.payload);
-        const QString path = args.text("path");
+        const QString path = args.existingPath("path");
         if (!args.ok())
             return args.failure();
-        if (!pathExists(path))
-            return BusResult::failure(QStringLiteral("File not found on disk"));
         const QString error = host.desktop.showInFileManager(path);
         return BusResult::nullOrFailure(error);
     });

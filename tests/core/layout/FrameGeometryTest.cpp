@@ -2,6 +2,8 @@
 #include "layout/FrameGeometry.h"
 #include "layout/FramePhotoOperations.h"
 
+#include "LayoutFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,14 +12,8 @@
 namespace quillory {
 namespace {
 
-constexpr PageInches kSquarePage{10, 10};
-
-PhotoRef photoWithAspect(double aspect)
-{
-    auto photo = std::make_shared<PoolPhoto>();
-    photo->aspectRatio = aspect;
-    return photo;
-}
+using testing::kSquarePage;
+using testing::photoWithAspect;
 
 // A frame of 100 × 100 layout units on a 10x10 page.
 Slot squareFrame(double aspect)

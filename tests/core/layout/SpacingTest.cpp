@@ -4,19 +4,15 @@
 #include "layout/Respacing.h"
 #include "layout/SpacingClusters.h"
 
+#include "LayoutFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace quillory {
 namespace {
 
-constexpr PageInches kSquarePage{10, 10};
-
-PhotoRef photoWithAspect(double aspect)
-{
-    auto photo = std::make_shared<PoolPhoto>();
-    photo->aspectRatio = aspect;
-    return photo;
-}
+using testing::kSquarePage;
+using testing::photoWithAspect;
 
 SlotRef frameAt(double x, double y, double w, double h, PhotoRef photo = nullptr, std::string id = "l-0.1")
 {
