@@ -1,13 +1,6 @@
 #include "ExifOrientation.h"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "Exiv2Headers.h"
 
 #include <cstring>
 #include <mutex>

@@ -4,14 +4,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-#include <exiv2/exiv2.hpp>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "imaging/Exiv2Headers.h"
 
 #include <cstdio>
 #include <jpeglib.h>
