@@ -67,11 +67,12 @@ QString Profile::storeFile() const
 
 QString Profile::cacheRoot() const
 {
+    // Not created here: the rendition cache makes its folder before its first write.
     if (isIsolated())
-        return ensureFolder(folder_ + QStringLiteral("/cache/") + appinfo::applicationId());
+        return folder_ + QStringLiteral("/cache/") + appinfo::applicationId();
     // The platform's per-user cache folder plus the application identifier.
-    return ensureFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
-                        + appinfo::applicationId());
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
+        + appinfo::applicationId();
 }
 
 } // namespace quillory
