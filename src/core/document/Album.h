@@ -43,7 +43,8 @@ struct PoolPhoto {
     double aspectRatio = 1;
     std::optional<std::string> path;
     // Held in memory only.
-    Bytes file;
+    Bytes file;           // the original file's bytes, when held
+    std::string fileType; // media type of `file` when known
     ImageSource url;
     ImageSource thumbUrl;
     Bytes thumbBlob;
