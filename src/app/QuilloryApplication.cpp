@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Profile.h"
+#include "session/BusProjectFiles.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 #include "session/UnavailablePersistence.h"
@@ -44,16 +45,16 @@ int runApplication(int argc, char** argv)
     interfaceFont.setPixelSize(14);
     QApplication::setFont(interfaceFont);
 
-    Preferences preferences(Profile::current().settingsFile());
-    UnavailableProjectStore store;
-    UnavailableProjectFiles files;
-    DesignerSession session(store, files, preferences);
-
     // The host side first, with its states empty: every disk, dialog and desktop request goes
-    // through this bus. Then the window.
+    // through this bus. Then the session over the store and project files, then the window.
     QtDialogProvider dialogs;
     SystemDesktopLauncher desktop;
     CommandBus bus(dialogs, desktop, Profile::current().cacheRoot() + QStringLiteral("/photo-renditions"));
+
+    Preferences preferences(Profile::current().settingsFile());
+    UnavailableProjectStore store;
+    BusProjectFiles files(bus);
+    DesignerSession session(store, files, preferences);
 
     MainWindow window(session);
     dialogs.setParentWindow(&window);

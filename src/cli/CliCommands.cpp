@@ -1,10 +1,13 @@
 #include "CliCommands.h"
 
 #include "AppInfo.h"
+#include "InfoCommand.h"
 #include "InvokeCommand.h"
 #include "LayoutCommand.h"
 #include "Profile.h"
 #include "RenditionCommand.h"
+
+#include <QFile>
 
 #include <cstdio>
 
@@ -19,6 +22,25 @@ void printUsage()
 }
 } // namespace
 
+bool needsGuiApplication(const QStringList& arguments)
+{
+    const int invoke = arguments.indexOf(QStringLiteral("invoke"));
+    if (invoke < 1)
+        return false;
+    static const QStringList guiCommands{QStringLiteral("list_system_fonts"), QStringLiteral("sample_screen_color")};
+    QString requests = arguments.mid(invoke + 1).join(QLatin1Char(' '));
+    const int script = arguments.indexOf(QStringLiteral("--script"), invoke);
+    if (script > 0 && script + 1 < arguments.size()) {
+        QFile file(arguments[script + 1]);
+        if (file.open(QIODevice::ReadOnly))
+            requests += QString::fromUtf8(file.readAll());
+    }
+    for (const QString& command : guiCommands)
+        if (requests.contains(command))
+            return true;
+    return false;
+}
+
 int run(QStringList arguments)
 {
     Profile::setCurrent(Profile::fromArguments(arguments));
@@ -32,6 +54,8 @@ int run(QStringList arguments)
         return 0;
     }
     const QStringList rest = arguments.mid(2);
+    if (command == QLatin1String("info"))
+        return runInfo(rest);
     if (command == QLatin1String("invoke"))
         return runInvoke(rest);
     if (command == QLatin1String("layout"))

@@ -5,6 +5,10 @@
 
 namespace quillory::cli {
 
+// True when the command line asks for something that needs a GUI application: the font list
+// or a screen sample through `invoke`.
+bool needsGuiApplication(const QStringList& arguments);
+
 // Runs the subcommand named by arguments[1]; answers the process exit status.
 int run(QStringList arguments);
 

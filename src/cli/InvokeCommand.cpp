@@ -89,13 +89,14 @@ Json runRequest(CommandBus& bus, ScriptedDialogs& dialogs, const Json& request)
         if (!decoded)
             return errorLine(QStringLiteral("\"body\" is not valid base64"));
         payload = BusPayload::bytes(*decoded);
-        if (request.contains("headers") && request["headers"].is_object())
-            for (auto it = request["headers"].begin(); it != request["headers"].end(); ++it)
-                if (it.value().is_string())
-                    headers.append({QString::fromStdString(it.key()), QByteArray::fromStdString(it.value().get<std::string>())});
     } else if (request.contains("args")) {
         payload = BusPayload::json(request["args"]);
     }
+    // Headers travel with any payload: a command that reads them answers for itself.
+    if (request.contains("headers") && request["headers"].is_object())
+        for (auto it = request["headers"].begin(); it != request["headers"].end(); ++it)
+            if (it.value().is_string())
+                headers.append({QString::fromStdString(it.key()), QByteArray::fromStdString(it.value().get<std::string>())});
     return resultLine(await(bus.invoke(name, payload, headers)));
 }
 

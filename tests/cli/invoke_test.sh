@@ -17,6 +17,7 @@ cat > "$work/script.jsonl" <<SCRIPT
 {"name":"begin_image_export","args":{"startHint":null},"dialog":"$work"}
 {"name":"write_image_file","body":"eA==","headers":{"X-Filename":"Trip.album","x-overwrite":"false"}}
 {"name":"export_conflicts","args":{"names":["Trip.album","Trip (2).album","none.jpg"]}}
+{"name":"write_image_file","args":{"x":1},"headers":{"X-Filename":"a.jpg"}}
 {"name":"no_such_command"}
 SCRIPT
 
@@ -30,6 +31,7 @@ expected=$(cat <<EXPECTED
 {"ok":true}
 {"ok":null}
 {"ok":["Trip.album","Trip (2).album"]}
+{"error":"expected binary body"}
 {"error":"command no_such_command not found"}
 EXPECTED
 )

@@ -3,6 +3,7 @@
 #include "DesignerSession.h"
 
 #include "BlankSpread.h"
+#include "PhotoRepointing.h"
 #include "Preferences.h"
 #include "SessionFutures.h"
 #include "SessionLog.h"
@@ -153,6 +154,7 @@ QFuture<void> DesignerSession::loadAlbum(const Album& album, const std::optional
                       return;
                   Album updated = album;
                   updated.photos = relinked;
+                  updated.spreads = repointPhotos(album.spreads, indexPhotos(relinked));
                   finishLoad(updated, projectKey);
               })
         .onFailed(this, [this, album, projectKey, generation](const std::exception& error) {
