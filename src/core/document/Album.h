@@ -20,6 +20,11 @@ using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 template <class T>
 using Nullable = std::optional<std::optional<T>>;
 
+// The object a record was read from, shared by every copy of the record; none for records
+// the program made. Writing the record again walks its keys, so unknown keys, the key order
+// and values no edit touched come back as they were stored.
+using StoredObject = std::shared_ptr<const Json>;
+
 struct Point {
     double x = 0;
     double y = 0;
@@ -72,7 +77,7 @@ struct Slot {
     std::optional<double> photoRatio;
     std::optional<bool> preserveAspect;
     std::optional<double> cropCost;
-    Json extras = Json::object(); // keys this version does not know, in their stored order
+    StoredObject stored;
 
     double scaleOr1() const { return scale.value_or(1.0); }
     double rotationOr0() const { return rotation.value_or(0.0); }
@@ -150,7 +155,7 @@ struct Spread {
     SlotList left, right;
     // Cover spread.
     CoverFields cover;
-    Json extras = Json::object();
+    StoredObject stored; // the frame lists of `left` and `right` are kept by the frames
 
     bool isCover() const { return isCoverKey.value_or(false); }
     std::string bgLeftOr() const { return bgLeft.value_or("#ffffff"); }
@@ -170,7 +175,7 @@ struct AlbumSettings {
     std::optional<std::string> spreadBg;
     Nullable<std::string> activeVibe;
     std::optional<double> cornerRadius;
-    Json extras = Json::object();
+    StoredObject stored;
 
     std::string unitOr() const { return unit.value_or("in"); }
     std::string spreadBgOr() const { return spreadBg.value_or("#ffffff"); }

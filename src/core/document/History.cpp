@@ -66,7 +66,11 @@ History reduceHistory(const History& state, const HistoryAction& action)
             [&](const history::Commit& commit) {
                 History result;
                 result.past = state.past;
-                pushLimited(result.past, commit.prev);
+                // A step that is the very list stored last goes in as a list of its own (the
+                // same spreads, shared): once the history is full its length stays the same,
+                // and the new last step is how the step shows.
+                const bool repeatsLast = !state.past.empty() && commit.prev.isSameAs(state.past.back());
+                pushLimited(result.past, repeatsLast ? SpreadList(commit.prev.toVector()) : commit.prev);
                 result.present = state.present;
                 return result;
             },

@@ -1,12 +1,17 @@
 #pragma once
-// Field tables that read and write typed records from and to stored JSON objects. A key
-// whose value has the wrong type for its field is kept verbatim with the unknown keys, so
-// nothing a reader does not understand is changed or dropped.
+// Field tables that read and write typed records from and to stored JSON objects.
+//
+// A record read from storage keeps the object it was read from. Writing it walks that
+// object's keys in their order: a known field whose value still is what reading gave writes
+// the stored value itself (wrong-typed values, extra members and number spellings included),
+// a changed field writes its new value in the same place, an absent field is left out, and
+// every other key is written as stored. Fields set later that were not stored follow at the
+// end. A record the program made writes every field in table order.
 
 #include "Album.h"
 
-#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,74 +85,111 @@ inline Json encode(const CustomFont& f)
     return j;
 }
 
-// Writes a value under its key; optional values only when present.
+// The value written for a field; none when an optional field is absent.
 template <class T>
-void encodeInto(Json& out, const std::string& key, const T& value)
+std::optional<Json> written(const T& value)
 {
-    out[key] = encode(value);
+    return encode(value);
 }
 template <class T>
-void encodeInto(Json& out, const std::string& key, const std::optional<T>& value)
-{
-    if (value)
-        out[key] = encode(*value);
-}
-template <class T>
-void encodeInto(Json& out, const std::string& key, const Nullable<T>& value)
+std::optional<Json> written(const std::optional<T>& value)
 {
     if (!value)
-        return;
-    out[key] = *value ? encode(**value) : Json(nullptr);
+        return std::nullopt;
+    return encode(*value);
+}
+template <class T>
+std::optional<Json> written(const Nullable<T>& value)
+{
+    if (!value)
+        return std::nullopt;
+    return *value ? encode(**value) : Json(nullptr);
 }
 
 template <class R>
 struct Field {
     std::string key;
+    // Takes a stored value into the record; false (record untouched) when its type is wrong.
     std::function<bool(R&, const Json&)> read;
-    std::function<void(const R&, Json&)> write;
+    // The record's current value.
+    std::function<std::optional<Json>(const R&)> current;
+    // What reading gives for a stored value, or for an absent key (null pointer).
+    std::function<std::optional<Json>(const Json*)> readable;
 };
 
 template <class R, class T>
 Field<R> field(std::string key, T R::*member)
 {
-    return {key, [member](R& record, const Json& j) { return decode(j, record.*member); },
-            [key, member](const R& record, Json& out) { encodeInto(out, key, record.*member); }};
-}
-
-// Reads every key of `object` into `record` through `fields`; keys in `skip` are ignored
-// and everything else that no field takes goes to `extras` in order.
-template <class R>
-void readFields(const std::vector<Field<R>>& fields, const Json& object, R& record, Json& extras,
-                const std::vector<std::string>& skip = {})
-{
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const std::string& key = it.key();
-        if (std::find(skip.begin(), skip.end(), key) != skip.end())
-            continue;
-        bool taken = false;
-        for (const auto& f : fields) {
-            if (f.key == key) {
-                taken = f.read(record, it.value());
-                break;
-            }
-        }
-        if (!taken)
-            extras[key] = it.value();
-    }
+    const T absent = R{}.*member;
+    return {std::move(key),
+            [member](R& record, const Json& j) {
+                T value = record.*member;
+                if (!decode(j, value))
+                    return false;
+                record.*member = std::move(value);
+                return true;
+            },
+            [member](const R& record) { return written(record.*member); },
+            [absent](const Json* j) {
+                T value = absent;
+                if (j && !decode(*j, value))
+                    value = absent;
+                return written(value);
+            }};
 }
 
 template <class R>
-void writeFields(const std::vector<Field<R>>& fields, const R& record, Json& out)
+const Field<R>* findField(const std::vector<Field<R>>& fields, const std::string& key)
 {
     for (const auto& f : fields)
-        f.write(record, out);
+        if (f.key == key)
+            return &f;
+    return nullptr;
 }
 
-inline void appendExtras(const Json& extras, Json& out)
+template <class R>
+void readFields(const std::vector<Field<R>>& fields, const Json& object, R& record)
 {
-    for (auto it = extras.begin(); it != extras.end(); ++it)
-        if (!out.contains(it.key()))
-            out[it.key()] = it.value();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (const Field<R>* f = findField(fields, it.key()))
+            f->read(record, it.value());
+}
+
+// A changed object value written over a stored object keeps the stored object's other
+// members and its member order.
+inline Json writtenOver(const Json& stored, Json now)
+{
+    if (!stored.is_object() || !now.is_object())
+        return now;
+    Json merged = stored;
+    for (auto it = now.begin(); it != now.end(); ++it)
+        merged[it.key()] = std::move(it.value());
+    return merged;
+}
+
+// Writes a known field found in the stored object at its place.
+template <class R>
+void writeStoredField(const Field<R>& f, const R& record, const Json& stored, Json& out)
+{
+    std::optional<Json> now = f.current(record);
+    if (now == f.readable(&stored))
+        out[f.key] = stored;
+    else if (now)
+        out[f.key] = writtenOver(stored, std::move(*now));
+}
+
+// Writes the fields the stored object does not hold: all present ones for a record the
+// program made (`stored` null), else only those an edit has set.
+template <class R>
+void writeNewFields(const std::vector<Field<R>>& fields, const R& record, const Json* stored, Json& out)
+{
+    for (const auto& f : fields) {
+        if (stored && stored->contains(f.key))
+            continue;
+        std::optional<Json> now = f.current(record);
+        if (now && (!stored || now != f.readable(nullptr)))
+            out[f.key] = std::move(*now);
+    }
 }
 
 } // namespace quillory::codec

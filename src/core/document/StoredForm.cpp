@@ -116,11 +116,48 @@ PhotoRef resolvePhoto(const Json& object, const char* key, const PhotosById& pho
     return found == photosById.end() ? nullptr : found->second;
 }
 
+bool isOneOf(const std::string& key, std::initializer_list<const char*> keys)
+{
+    for (const char* k : keys)
+        if (key == k)
+            return true;
+    return false;
+}
+
+// Writes a known key of the stored object through the first table that has it.
+template <class R>
+bool writeKnown(const std::vector<Field<R>>& fields, const R& record, const std::string& key, const Json& stored, Json& out)
+{
+    const Field<R>* f = codec::findField(fields, key);
+    if (!f)
+        return false;
+    codec::writeStoredField(*f, record, stored, out);
+    return true;
+}
+
+// Walks the keys of the object a record was read from, in their order: the `skip` keys are
+// left to the caller, `writeKnown` writes the keys it knows (answering true), and every
+// other key is written as stored.
+template <class WriteKnown>
+void writeStoredKeys(const Json* stored, std::initializer_list<const char*> skip, WriteKnown writeKnown, Json& out)
+{
+    if (!stored)
+        return;
+    for (auto it = stored->begin(); it != stored->end(); ++it) {
+        if (isOneOf(it.key(), skip))
+            continue;
+        if (!writeKnown(it.key(), it.value()))
+            out[it.key()] = it.value();
+    }
+}
+
 Json storedSlot(const Slot& slot)
 {
     Json out = Json::object();
-    codec::writeFields(slotFields(), slot, out);
-    codec::appendExtras(slot.extras, out);
+    writeStoredKeys(
+        slot.stored.get(), {"image", "imageId"},
+        [&](const std::string& key, const Json& value) { return writeKnown(slotFields(), slot, key, value, out); }, out);
+    codec::writeNewFields(slotFields(), slot, slot.stored.get(), out);
     out["imageId"] = photoId(slot.image);
     return out;
 }
@@ -128,8 +165,9 @@ Json storedSlot(const Slot& slot)
 SlotRef loadedSlot(const Json& object, const PhotosById& photosById)
 {
     auto slot = std::make_shared<Slot>();
-    codec::readFields(slotFields(), object, *slot, slot->extras, {"imageId", "image"});
+    codec::readFields(slotFields(), object, *slot);
     slot->image = resolvePhoto(object, "imageId", photosById);
+    slot->stored = std::make_shared<const Json>(object);
     return slot;
 }
 
@@ -153,40 +191,82 @@ SlotList loadedSlotList(const Json& object, const char* key, const PhotosById& p
     return slots;
 }
 
-Json storedSpread(const Spread& spread)
+// A page's frames; a stored value that was no list stays as it was while the page has none.
+Json storedPage(const SlotList& slots, const Json& stored)
+{
+    if (!stored.is_array() && slots.empty())
+        return stored;
+    return storedSlotList(slots);
+}
+
+Json storedCover(const Spread& spread)
 {
     Json out = Json::object();
-    codec::writeFields(spreadFields(), spread, out);
-    if (spread.isCover()) {
-        codec::writeFields(coverFields(), spread.cover, out);
-        codec::appendExtras(spread.extras, out);
-        out["backImageId"] = photoId(spread.cover.backImage);
-        out["frontImageId"] = photoId(spread.cover.frontImage);
-        out["logoId"] = photoId(spread.cover.logo);
-    } else {
-        out["left"] = storedSlotList(spread.left);
-        out["right"] = storedSlotList(spread.right);
-        codec::appendExtras(spread.extras, out);
+    const Json* stored = spread.stored.get();
+    writeStoredKeys(stored, {"backImage", "frontImage", "logo", "backImageId", "frontImageId", "logoId"},
+                    [&](const std::string& key, const Json& value) {
+                        return writeKnown(spreadFields(), spread, key, value, out)
+                            || writeKnown(coverFields(), spread.cover, key, value, out);
+                    },
+                    out);
+    codec::writeNewFields(spreadFields(), spread, stored, out);
+    codec::writeNewFields(coverFields(), spread.cover, stored, out);
+    out["backImageId"] = photoId(spread.cover.backImage);
+    out["frontImageId"] = photoId(spread.cover.frontImage);
+    out["logoId"] = photoId(spread.cover.logo);
+    return out;
+}
+
+Json storedOrdinarySpread(const Spread& spread)
+{
+    Json out = Json::object();
+    const Json* stored = spread.stored.get();
+    writeStoredKeys(stored, {},
+                    [&](const std::string& key, const Json& value) {
+                        if (key == "left" || key == "right") {
+                            out[key] = storedPage(spread.page(key == "right"), value);
+                            return true;
+                        }
+                        return writeKnown(spreadFields(), spread, key, value, out);
+                    },
+                    out);
+    codec::writeNewFields(spreadFields(), spread, stored, out);
+    for (const bool right : {false, true}) {
+        const char* key = right ? "right" : "left";
+        if (!stored || (!stored->contains(key) && !spread.page(right).empty()))
+            out[key] = storedSlotList(spread.page(right));
     }
     return out;
+}
+
+Json storedSpread(const Spread& spread)
+{
+    return spread.isCover() ? storedCover(spread) : storedOrdinarySpread(spread);
+}
+
+// The stored object without the frames of its pages, which their frames keep themselves.
+StoredObject storedWithoutFrames(const Json& object)
+{
+    Json kept = Json::object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        kept[it.key()] = (isOneOf(it.key(), {"left", "right"}) && it->is_array()) ? Json::array() : it.value();
+    return std::make_shared<const Json>(std::move(kept));
 }
 
 SpreadRef loadedSpread(const Json& object, const PhotosById& photosById)
 {
     auto spread = std::make_shared<Spread>();
-    const auto isCover = object.find("isCover");
-    if (isCover != object.end() && isCover->is_boolean() && isCover->get<bool>()) {
-        static const std::vector<std::string> skip = {"backImageId", "frontImageId", "logoId", "backImage", "frontImage", "logo"};
-        Json rest = Json::object();
-        codec::readFields(spreadFields(), object, *spread, rest, skip);
-        codec::readFields(coverFields(), rest, spread->cover, spread->extras);
+    codec::readFields(spreadFields(), object, *spread);
+    if (spread->isCover()) {
+        codec::readFields(coverFields(), object, spread->cover);
         spread->cover.backImage = resolvePhoto(object, "backImageId", photosById);
         spread->cover.frontImage = resolvePhoto(object, "frontImageId", photosById);
         spread->cover.logo = resolvePhoto(object, "logoId", photosById);
+        spread->stored = std::make_shared<const Json>(object);
     } else {
-        codec::readFields(spreadFields(), object, *spread, spread->extras, {"left", "right"});
         spread->left = loadedSlotList(object, "left", photosById);
         spread->right = loadedSlotList(object, "right", photosById);
+        spread->stored = storedWithoutFrames(object);
     }
     return spread;
 }
@@ -241,16 +321,21 @@ PoolPhoto photoFromStoredFields(const Json& entry)
 Json settingsToJson(const AlbumSettings& settings)
 {
     Json out = Json::object();
-    codec::writeFields(settingsFields(), settings, out);
-    codec::appendExtras(settings.extras, out);
+    writeStoredKeys(
+        settings.stored.get(), {},
+        [&](const std::string& key, const Json& value) { return writeKnown(settingsFields(), settings, key, value, out); },
+        out);
+    codec::writeNewFields(settingsFields(), settings, settings.stored.get(), out);
     return out;
 }
 
 AlbumSettings settingsFromJson(const Json& object)
 {
     AlbumSettings settings;
-    if (object.is_object())
-        codec::readFields(settingsFields(), object, settings, settings.extras);
+    if (object.is_object()) {
+        codec::readFields(settingsFields(), object, settings);
+        settings.stored = std::make_shared<const Json>(object);
+    }
     return settings;
 }
 

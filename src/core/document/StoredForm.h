@@ -1,6 +1,7 @@
 #pragma once
-// The stored form of the album document: photo references become photo ids, every key is
-// kept, and unknown keys survive a load and save in their order.
+// The stored form of the album document: photo references become photo ids. A record read
+// and written again comes back with the same keys in the same order and the same values;
+// only its photo references move to the end as ids.
 
 #include "Album.h"
 

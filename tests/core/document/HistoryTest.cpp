@@ -100,3 +100,28 @@ TEST(RandomIds, Forms)
     EXPECT_EQ(key.rfind("proj_" + integerBase36(1700000000000) + "_", 0), 0u);
     EXPECT_LE(key.size(), std::string("proj_" + integerBase36(1700000000000) + "_").size() + 6);
 }
+
+TEST(History, CommitOnAFullHistoryRecordsAStepEqualToTheLast)
+{
+    History h = reduceHistory({}, history::Reset{listOf(1)});
+    for (int i = 0; i < 60; ++i)
+        h = reduceHistory(h, history::Set{listOf(1)});
+    ASSERT_EQ(h.past.size(), kHistoryLimit);
+    ASSERT_FALSE(h.canRedo());
+    const History before = h;
+
+    h = reduceHistory(h, history::Commit{before.past.back()});
+    ASSERT_EQ(h.past.size(), kHistoryLimit);
+    EXPECT_TRUE(h.past.front().isSameAs(before.past[1])) << "the oldest step is dropped";
+    // The new step holds the same spreads yet is a step of its own, so a full history whose
+    // length cannot change still shows that it changed.
+    EXPECT_FALSE(h.past.back().isSameAs(before.past.back()));
+    EXPECT_EQ(h.past.back().items(), before.past.back().items());
+    EXPECT_TRUE(h.past[h.past.size() - 2].isSameAs(before.past.back()));
+    EXPECT_TRUE(h.present.isSameAs(before.present));
+
+    // Both steps undo to the same spreads.
+    h = reduceHistory(h, history::Undo{});
+    h = reduceHistory(h, history::Undo{});
+    EXPECT_EQ(h.present.items(), before.past.back().items());
+}

@@ -61,7 +61,7 @@ TEST(StoredForm, RoundTripKeepsUnknownKeysAndResolvesIds)
     EXPECT_FALSE(spread.right[0]->scale.has_value());
 
     const Json again = toStoredSpreads(spreads);
-    // Known keys keep their values, unknown ones their order, ids come last.
+    // Keys keep their values and their stored order; photo ids come last.
     EXPECT_EQ(again[0].dump(),
               R"({"id":"cov1","isCover":true,"backCrop":{"x":0.5,"y":-1},"spineWidth":1.25,"title":"Holiday","vibe":3,)"
               R"("textColor":null,"futureCoverKey":{"a":1},"backImageId":"p1","frontImageId":null,"logoId":"p2"})");
@@ -74,7 +74,7 @@ TEST(StoredForm, RoundTripKeepsUnknownKeysAndResolvesIds)
     std::vector<std::string> spreadKeys;
     for (auto it = again[1].begin(); it != again[1].end(); ++it)
         spreadKeys.push_back(it.key());
-    EXPECT_EQ(spreadKeys, (std::vector<std::string>{"id", "bgLeft", "bgRight", "left", "right", "zeta", "alpha"}));
+    EXPECT_EQ(spreadKeys, (std::vector<std::string>{"id", "bgLeft", "bgRight", "zeta", "left", "right", "alpha"}));
 
     // A second round trip is stable.
     EXPECT_EQ(toStoredSpreads(fromStoredSpreads(again, pool)), again);
