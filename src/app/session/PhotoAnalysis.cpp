@@ -1,9 +1,10 @@
 #include "PhotoAnalysis.h"
 
+#include "files/MappedFile.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/ImageDecoder.h"
 #include "photos/SmartSquare.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPointer>
 #include <QPromise>
 #include <QTimer>
@@ -18,9 +19,6 @@ namespace {
 
 constexpr double kNotMeasured = std::numeric_limits<double>::quiet_NaN();
 
-// Pictures larger than this are not decoded for analysis; they keep their stored aspect.
-constexpr qint64 kMaxAnalysedPixels = 250'000'000;
-
 QSize transposedIf(bool transpose, QSize size)
 {
     return transpose ? size.transposed() : size;
@@ -30,48 +28,42 @@ QSize transposedIf(bool transpose, QSize size)
 
 AnalysisImage decodeForAnalysis(const ImageSource& source)
 {
+    // The host's decoder: scaled JPEG decoding, every photo format, and its pixel cap (larger
+    // pictures fail and keep their stored aspect).
     AnalysisImage result;
-    QBuffer buffer; // outlives the reader reading from it
-    QImageReader reader;
+    MappedFile file;
+    QByteArray bytes;
     if (source.bytes) {
         // The bytes are shared and immutable; read them in place.
-        buffer.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(source.bytes->data()),
-                                               static_cast<qsizetype>(source.bytes->size())));
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(source.bytes->data()),
+                                        static_cast<qsizetype>(source.bytes->size()));
     } else if (!source.path.empty()) {
-        reader.setFileName(QString::fromStdString(source.path));
+        QString error;
+        file = MappedFile::open(QString::fromStdString(source.path), &error);
+        if (!error.isEmpty())
+            return result;
+        bytes = file.bytes();
     } else {
         return result;
     }
-    reader.setAutoTransform(true);
 
-    const QSize stored = reader.size();
-    if (stored.isValid() && !stored.isEmpty()) {
-        if (static_cast<qint64>(stored.width()) * stored.height() > kMaxAnalysedPixels)
-            return result;
-        // The scaled size applies before the orientation is applied.
-        const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-        const QSize upright = transposedIf(turned, stored);
-        const PixelSize target = analysisSize(upright.width(), upright.height());
-        reader.setScaledSize(transposedIf(turned, QSize(target.width, target.height)));
-        result.naturalSize = upright;
-    }
-
-    QImage image = reader.read();
-    if (image.isNull())
+    // The longest side analysed, as analysisSize gives it for any large picture.
+    const int longSide = analysisSize(1e9, 1e9).width;
+    const imaging::DecodedImage decoded = imaging::decodeImage(bytes, quint32(longSide));
+    if (decoded.image.isNull())
+        return result;
+    const int orientation = imaging::readExifOrientation(bytes);
+    const bool turned = orientation >= 5 && orientation <= 8;
+    // The natural size is upright; the pixels are scaled before they are turned.
+    result.naturalSize = transposedIf(turned, decoded.sourceSize);
+    const PixelSize target = analysisSize(result.naturalSize.width(), result.naturalSize.height());
+    QImage image = decoded.image;
+    const QSize scaled = transposedIf(turned, QSize(target.width, target.height));
+    if (image.size() != scaled)
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.pixels = imaging::applyExifOrientation(image.convertToFormat(QImage::Format_RGBA8888), orientation);
+    if (result.pixels.isNull())
         return AnalysisImage{};
-    if (!result.naturalSize.isValid()) {
-        // The format did not tell its size up front: the decoded picture is the natural one.
-        result.naturalSize = image.size();
-        const PixelSize target = analysisSize(image.width(), image.height());
-        image = image.scaled(target.width, target.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else {
-        const PixelSize target = analysisSize(result.naturalSize.width(), result.naturalSize.height());
-        if (image.size() != QSize(target.width, target.height))
-            image = image.scaled(target.width, target.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    result.pixels = image.convertToFormat(QImage::Format_RGBA8888);
     return result;
 }
 

@@ -14,6 +14,14 @@ struct PageInches {
     double height = 10;
 };
 
+// Layout units: a page is 400 units wide and 400·H/W high (W × H the page in inches), a
+// spread 800 wide. Margins, gaps, crop offsets and the corner radius are measured in them.
+inline constexpr double kPageWidthUnits = 400;
+inline double pageHeightUnits(PageInches page)
+{
+    return kPageWidthUnits * page.height / page.width;
+}
+
 enum class Orientation { Square, Landscape, Portrait };
 
 struct OrientationCard {

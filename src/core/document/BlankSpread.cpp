@@ -24,8 +24,8 @@ Spread makeSpread(const AlbumSettings* settings)
     Slot frame;
     if (settings) {
         const PageInches page = parseAlbumSize(settings->size);
-        const double mX = settings->margin / 400 * 100;
-        const double mY = settings->margin / (400 * page.height / page.width) * 100;
+        const double mX = settings->margin / kPageWidthUnits * 100;
+        const double mY = settings->margin / pageHeightUnits(page) * 100;
         frame.x = roundToTenth(mX);
         frame.y = roundToTenth(mY);
         frame.w = roundToTenth(std::max(1.0, 100 - 2 * mX));

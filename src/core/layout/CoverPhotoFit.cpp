@@ -1,6 +1,6 @@
 #include "CoverPhotoFit.h"
 
-#include "document/BlankSpread.h"
+#include "PhotoAdjustment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,12 +85,11 @@ CoverFields refitCoverPhoto(const CoverFields& cover, CoverSide side, CoverRegio
 std::optional<CoverFields> zoomCoverPhoto(const CoverFields& cover, CoverSide side, double delta, CoverRegion region)
 {
     const SideFields f = fieldsOf(side);
-    const double old = (cover.*f.scale).value_or(1.0);
-    const double next = std::clamp(roundToTenth(old + delta), 1.0, 3.0);
-    if (next == old)
+    const std::optional<double> next = steppedScale((cover.*f.scale).value_or(1.0), delta, ZoomRounding::BeforeLimits);
+    if (!next)
         return std::nullopt;
     CoverFields changed = cover;
-    changed.*f.scale = next;
+    changed.*f.scale = *next;
     return refitCoverPhoto(changed, side, region);
 }
 
@@ -105,8 +104,7 @@ CoverFields rotateCoverPhoto(const CoverFields& cover, CoverSide side, double de
 CoverFields panCoverPhoto(const CoverFields& cover, CoverSide side, Point startCrop, double movementX,
                           double movementY, double pixelsPerInch, CoverRegion region)
 {
-    const Point moved{startCrop.x + movementX / pixelsPerInch, startCrop.y + movementY / pixelsPerInch};
-    return withFittedCrop(cover, side, region, moved);
+    return withFittedCrop(cover, side, region, pannedCrop(startCrop, movementX, movementY, pixelsPerInch));
 }
 
 CoverFields flipCoverPhoto(const CoverFields& cover, CoverSide side, bool horizontal)
@@ -114,7 +112,7 @@ CoverFields flipCoverPhoto(const CoverFields& cover, CoverSide side, bool horizo
     const SideFields f = fieldsOf(side);
     CoverFields changed = cover;
     auto member = horizontal ? f.flipH : f.flipV;
-    changed.*member = !(cover.*member).value_or(false);
+    changed.*member = toggled(cover.*member);
     return changed;
 }
 

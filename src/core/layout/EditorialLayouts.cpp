@@ -192,16 +192,6 @@ PageSlots placePage(const Box& box, int first, const std::vector<LayoutPhoto>& p
     }
 }
 
-double clampMargin(double value)
-{
-    return std::isnan(value) ? 0 : std::clamp(value, 0.0, 40.0);
-}
-
-double nonNegative(double value)
-{
-    return std::isnan(value) ? 0 : std::max(0.0, value);
-}
-
 } // namespace
 
 const std::array<EditorialTemplate, 6>& editorialTemplates()
@@ -239,7 +229,7 @@ std::vector<LayoutCandidate> editorialLayouts(const std::vector<LayoutPhoto>& ph
         return candidates;
 
     const PageSpacing spacing = options.spacing.value_or(PageSpacing{});
-    const PageContext page{pageRatioOf(options.page), nonNegative(spacing.gX), nonNegative(spacing.gY)};
+    const PageContext page{pageRatioOf(options.page), nonNegativeGap(spacing.gX), nonNegativeGap(spacing.gY)};
     const double marginX = clampMargin(spacing.mX);
     const double marginY = clampMargin(spacing.mY);
     const double contentWidth = 100 - 2 * marginX;

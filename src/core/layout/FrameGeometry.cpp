@@ -69,7 +69,7 @@ double framePhotoAspect(const Slot& frame)
 
 ImageSize frameSizeInUnits(const Slot& frame, PageInches page)
 {
-    return {frame.w / 100 * 400, frame.h / 100 * (400 * page.height / page.width)};
+    return {frame.w / 100 * kPageWidthUnits, frame.h / 100 * pageHeightUnits(page)};
 }
 
 FrameImageTransform frameImageTransform(const Slot& frame, double frameWidth, double frameHeight, double unitScale)

@@ -29,7 +29,7 @@ Point clampFrameCrop(const std::optional<Point>& crop, double frameWidth, double
 // The photo aspect a frame uses: its photo's aspectRatio, or 1 when absent or not positive.
 double framePhotoAspect(const Slot& frame);
 
-// A frame's width and height in layout units (a page is 400 wide and 400·H/W high).
+// A frame's width and height in layout units.
 ImageSize frameSizeInUnits(const Slot& frame, PageInches page);
 
 // A 2D affine map x' = a·x + c·y + e, y' = b·x + d·y + f (the usual painter convention).

@@ -2,7 +2,6 @@
 
 #include "document/BlankSpread.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace quillory {
@@ -18,12 +17,11 @@ Slot reclampFrameCrop(const Slot& frame, PageInches page, std::optional<double> 
 
 std::optional<Slot> zoomFramePhoto(const Slot& frame, double delta, PageInches page)
 {
-    const double old = frame.scaleOr1();
-    const double next = std::clamp(old + delta, kMinFrameScale, kMaxFrameScale);
-    if (next == old)
+    const std::optional<double> next = steppedScale(frame.scaleOr1(), delta, ZoomRounding::AfterLimits);
+    if (!next)
         return std::nullopt;
     Slot changed = frame;
-    changed.scale = roundToTenth(next);
+    changed.scale = *next;
     return reclampFrameCrop(changed, page);
 }
 
@@ -42,10 +40,8 @@ Slot rotateFramePhoto(const Slot& frame, double delta, PageInches page)
 Slot flipFramePhoto(const Slot& frame, bool horizontal)
 {
     Slot changed = frame;
-    if (horizontal)
-        changed.flipH = !frame.isFlippedH();
-    else
-        changed.flipV = !frame.isFlippedV();
+    auto& flag = horizontal ? changed.flipH : changed.flipV;
+    flag = toggled(flag);
     return changed;
 }
 
@@ -53,7 +49,7 @@ Slot panFramePhoto(const Slot& frame, Point startCrop, double movementX, double 
                    PageInches page)
 {
     Slot changed = frame;
-    changed.crop = {startCrop.x + movementX / zoom, startCrop.y + movementY / zoom};
+    changed.crop = pannedCrop(startCrop, movementX, movementY, zoom);
     return reclampFrameCrop(changed, page);
 }
 

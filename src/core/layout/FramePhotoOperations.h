@@ -3,15 +3,12 @@
 // whenever the zoom, the frame size or the photo's aspect changes.
 
 #include "FrameGeometry.h"
+#include "PhotoAdjustment.h"
 
 #include <optional>
 
 namespace quillory {
 
-inline constexpr double kMinFrameScale = 1;
-inline constexpr double kMaxFrameScale = 3;
-inline constexpr double kZoomStep = 0.1;
-inline constexpr double kRotateStep = 1;
 // Decoded aspects closer than this to the stored one are measuring noise.
 inline constexpr double kAspectCorrectionThreshold = 0.002;
 

@@ -6,33 +6,43 @@
 
 namespace quillory {
 
+// The far border of a page canvas is the one the constant names.
+static_assert(100 - kNearBorder == kFarBorder);
+
+PageEdges spacedEdges(double x, double y, double w, double h, const PageSpacing& spacing, double canvasWidth)
+{
+    const PageSpacing& s = spacing;
+    const double contentWidth = canvasWidth - 2 * s.mX;
+    const double contentHeight = 100 - 2 * s.mY;
+    PageEdges e;
+    e.left = s.mX + x / canvasWidth * contentWidth;
+    e.right = s.mX + (x + w) / canvasWidth * contentWidth;
+    e.top = s.mY + y / 100 * contentHeight;
+    e.bottom = s.mY + (y + h) / 100 * contentHeight;
+    if (!(x <= kNearBorder))
+        e.left += s.gX;
+    if (!(x + w >= canvasWidth - kNearBorder))
+        e.right -= s.gX;
+    if (!(y <= kNearBorder))
+        e.top += s.gY;
+    if (!(y + h >= kFarBorder))
+        e.bottom -= s.gY;
+    return e;
+}
+
 SlotList applySpacing(const SlotList& contentFrames, const std::optional<PageSpacing>& spacing)
 {
     if (!spacing)
         return contentFrames;
-    const PageSpacing& s = *spacing;
-    const double contentWidth = 100 - 2 * s.mX;
-    const double contentHeight = 100 - 2 * s.mY;
     SlotList frames;
     frames.reserve(contentFrames.size());
     for (const SlotRef& frame : contentFrames) {
-        double left = s.mX + frame->x / 100 * contentWidth;
-        double right = s.mX + (frame->x + frame->w) / 100 * contentWidth;
-        double top = s.mY + frame->y / 100 * contentHeight;
-        double bottom = s.mY + (frame->y + frame->h) / 100 * contentHeight;
-        if (!(frame->x <= kNearBorder))
-            left += s.gX;
-        if (!(frame->x + frame->w >= kFarBorder))
-            right -= s.gX;
-        if (!(frame->y <= kNearBorder))
-            top += s.gY;
-        if (!(frame->y + frame->h >= kFarBorder))
-            bottom -= s.gY;
+        const PageEdges e = spacedEdges(frame->x, frame->y, frame->w, frame->h, *spacing, 100);
         auto spaced = std::make_shared<Slot>(*frame);
-        spaced->x = roundToTenth(left);
-        spaced->y = roundToTenth(top);
-        spaced->w = roundToTenth(std::max(1.0, right - left));
-        spaced->h = roundToTenth(std::max(1.0, bottom - top));
+        spaced->x = roundToTenth(e.left);
+        spaced->y = roundToTenth(e.top);
+        spaced->w = roundToTenth(std::max(1.0, e.right - e.left));
+        spaced->h = roundToTenth(std::max(1.0, e.bottom - e.top));
         frames.push_back(std::move(spaced));
     }
     return frames;

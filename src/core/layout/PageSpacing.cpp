@@ -5,10 +5,6 @@
 
 namespace quillory {
 
-namespace {
-
-constexpr double kMaxMarginPercent = 40;
-
 double clampMargin(double value)
 {
     if (std::isnan(value))
@@ -16,23 +12,21 @@ double clampMargin(double value)
     return std::clamp(value, 0.0, kMaxMarginPercent);
 }
 
-double nonNegative(double value)
+double nonNegativeGap(double value)
 {
     if (std::isnan(value))
         return 0;
     return std::max(0.0, value);
 }
 
-} // namespace
-
 PageSpacing pageSpacing(PageInches page, double margin, double gap)
 {
-    const double pageHeightUnits = 400 * page.height / page.width;
+    const double pageHeight = pageHeightUnits(page);
     PageSpacing spacing;
-    spacing.mX = margin / 400 * 100;
-    spacing.mY = margin / pageHeightUnits * 100;
-    spacing.gX = gap / 2 / 400 * 100;
-    spacing.gY = gap / 2 / pageHeightUnits * 100;
+    spacing.mX = margin / kPageWidthUnits * 100;
+    spacing.mY = margin / pageHeight * 100;
+    spacing.gX = gap / 2 / kPageWidthUnits * 100;
+    spacing.gY = gap / 2 / pageHeight * 100;
     return spacing;
 }
 
@@ -65,8 +59,8 @@ PageBox pageBox(const LayoutOptions& options)
     box.y = marginY;
     box.w = s - 2 * marginX;
     box.h = 1 - 2 * marginY;
-    box.gapX = nonNegative(spacing.gX) / 100 * s * 2;
-    box.gapY = nonNegative(spacing.gY) / 100 * 2;
+    box.gapX = nonNegativeGap(spacing.gX) / 100 * s * 2;
+    box.gapY = nonNegativeGap(spacing.gY) / 100 * 2;
     return box;
 }
 

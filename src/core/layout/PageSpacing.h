@@ -21,6 +21,12 @@ struct PageSpacing {
 PageSpacing pageSpacing(const AlbumSettings& settings);
 PageSpacing pageSpacing(PageInches page, double margin, double gap);
 
+// What the generators make of a spacing: a margin (page percent) within 0 … 40 and a gap of
+// at least 0; a value that is not a number counts as 0.
+inline constexpr double kMaxMarginPercent = 40;
+double clampMargin(double value);
+double nonNegativeGap(double value);
+
 // What every generator needs: the page size and the spacing (absent: no margins, no gaps).
 struct LayoutOptions {
     PageInches page;

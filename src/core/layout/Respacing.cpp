@@ -1,10 +1,9 @@
 #include "Respacing.h"
 
-#include "FrameGeometry.h"
+#include "FramePhotoOperations.h"
 #include "FrameSpacing.h"
 #include "SpacingClusters.h"
 
-#include <algorithm>
 
 namespace quillory {
 
@@ -29,10 +28,7 @@ SlotList reclampCrops(const SlotList& frames, PageInches page)
             result.push_back(frame);
             continue;
         }
-        const ImageSize size = frameSizeInUnits(*frame, page);
-        auto clamped = std::make_shared<Slot>(*frame);
-        clamped->crop = clampFrameCrop(frame->crop, size.w, size.h, framePhotoAspect(*frame), frame->scaleOr1());
-        result.push_back(std::move(clamped));
+        result.push_back(std::make_shared<Slot>(reclampFrameCrop(*frame, page)));
     }
     return result;
 }

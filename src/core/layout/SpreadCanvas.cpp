@@ -1,5 +1,6 @@
 #include "SpreadCanvas.h"
 
+#include "FrameSpacing.h"
 #include "SpacingClusters.h"
 #include "document/BlankSpread.h"
 
@@ -9,9 +10,7 @@ namespace quillory {
 
 namespace {
 constexpr double kCanvasWidth = 200;
-constexpr double kFarCanvasBorder = 199.99;
-constexpr double kNearBorder = 0.01;
-constexpr double kFarBorder = 99.99;
+static_assert(kCanvasWidth - kNearBorder == 199.99);
 } // namespace
 
 bool crossesCrease(const Spread& spread)
@@ -58,31 +57,16 @@ std::string reprefixSlotId(const std::string& id, bool rightPage)
 
 SpreadPages applySpreadSpacing(const UnifiedFrames& frames, const PageSpacing& spacing)
 {
-    const PageSpacing& s = spacing;
-    const double contentWidth = kCanvasWidth - 2 * s.mX;
-    const double contentHeight = 100 - 2 * s.mY;
     SpreadPages pages;
     for (const UnifiedFrame& f : frames) {
-        double left = s.mX + f.ux / kCanvasWidth * contentWidth;
-        double right = s.mX + (f.ux + f.uw) / kCanvasWidth * contentWidth;
-        double top = s.mY + f.y / 100 * contentHeight;
-        double bottom = s.mY + (f.y + f.h) / 100 * contentHeight;
-        if (!(f.ux <= kNearBorder))
-            left += s.gX;
-        if (!(f.ux + f.uw >= kFarCanvasBorder))
-            right -= s.gX;
-        if (!(f.y <= kNearBorder))
-            top += s.gY;
-        if (!(f.y + f.h >= kFarBorder))
-            bottom -= s.gY;
-
-        const double y = roundToTenth(top);
-        const double height = roundToTenth(std::max(1.0, bottom - y));
-        const double width = std::max(1.0, right - left);
-        const bool rightPage = !(left + width / 2 < 100);
+        const PageEdges e = spacedEdges(f.ux, f.y, f.uw, f.h, spacing, kCanvasWidth);
+        const double y = roundToTenth(e.top);
+        const double height = roundToTenth(std::max(1.0, e.bottom - y));
+        const double width = std::max(1.0, e.right - e.left);
+        const bool rightPage = !(e.left + width / 2 < 100);
 
         auto frame = std::make_shared<Slot>(*f.frame);
-        frame->x = roundToTenth(rightPage ? left - 100 : left);
+        frame->x = roundToTenth(rightPage ? e.left - 100 : e.left);
         frame->y = y;
         frame->w = roundToTenth(width);
         frame->h = height;

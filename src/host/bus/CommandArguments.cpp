@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace quillory {
 
@@ -87,13 +88,24 @@ std::optional<QString> CommandArguments::optionalText(const char* key)
     return QString::fromStdString(value->get<std::string>());
 }
 
+// A whole number of zero or more, however the value was built (a parsed text gives an
+// unsigned number, a value made in the program a signed one).
+static std::optional<std::uint64_t> nonNegativeInteger(const Json& value)
+{
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>();
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    return std::nullopt;
+}
+
 std::uint64_t CommandArguments::usize(const char* key)
 {
     const Json* value = find(key, true);
     if (!value)
         return 0;
-    if (value->is_number_unsigned())
-        return value->get<std::uint64_t>();
+    if (const auto whole = nonNegativeInteger(*value))
+        return *whole;
     if (value->is_number_integer())
         invalid(key, QStringLiteral("invalid value: %1, expected usize").arg(unexpected(*value)));
     else
@@ -106,9 +118,9 @@ std::uint32_t CommandArguments::u32(const char* key)
     const Json* value = find(key, true);
     if (!value)
         return 0;
-    if (value->is_number_unsigned() && value->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
-        return static_cast<std::uint32_t>(value->get<std::uint64_t>());
-    if (value->is_number_integer() || value->is_number_unsigned())
+    if (const auto whole = nonNegativeInteger(*value); whole && *whole <= std::numeric_limits<std::uint32_t>::max())
+        return static_cast<std::uint32_t>(*whole);
+    if (value->is_number_integer())
         invalid(key, QStringLiteral("invalid value: %1, expected u32").arg(unexpected(*value)));
     else
         invalid(key, QStringLiteral("invalid type: %1, expected u32").arg(unexpected(*value)));

@@ -1,5 +1,7 @@
 #include "CommandBus.h"
 
+#include "DialogProvider.h"
+
 #include "commands/DesktopCommands.h"
 #include "commands/ExportCommands.h"
 #include "commands/PhotoFileCommands.h"
@@ -31,6 +33,9 @@ CommandBus::CommandBus(DialogProvider& dialogs, DesktopLauncher& desktop, QStrin
 
 CommandBus::~CommandBus()
 {
+    // A command may be waiting for a dialog on the GUI thread, which is the thread waiting
+    // here: cancel the dialogs first, then wait for the commands to end.
+    context_.dialogs.shutDown();
     pool_.waitForDone();
 }
 

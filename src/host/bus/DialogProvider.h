@@ -26,6 +26,12 @@ public:
     virtual QStringList openFiles(const FileTypeFilter& filter) = 0;
     // `startFolder` empty means the system's choice.
     virtual std::optional<QString> chooseFolder(const QString& startFolder) = 0;
+
+    // From now on every dialog answers as cancelled: those asked later, those still waiting
+    // to be shown and those on screen, which close. The bus calls it before it waits for its
+    // commands, so no command keeps waiting for a thread that is waiting for the command.
+    // Providers that answer at once need nothing more than answering cancelled afterwards.
+    virtual void shutDown() = 0;
 };
 
 } // namespace quillory

@@ -14,6 +14,12 @@ void ScriptedDialogs::clearAnswers()
     answers_.clear();
 }
 
+void ScriptedDialogs::shutDown()
+{
+    QMutexLocker lock(&mutex_);
+    shutDown_ = true;
+}
+
 QList<ScriptedDialogs::Shown> ScriptedDialogs::shown() const
 {
     QMutexLocker lock(&mutex_);
@@ -24,7 +30,7 @@ QStringList ScriptedDialogs::next(Shown shown)
 {
     QMutexLocker lock(&mutex_);
     shown_.append(std::move(shown));
-    if (answers_.empty())
+    if (shutDown_ || answers_.empty())
         return {};
     QStringList paths = answers_.front();
     answers_.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 // Dialog answers given in advance, one per dialog in the order dialogs open. An answer is a
-// list of paths; an empty list cancels. With no answer left every dialog is cancelled.
+// list of paths; an empty list cancels. With no answer left, or once shut down, every
+// dialog is cancelled.
 // Thread-safe; also records what each dialog was asked.
 
 #include "DialogProvider.h"
@@ -31,6 +32,7 @@ public:
     std::optional<QString> openFile(const FileTypeFilter& filter) override;
     QStringList openFiles(const FileTypeFilter& filter) override;
     std::optional<QString> chooseFolder(const QString& startFolder) override;
+    void shutDown() override;
 
 private:
     QStringList next(Shown shown);
@@ -38,6 +40,7 @@ private:
     mutable QMutex mutex_;
     std::deque<QStringList> answers_;
     QList<Shown> shown_;
+    bool shutDown_ = false;
 };
 
 } // namespace quillory

@@ -26,8 +26,10 @@ void registerRenditionCommands(CommandBus& bus)
     });
 
     bus.add(QStringLiteral("import_renditions_from_bytes"), Runs::Background, [](const BusRequest& request) -> CommandBus::Prepared {
-        const std::uint32_t thumbMax = imaging::parseMaxHeader(request.header(QStringLiteral("x-thumb-max")), 400);
-        const std::uint32_t displayMax = imaging::parseMaxHeader(request.header(QStringLiteral("x-display-max")), 1600);
+        const std::uint32_t thumbMax =
+            imaging::parseMaxHeader(request.header(QStringLiteral("x-thumb-max")), imaging::DefaultThumbMax);
+        const std::uint32_t displayMax =
+            imaging::parseMaxHeader(request.header(QStringLiteral("x-display-max")), imaging::DefaultDisplayMax);
         if (!request.payload.isBytes())
             return BusResult::failure(QStringLiteral("expected binary body"));
         const QByteArray body = *request.payload.body;

@@ -72,16 +72,16 @@ ProtectedSave::~ProtectedSave()
 QString ProtectedSave::write(const char* data, qint64 length)
 {
     QString error = file_.writeAll(data, length);
-    if (!error.isEmpty())
-        failed_ = true;
+    if (writeError_.isEmpty())
+        writeError_ = error;
     return error;
 }
 
 QString ProtectedSave::finish()
 {
-    if (failed_) {
+    if (!writeError_.isEmpty()) {
         abandon();
-        return {};
+        return writeError_;
     }
     QString error = file_.sync();
     file_.close();

@@ -20,8 +20,9 @@ public:
 
     // Appends bytes; a failure marks the save as failed.
     QString write(const char* data, qint64 length);
-    // Replaces the destination with the written bytes, unless a write failed; then the
-    // temporary file is removed and the destination keeps what it held.
+    // Replaces the destination with the written bytes. After a failed write nothing is
+    // saved: the temporary file is removed, the destination keeps what it held, and the
+    // answer is that write's error text, so the save is never reported as done.
     QString finish();
     // Drops the written bytes.
     void abandon();
@@ -35,7 +36,7 @@ private:
     QString temporary_;
     NativeFile file_;
     bool createdDestination_ = false;
-    bool failed_ = false;
+    QString writeError_; // the first failed write's error text
 };
 
 } // namespace quillory

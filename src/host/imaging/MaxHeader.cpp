@@ -1,16 +1,13 @@
 #include "RenditionService.h"
 
+#include "bus/BusMessage.h"
+
 namespace quillory::imaging {
 
 quint32 parseMaxHeader(const std::optional<QByteArray>& value, quint32 fallback)
 {
-    if (!value)
+    if (!value || !isReadableHeaderValue(*value))
         return fallback;
-    for (const char c : *value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte != '\t' && (byte < 0x20 || byte > 0x7e))
-            return fallback;
-    }
     QByteArrayView digits(*value);
     if (digits.startsWith('+'))
         digits = digits.sliced(1);

@@ -35,6 +35,17 @@ TEST_F(BusDispatch, ArgumentErrorsUseTheBusWording)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << "no dialog opens for a request with bad arguments";
 }
 
+TEST_F(BusDispatch, NumbersMadeInTheProgramDecodeLikeParsedOnes)
+{
+    // A signed JSON integer is still a valid count: only its value matters.
+    Json args = Json::object();
+    args["len"] = static_cast<int>(0);
+    EXPECT_EQ(errorOf(call("read_chunk", BusPayload::json(args))).rfind("invalid args", 0), std::string::npos);
+    args["len"] = static_cast<int>(-1);
+    EXPECT_EQ(errorOf(call("read_chunk", BusPayload::json(args))),
+              "invalid args `len` for command `read_chunk`: invalid value: integer `-1`, expected usize");
+}
+
 TEST_F(BusDispatch, UnknownCommandsRunNothing)
 {
     const BusResult result = call("delete_everything", R"({"path":"/"})");

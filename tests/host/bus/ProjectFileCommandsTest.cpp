@@ -79,8 +79,10 @@ TEST_F(ProjectFileCommands, AnExistingFileKeepsItsContentsUntilTheSaveCompletes)
     setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(errorOf(failed), "File too large (os error 27)");
-    EXPECT_TRUE(call("end_save").json.is_null());
+    // Nothing was saved, and ending the save says so rather than answering success.
+    EXPECT_EQ(errorOf(call("end_save")), "File too large (os error 27)");
     EXPECT_EQ(readFile("Keep.album"), QByteArray("previous contents"));
+    EXPECT_TRUE(call("end_save").json.is_null()) << "the failed save is no longer held";
 
     dialogs.answer({path("Keep.album")});
     call("begin_save", R"({"defaultName":"Keep.album"})");
