@@ -1,6 +1,7 @@
 #include "RenditionCommand.h"
 
 #include "Profile.h"
+#include "files/MappedFile.h"
 #include "files/NativeFile.h"
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
@@ -129,11 +130,10 @@ Outcome makeOne(const Options& options, const QString& cacheFolder, const QStrin
         outcome.result = imaging::importRenditionsFromPath(QFileInfo(file).absoluteFilePath(), options.thumbMax,
                                                            options.displayMax, cacheFolder);
     } else {
-        QByteArray source;
-        outcome.result.error = readWholeFile(file, source);
+        const MappedFile source = MappedFile::open(file, &outcome.result.error);
         if (!outcome.result.ok())
             return outcome;
-        outcome.result = imaging::makeRendition(source, options.thumbMax, options.displayMax);
+        outcome.result = imaging::makeRendition(source.bytes(), options.thumbMax, options.displayMax);
     }
     if (!outcome.result.ok() || options.outDir.isEmpty())
         return outcome;
@@ -191,6 +191,21 @@ int runRendition(const QStringList& args)
     const QString cacheFolder =
         options.cache ? Profile::current().cacheRoot() + QStringLiteral("/photo-renditions") : QString();
 
+    bool anyFailed = false;
+    const auto report = [&](const Outcome& outcome) {
+        anyFailed = anyFailed || !outcome.result.ok();
+        const QByteArray line = reportLine(outcome);
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+    };
+
+    // One file, or one at a time: made on this thread, without starting a pool.
+    if (options.files.size() == 1 || options.jobs == 1) {
+        for (const QString& file : options.files)
+            report(makeOne(options, cacheFolder, file));
+        return anyFailed ? 1 : 0;
+    }
+
     QThreadPool pool;
     if (options.jobs > 0)
         pool.setMaxThreadCount(options.jobs);
@@ -198,14 +213,8 @@ int runRendition(const QStringList& args)
         &pool, options.files, [&](const QString& file) { return makeOne(options, cacheFolder, file); });
 
     // Reported in the order given, each as soon as it and those before it are done.
-    bool anyFailed = false;
-    for (int i = 0; i < options.files.size(); ++i) {
-        const Outcome outcome = future.resultAt(i);
-        anyFailed = anyFailed || !outcome.result.ok();
-        const QByteArray line = reportLine(outcome);
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fflush(stdout);
-    }
+    for (int i = 0; i < options.files.size(); ++i)
+        report(future.resultAt(i));
     return anyFailed ? 1 : 0;
 }
 

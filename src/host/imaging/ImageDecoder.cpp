@@ -1,22 +1,16 @@
 #include "ImageDecoder.h"
 
+#include "JpegStripReader.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
-#include <turbojpeg.h>
-
 #include <cstring>
-#include <memory>
 #include <mutex>
 
 namespace quillory::imaging {
 
 namespace {
-
-struct TjHandleDeleter {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-using TjHandle = std::unique_ptr<void, TjHandleDeleter>;
 
 QString tooLargeText(quint64 width, quint64 height)
 {
@@ -26,64 +20,20 @@ QString tooLargeText(quint64 width, quint64 height)
         .arg(MaxSourcePixels / 1'000'000);
 }
 
+bool exceedsCap(QSize size)
+{
+    return quint64(size.width()) * quint64(size.height()) > MaxSourcePixels;
+}
+
 quint64 ceilEighths(quint64 side, int eighths)
 {
     return (side * quint64(eighths) + 7) / 8;
 }
 
-enum class JpegOutcome { Decoded, Abandoned, Refused };
-
-// The scaled JPEG route. Abandons (answering Abandoned) for anything but 8-bit grey or
-// colour output covering the whole scaled size; the general route then takes over.
-JpegOutcome decodeScaledJpeg(const QByteArray& bytes, quint32 target, DecodedImage& out)
+bool looksLikeJpeg(QByteArrayView bytes)
 {
-    TjHandle handle(tjInitDecompress());
-    if (!handle)
-        return JpegOutcome::Abandoned;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const auto size = static_cast<unsigned long>(bytes.size());
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), data, size, &width, &height, &subsampling, &colorspace) != 0
-        || width <= 0 || height <= 0)
-        return JpegOutcome::Abandoned;  // the decoder returned no image information
-    if (quint64(width) * quint64(height) > MaxSourcePixels) {
-        out.error = tooLargeText(quint64(width), quint64(height));
-        return JpegOutcome::Refused;
-    }
-
-    TJPF pixelFormat;
-    QImage::Format imageFormat;
-    switch (colorspace) {
-    case TJCS_GRAY:
-        pixelFormat = TJPF_GRAY;
-        imageFormat = QImage::Format_Grayscale8;
-        break;
-    case TJCS_RGB:
-    case TJCS_YCbCr:
-        pixelFormat = TJPF_RGB;
-        imageFormat = QImage::Format_RGB888;
-        break;
-    default:
-        return JpegOutcome::Abandoned;  // CMYK and YCCK need the full decoder
-    }
-
-    const int eighths = jpegScaleEighths(quint32(width), quint32(height), target);
-    const int scaledWidth = int(ceilEighths(quint64(width), eighths));
-    const int scaledHeight = int(ceilEighths(quint64(height), eighths));
-    QImage image(scaledWidth, scaledHeight, imageFormat);
-    if (image.isNull())
-        return JpegOutcome::Abandoned;
-
-    // Scan limit: a progressive file with thousands of scans is refused instead of taking
-    // minutes. Warnings (extraneous bytes, a truncated scan filled with grey) are accepted:
-    // the whole output buffer is still written.
-    const int flags = TJFLAG_LIMITSCANS;
-    const int status = tjDecompress2(handle.get(), data, size, image.bits(), scaledWidth, int(image.bytesPerLine()),
-                                     scaledHeight, pixelFormat, flags);
-    if (status != 0 && tjGetErrorCode(handle.get()) != TJERR_WARNING)
-        return JpegOutcome::Abandoned;
-    out.image = std::move(image);
-    return JpegOutcome::Decoded;
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
+        && static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
 void raiseQtAllocationLimit()
@@ -99,7 +49,7 @@ void raiseQtAllocationLimit()
     });
 }
 
-// A deep copy without the source's text chunks, colour space or other metadata.
+// A deep copy in `format` without the source's text chunks, colour space or other metadata.
 QImage plainCopy(const QImage& image, QImage::Format format)
 {
     const QImage converted = image.format() == format ? image : image.convertToFormat(format);
@@ -114,11 +64,17 @@ QImage plainCopy(const QImage& image, QImage::Format format)
     return out;
 }
 
-DecodedImage decodeGeneral(const QByteArray& bytes)
+struct GeneralDecode {
+    QImage image;  // Grayscale8, RGBX8888 or RGBA8888
+    QSize sourceSize;
+    QString error;
+};
+
+GeneralDecode decodeWithImageReader(QByteArrayView bytes)
 {
     raiseQtAllocationLimit();
-    DecodedImage out;
-    QByteArray data = bytes;  // shares, never copies
+    GeneralDecode out;
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -132,7 +88,7 @@ DecodedImage decodeGeneral(const QByteArray& bytes)
         return out;
     }
     const QSize size = reader.size();
-    if (size.isValid() && quint64(size.width()) * quint64(size.height()) > MaxSourcePixels) {
+    if (size.isValid() && exceedsCap(size)) {
         out.error = tooLargeText(quint64(size.width()), quint64(size.height()));
         return out;
     }
@@ -143,16 +99,17 @@ DecodedImage decodeGeneral(const QByteArray& bytes)
             out.error = QStringLiteral("Unable to decode image");
         return out;
     }
-    if (quint64(image.width()) * quint64(image.height()) > MaxSourcePixels) {
+    if (exceedsCap(image.size())) {
         out.error = tooLargeText(quint64(image.width()), quint64(image.height()));
         return out;
     }
-    QImage::Format format = QImage::Format_RGB888;
+    QImage::Format format = QImage::Format_RGBX8888;
     if (image.hasAlphaChannel())
         format = QImage::Format_RGBA8888;
     else if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16
              || (image.depth() <= 8 && image.isGrayscale()))
         format = QImage::Format_Grayscale8;
+    out.sourceSize = image.size();
     out.image = plainCopy(image, format);
     if (out.image.isNull())
         out.error = QStringLiteral("not enough memory to convert the decoded image");
@@ -177,21 +134,91 @@ int jpegScaleEighths(quint32 width, quint32 height, quint32 target)
     return 8;
 }
 
-DecodedImage decodeImage(const QByteArray& bytes, quint32 target)
+struct RowDecoder::Jpeg {
+    explicit Jpeg(QByteArrayView bytes) : reader(bytes) {}
+    JpegStripReader reader;
+};
+
+RowDecoder::RowDecoder(QByteArrayView bytes, quint32 target)
+    : bytes_(bytes)
 {
-    const bool looksLikeJpeg =
-        bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
-    if (looksLikeJpeg) {
-        DecodedImage out;
-        switch (decodeScaledJpeg(bytes, clampDecodeTarget(target), out)) {
-        case JpegOutcome::Decoded:
-        case JpegOutcome::Refused:
-            return out;
-        case JpegOutcome::Abandoned:
-            break;
+    if (looksLikeJpeg(bytes)) {
+        // Anything this route cannot take goes to the general route, with no reason given:
+        // a header the decoder cannot read, a colour space other than grey or colour, a
+        // decoder that will not start.
+        jpeg_ = std::make_unique<Jpeg>(bytes);
+        JpegStripReader& reader = jpeg_->reader;
+        if (reader.hasHeader()) {
+            const QSize stored = reader.sourceSize();
+            if (exceedsCap(stored)) {
+                error_ = tooLargeText(quint64(stored.width()), quint64(stored.height()));
+                jpeg_.reset();
+                return;
+            }
+            const int eighths =
+                jpegScaleEighths(quint32(stored.width()), quint32(stored.height()), clampDecodeTarget(target));
+            if (reader.start(eighths)) {
+                sourceSize_ = stored;
+                size_ = reader.size();
+                layout_ = reader.layout();
+                return;
+            }
         }
+        jpeg_.reset();
     }
-    return decodeGeneral(bytes);
+    decodeGeneral();
+}
+
+RowDecoder::~RowDecoder() = default;
+
+void RowDecoder::decodeGeneral()
+{
+    GeneralDecode decoded = decodeWithImageReader(bytes_);
+    error_ = decoded.error;
+    whole_ = std::move(decoded.image);
+    sourceSize_ = decoded.sourceSize;
+    size_ = whole_.size();
+    layout_ = layoutOf(whole_.format()).value_or(PixelLayout::Rgbx);
+}
+
+bool RowDecoder::readRows(RowSink& sink)
+{
+    if (!error_.isEmpty())
+        return true;
+    if (jpeg_) {
+        const bool whole = jpeg_->reader.readRows(sink);
+        jpeg_.reset();
+        if (whole)
+            return true;
+        decodeGeneral();
+        return false;
+    }
+    sendRows(whole_, sink);
+    return true;
+}
+
+DecodedImage decodeImage(QByteArrayView bytes, quint32 target)
+{
+    DecodedImage out;
+    RowDecoder decoder(bytes, target);
+    std::unique_ptr<ImageRowCollector> collector;
+    do {
+        out.sourceSize = decoder.sourceSize();
+        if (!decoder.error().isEmpty()) {
+            out.error = decoder.error();
+            return out;
+        }
+        out.image = decoder.takeWholePicture();
+        if (!out.image.isNull())
+            return out;
+        collector = std::make_unique<ImageRowCollector>(decoder.size(), decoder.layout());
+        if (!collector->hasImage()) {
+            out.error = QStringLiteral("not enough memory to decode the image");
+            return out;
+        }
+    } while (!decoder.readRows(*collector));
+    out.image = collector->takeImage();
+    return out;
 }
 
 } // namespace quillory::imaging

@@ -1,13 +1,19 @@
 #pragma once
-// Decodes photo bytes into 8-bit pixels for the rendition maker. JPEG files are decoded by
-// libjpeg-turbo at the smallest DCT scale that still covers the requested size; everything
-// else (and any JPEG that route cannot take) is decoded at full size by Qt's image readers,
-// which recognise the format from the content; only JPEG, PNG, WebP, TIFF, GIF and BMP are
-// accepted.
+// Decodes photo bytes into 8-bit pixels. JPEG files are decoded by libjpeg-turbo at the
+// smallest DCT scale that still covers the requested size, a strip of rows at a time;
+// everything else (and any JPEG that route cannot take) is decoded at full size by Qt's
+// image readers, which recognise the format from the content; only JPEG, PNG, WebP, TIFF,
+// GIF and BMP are accepted.
+
+#include "RowSink.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <memory>
 
 namespace quillory::imaging {
 
@@ -18,13 +24,6 @@ namespace quillory::imaging {
 #endif
 inline constexpr quint64 MaxSourcePixels = QUILLORY_MAX_SOURCE_PIXELS;
 
-struct DecodedImage {
-    // Format_Grayscale8, Format_RGB888 or Format_RGBA8888 (straight alpha); null on failure.
-    QImage image;
-    QString error;
-    bool hasAlpha() const { return image.hasAlphaChannel(); }
-};
-
 // The requested longest side of a decode: `target` with 0 read as 1 and values above 65535
 // read as 65535.
 quint32 clampDecodeTarget(quint32 target);
@@ -33,7 +32,65 @@ quint32 clampDecodeTarget(quint32 target);
 // one side still reaches `target`.
 int jpegScaleEighths(quint32 width, quint32 height, quint32 target);
 
-// `target` is the longest side the caller will resize to (the larger of its maxima).
-DecodedImage decodeImage(const QByteArray& bytes, quint32 target);
+// A picture opened for reading row by row, for a caller that needs at most `target` pixels
+// on its longest side (the larger of its maxima). A JPEG is read in strips at its reduced
+// scale; anything else is decoded whole first and handed out row by row.
+//
+//     RowDecoder decoder(bytes, target);
+//     do {
+//         if (!decoder.error().isEmpty()) ... fail with it
+//         ... build the sinks for decoder.size() and decoder.layout()
+//     } while (!decoder.readRows(sinks));
+//
+// readRows answers false only when the JPEG route gave up part-way: the decoder has then
+// switched to the general route, whose size may differ, and the rows go again.
+class RowDecoder {
+public:
+    // The bytes must outlive the decoder.
+    RowDecoder(QByteArrayView bytes, quint32 target);
+    ~RowDecoder();
+    RowDecoder(const RowDecoder&) = delete;
+    RowDecoder& operator=(const RowDecoder&) = delete;
+
+    // Why the picture cannot be decoded; empty when it can.
+    QString error() const { return error_; }
+    // The stored picture's size, before any scaling (not turned by its EXIF orientation).
+    QSize sourceSize() const { return sourceSize_; }
+    // The size and layout of the rows handed out: Grey, Rgbx or Rgba (straight alpha).
+    QSize size() const { return size_; }
+    PixelLayout layout() const { return layout_; }
+
+    bool readRows(RowSink& sink);
+
+    // The picture the general route decoded whole, handed over instead of its rows; null on
+    // the JPEG route.
+    QImage takeWholePicture() { return std::move(whole_); }
+
+private:
+    struct Jpeg;
+    void decodeGeneral();
+
+    QByteArrayView bytes_;
+    std::unique_ptr<Jpeg> jpeg_;
+    QImage whole_;
+    QString error_;
+    QSize sourceSize_;
+    QSize size_;
+    PixelLayout layout_ = PixelLayout::Rgbx;
+};
+
+struct DecodedImage {
+    // Format_Grayscale8, Format_RGBX8888 or Format_RGBA8888 (straight alpha); null on
+    // failure.
+    QImage image;
+    QString error;
+    // The stored picture's size, before any scaling.
+    QSize sourceSize;
+    bool hasAlpha() const { return image.hasAlphaChannel(); }
+};
+
+// The whole picture at the scale RowDecoder reads it. `target` is the longest side the
+// caller will resize to.
+DecodedImage decodeImage(QByteArrayView bytes, quint32 target);
 
 } // namespace quillory::imaging

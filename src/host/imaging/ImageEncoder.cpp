@@ -3,49 +3,219 @@
 #include <QBuffer>
 #include <QImageWriter>
 
-#include <turbojpeg.h>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <new>
+#include <vector>
 
-#include <memory>
+#include <jpeglib.h>
 
 namespace quillory::imaging {
 
 namespace {
-struct TjHandleDeleter {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-struct TjBufferDeleter {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
 
 // Qt's PNG writer maps its 0-100 compression setting onto zlib levels 0-9; 11 gives level 1.
 constexpr int FastPngCompression = 11;
+
+QString outOfMemoryText()
+{
+    return QStringLiteral("not enough memory to encode the image");
+}
+
 } // namespace
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back
+// to the call into libjpeg that failed, with only libjpeg's own frames in between.
+struct JpegRowEncoder::Compressor {
+    struct ErrorManager {
+        jpeg_error_mgr base;
+        std::jmp_buf jump;
+        Compressor* owner;
+    };
+    // The encoded bytes go into `bytes`, grown as needed; `written` of them are used.
+    struct Destination {
+        jpeg_destination_mgr base;
+        Compressor* owner;
+    };
+
+    jpeg_compress_struct info {};
+    ErrorManager errors {};
+    Destination destination {};
+    bool created = false;
+    QString error;
+    QByteArray bytes;
+    std::vector<std::uint8_t> widened;  // a grey row as RGBX
+    int rows = 0;
+    int height = 0;
+    PixelLayout layout = PixelLayout::Rgbx;
+
+    static Compressor& of(j_common_ptr info) { return *reinterpret_cast<ErrorManager*>(info->err)->owner; }
+
+    [[noreturn]] static void jumpBack(j_common_ptr info)
+    {
+        Compressor& self = of(info);
+        if (self.error.isEmpty()) {
+            char message[JMSG_LENGTH_MAX] = {};
+            (*info->err->format_message)(info, message);
+            self.error = QString::fromLatin1(message);
+        }
+        std::longjmp(self.errors.jump, 1);
+    }
+
+    static void quiet(j_common_ptr, int) {}
+
+    static void startBuffer(j_compress_ptr info)
+    {
+        Compressor& self = *reinterpret_cast<Destination*>(info->dest)->owner;
+        info->dest->next_output_byte = reinterpret_cast<JOCTET*>(self.bytes.data());
+        info->dest->free_in_buffer = size_t(self.bytes.size());
+    }
+
+    // The buffer is full: double it. Pages of the new part are touched only when written.
+    static boolean growBuffer(j_compress_ptr info)
+    {
+        Compressor& self = *reinterpret_cast<Destination*>(info->dest)->owner;
+        const qsizetype used = self.bytes.size();
+        bool grown = true;
+        try {
+            self.bytes.resize(used * 2);
+        } catch (const std::bad_alloc&) {
+            grown = false;
+        }
+        if (!grown) {
+            self.error = outOfMemoryText();
+            jumpBack(reinterpret_cast<j_common_ptr>(info));
+        }
+        info->dest->next_output_byte = reinterpret_cast<JOCTET*>(self.bytes.data()) + used;
+        info->dest->free_in_buffer = size_t(self.bytes.size() - used);
+        return TRUE;
+    }
+
+    static void endBuffer(j_compress_ptr info)
+    {
+        Compressor& self = *reinterpret_cast<Destination*>(info->dest)->owner;
+        self.bytes.resize(self.bytes.size() - qsizetype(info->dest->free_in_buffer));
+    }
+
+    ~Compressor()
+    {
+        if (created)
+            jpeg_destroy_compress(&info);
+    }
+
+    bool start(QSize size, int quality)
+    {
+        info.err = jpeg_std_error(&errors.base);
+        errors.base.error_exit = jumpBack;
+        errors.base.emit_message = quiet;
+        errors.owner = this;
+        if (setjmp(errors.jump))
+            return false;
+        jpeg_create_compress(&info);
+        created = true;
+        destination.owner = this;
+        destination.base.init_destination = startBuffer;
+        destination.base.empty_output_buffer = growBuffer;
+        destination.base.term_destination = endBuffer;
+        info.dest = &destination.base;
+
+        info.image_width = JDIMENSION(size.width());
+        info.image_height = JDIMENSION(size.height());
+        info.input_components = 4;
+        info.in_color_space = hasAlpha(layout) ? JCS_EXT_RGBA : JCS_EXT_RGBX;  // grey is widened
+        jpeg_set_defaults(&info);
+        jpeg_set_colorspace(&info, JCS_YCbCr);
+        jpeg_set_quality(&info, quality, TRUE);  // baseline tables scaled by the quality
+        for (int c = 0; c < info.num_components; ++c) {
+            info.comp_info[c].h_samp_factor = 1;
+            info.comp_info[c].v_samp_factor = 1;
+        }
+        info.dct_method = JDCT_IFAST;
+        jpeg_start_compress(&info, TRUE);
+        return true;
+    }
+
+    bool write(const std::uint8_t* row)
+    {
+        JSAMPROW rowPointer = const_cast<JSAMPROW>(row);
+        if (layout == PixelLayout::Grey) {
+            for (size_t x = 0; x < info.image_width; ++x) {
+                widened[x * 4] = widened[x * 4 + 1] = widened[x * 4 + 2] = row[x];
+                widened[x * 4 + 3] = 255;
+            }
+            rowPointer = widened.data();
+        }
+        if (setjmp(errors.jump))
+            return false;
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+        return true;
+    }
+
+    bool finish()
+    {
+        if (setjmp(errors.jump))
+            return false;
+        jpeg_finish_compress(&info);
+        return true;
+    }
+};
+
+JpegRowEncoder::JpegRowEncoder(QSize size, PixelLayout layout, int quality)
+    : compressor_(std::make_unique<Compressor>())
+{
+    Compressor& c = *compressor_;
+    c.layout = layout;
+    c.height = size.height();
+    try {
+        // Room for a photo's usual size; pages past what is written stay untouched.
+        c.bytes.resize(qsizetype(size.width()) * size.height() * 3 / 2 + 65536);
+        if (layout == PixelLayout::Grey)
+            c.widened.resize(size_t(size.width()) * 4);
+    } catch (const std::bad_alloc&) {
+        c.error = outOfMemoryText();
+        return;
+    }
+    c.start(size, quality);
+}
+
+JpegRowEncoder::~JpegRowEncoder() = default;
+
+void JpegRowEncoder::takeRow(const std::uint8_t* row)
+{
+    Compressor& c = *compressor_;
+    if (!c.error.isEmpty() || c.rows >= c.height)
+        return;
+    if (c.write(row))
+        ++c.rows;
+}
+
+EncodedImage JpegRowEncoder::finish()
+{
+    Compressor& c = *compressor_;
+    EncodedImage out;
+    if (c.error.isEmpty() && c.rows < c.height)
+        c.error = QStringLiteral("the picture ended after %1 of its %2 rows").arg(c.rows).arg(c.height);
+    if (c.error.isEmpty())
+        c.finish();
+    if (!c.error.isEmpty()) {
+        out.error = c.error;
+        return out;
+    }
+    out.bytes = std::move(c.bytes);
+    return out;
+}
 
 EncodedImage encodeJpeg(const QImage& image, int quality)
 {
-    EncodedImage out;
-    const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
-    if (rgb.isNull()) {
-        out.error = QStringLiteral("not enough memory to encode the image");
-        return out;
-    }
-    std::unique_ptr<void, TjHandleDeleter> handle(tjInitCompress());
-    if (!handle) {
-        out.error = QString::fromLatin1(tjGetErrorStr2(nullptr));
-        return out;
-    }
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    // No progressive or arithmetic flags: baseline with the standard Huffman tables.
-    const int status = tjCompress2(handle.get(), rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(),
-                                   TJPF_RGB, &buffer, &size, TJSAMP_444, quality, 0);
-    std::unique_ptr<unsigned char, TjBufferDeleter> owned(buffer);
-    if (status != 0) {
-        out.error = QString::fromLatin1(tjGetErrorStr2(handle.get()));
-        return out;
-    }
-    out.bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    return out;
+    const std::optional<PixelLayout> direct = layoutOf(image.format());
+    const bool usable = direct && *direct != PixelLayout::RgbaPremultiplied;
+    const QImage rows = usable ? image : image.convertToFormat(QImage::Format_RGBX8888);
+    if (rows.isNull())
+        return EncodedImage{QByteArray(), outOfMemoryText()};
+    JpegRowEncoder encoder(rows.size(), usable ? *direct : PixelLayout::Rgbx, quality);
+    sendRows(rows, encoder);
+    return encoder.finish();
 }
 
 EncodedImage encodePng(const QImage& image)
@@ -54,7 +224,7 @@ EncodedImage encodePng(const QImage& image)
     const QImage rgba =
         image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888);
     if (rgba.isNull()) {
-        out.error = QStringLiteral("not enough memory to encode the image");
+        out.error = outOfMemoryText();
         return out;
     }
     QBuffer buffer(&out.bytes);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <numbers>
@@ -34,22 +33,32 @@ double lanczos3(double x)
 
 // Weights of one axis: output sample i blends input samples first[i] .. first[i] + taps - 1
 // with weights[i * taps ...]; windows are padded with zero weights to a common length and
-// shifted to stay inside the input, so every sample runs the same loop.
+// shifted to stay inside the input, so every sample runs the same loop. An axis that keeps
+// its length is the identity: one tap of weight 1.
 struct AxisWeights {
     int taps = 0;
+    bool identity = false;
     std::vector<int> first;
     std::vector<float> weights;
 };
 
 AxisWeights axisWeights(int inSize, int outSize)
 {
+    AxisWeights axis;
+    axis.first.resize(size_t(outSize));
+    if (inSize == outSize) {
+        axis.taps = 1;
+        axis.identity = true;
+        for (int i = 0; i < outSize; ++i)
+            axis.first[size_t(i)] = i;
+        axis.weights.assign(size_t(outSize), 1.0f);
+        return axis;
+    }
     const double scale = double(inSize) / double(outSize);
     const double filterScale = std::max(scale, 1.0);
     const double support = Lobes * filterScale;
 
-    AxisWeights axis;
     axis.taps = std::min(int(std::ceil(support)) * 2 + 1, inSize);
-    axis.first.resize(size_t(outSize));
     axis.weights.assign(size_t(outSize) * size_t(axis.taps), 0.0f);
     std::vector<double> window;
     for (int i = 0; i < outSize; ++i) {
@@ -76,32 +85,69 @@ AxisWeights axisWeights(int inSize, int outSize)
     return axis;
 }
 
-// out[j] = clamp(round(sum over k of weights[k] * rows[k][j])) for j < n, as
-// "add 0.5, clamp to 0..255, truncate". Every version below does the same float
-// operations in the same order (no fused multiply-add), so they give identical bytes.
-void blendRowsScalar(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t from,
-                     size_t n)
+// The kernels. Every version of one kernel does the same float operations in the same
+// order (no fused multiply-add), so all give identical bytes. Rounding is "add 0.5, clamp
+// to 0..255, truncate".
+
+std::uint8_t toByte(float value)
+{
+    return std::uint8_t(int(std::min(std::max(value, 0.0f), 255.0f)));
+}
+
+// out[i] = sum over k of weights[k] * rows[k][i], for i < n.
+void blendColumnsScalar(const std::uint8_t* const* rows, const float* weights, int taps, float* out, size_t from,
+                        size_t n)
 {
     for (size_t i = from; i < n; ++i) {
-        float acc = 0.5f;
+        float acc = 0.0f;
         for (int k = 0; k < taps; ++k)
             acc += weights[k] * float(rows[k][i]);
-        out[i] = std::uint8_t(int(std::min(std::max(acc, 0.0f), 255.0f)));
+        out[i] = acc;
     }
+}
+
+// Four-channel pixels: out pixel x = rounded sum over k of weights[x][k] * in pixel first[x] + k.
+void blendRowsFourScalar(const float* in, const AxisWeights& axis, std::uint8_t* out, int from, int outWidth)
+{
+    for (int x = from; x < outWidth; ++x) {
+        const float* weights = axis.weights.data() + size_t(x) * size_t(axis.taps);
+        const float* pixel = in + size_t(axis.first[size_t(x)]) * 4;
+        for (int c = 0; c < 4; ++c) {
+            float acc = 0.5f;
+            for (int k = 0; k < axis.taps; ++k)
+                acc += weights[k] * pixel[size_t(k) * 4 + size_t(c)];
+            out[size_t(x) * 4 + size_t(c)] = toByte(acc);
+        }
+    }
+}
+
+void blendRowsOne(const float* in, const AxisWeights& axis, std::uint8_t* out, int outWidth)
+{
+    for (int x = 0; x < outWidth; ++x) {
+        const float* weights = axis.weights.data() + size_t(x) * size_t(axis.taps);
+        const float* sample = in + axis.first[size_t(x)];
+        float acc = 0.5f;
+        for (int k = 0; k < axis.taps; ++k)
+            acc += weights[k] * sample[k];
+        out[x] = toByte(acc);
+    }
+}
+
+void roundRow(const float* in, std::uint8_t* out, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = toByte(in[i] + 0.5f);
 }
 
 #ifdef QUILLORY_X86_KERNELS
 
 // SSE2, part of every x86-64 processor: 16 bytes per step.
-void blendRowsSse2(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t n)
+void blendColumnsSse2(const std::uint8_t* const* rows, const float* weights, int taps, float* out, size_t n)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128 bias = _mm_set1_ps(0.5f);
-    const __m128 low = _mm_setzero_ps();
-    const __m128 high = _mm_set1_ps(255.0f);
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        __m128 a0 = bias, a1 = bias, a2 = bias, a3 = bias;
+        __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
         for (int k = 0; k < taps; ++k) {
             const __m128 w = _mm_set1_ps(weights[k]);
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
@@ -112,12 +158,32 @@ void blendRowsSse2(const std::uint8_t* const* rows, const float* weights, int ta
             a2 = _mm_add_ps(a2, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi16, zero))));
             a3 = _mm_add_ps(a3, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi16, zero))));
         }
-        const auto toInt = [&](__m128 v) { return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, low), high)); };
-        const __m128i lo = _mm_packs_epi32(toInt(a0), toInt(a1));
-        const __m128i hi = _mm_packs_epi32(toInt(a2), toInt(a3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        _mm_storeu_ps(out + i, a0);
+        _mm_storeu_ps(out + i + 4, a1);
+        _mm_storeu_ps(out + i + 8, a2);
+        _mm_storeu_ps(out + i + 12, a3);
     }
-    blendRowsScalar(rows, weights, taps, out, i, n);
+    blendColumnsScalar(rows, weights, taps, out, i, n);
+}
+
+inline __m128i clampedInts(__m128 v)
+{
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+}
+
+void blendRowsFourSse2(const float* in, const AxisWeights& axis, std::uint8_t* out, int outWidth)
+{
+    const int taps = axis.taps;
+    for (int x = 0; x < outWidth; ++x) {
+        const float* weights = axis.weights.data() + size_t(x) * size_t(taps);
+        const float* pixel = in + size_t(axis.first[size_t(x)]) * 4;
+        __m128 acc = _mm_set1_ps(0.5f);
+        for (int k = 0; k < taps; ++k)
+            acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(weights[k]), _mm_loadu_ps(pixel + size_t(k) * 4)));
+        const __m128i words = _mm_packs_epi32(clampedInts(acc), _mm_setzero_si128());
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(out + size_t(x) * 4, &bytes, 4);
+    }
 }
 
 __attribute__((target("avx2"))) inline __m256 widenAvx2(const std::uint8_t* at)
@@ -125,19 +191,13 @@ __attribute__((target("avx2"))) inline __m256 widenAvx2(const std::uint8_t* at)
     return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))));
 }
 
-__attribute__((target("avx2"))) inline __m256i toIntAvx2(__m256 v)
-{
-    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
-}
-
 // AVX2: 32 bytes per step.
-__attribute__((target("avx2"))) void blendRowsAvx2(const std::uint8_t* const* rows, const float* weights, int taps,
-                                                   std::uint8_t* out, size_t n)
+__attribute__((target("avx2"))) void blendColumnsAvx2(const std::uint8_t* const* rows, const float* weights, int taps,
+                                                      float* out, size_t n)
 {
-    const __m256 bias = _mm256_set1_ps(0.5f);
     size_t i = 0;
     for (; i + 32 <= n; i += 32) {
-        __m256 a0 = bias, a1 = bias, a2 = bias, a3 = bias;
+        __m256 a0 = _mm256_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
         for (int k = 0; k < taps; ++k) {
             const __m256 w = _mm256_set1_ps(weights[k]);
             const std::uint8_t* p = rows[k] + i;
@@ -146,148 +206,101 @@ __attribute__((target("avx2"))) void blendRowsAvx2(const std::uint8_t* const* ro
             a2 = _mm256_add_ps(a2, _mm256_mul_ps(w, widenAvx2(p + 16)));
             a3 = _mm256_add_ps(a3, _mm256_mul_ps(w, widenAvx2(p + 24)));
         }
-        // Packing works within 128-bit lanes; the permute restores the order.
-        const __m256i words = _mm256_packs_epi32(toIntAvx2(a0), toIntAvx2(a1));
-        const __m256i words2 = _mm256_packs_epi32(toIntAvx2(a2), toIntAvx2(a3));
-        const __m256i bytes = _mm256_packus_epi16(words, words2);
-        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), ordered);
+        _mm256_storeu_ps(out + i, a0);
+        _mm256_storeu_ps(out + i + 8, a1);
+        _mm256_storeu_ps(out + i + 16, a2);
+        _mm256_storeu_ps(out + i + 24, a3);
     }
-    blendRowsScalar(rows, weights, taps, out, i, n);
+    blendColumnsScalar(rows, weights, taps, out, i, n);
 }
 
-using BlendRows = void (*)(const std::uint8_t* const*, const float*, int, std::uint8_t*, size_t);
-
-BlendRows chooseBlendRows()
+// Two output pixels per step, one in each half of a 256-bit register.
+__attribute__((target("avx2"))) void blendRowsFourAvx2(const float* in, const AxisWeights& axis, std::uint8_t* out,
+                                                       int outWidth)
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? blendRowsAvx2 : blendRowsSse2;
+    const int taps = axis.taps;
+    int x = 0;
+    for (; x + 2 <= outWidth; x += 2) {
+        const float* weightsA = axis.weights.data() + size_t(x) * size_t(taps);
+        const float* weightsB = weightsA + taps;
+        const float* pixelA = in + size_t(axis.first[size_t(x)]) * 4;
+        const float* pixelB = in + size_t(axis.first[size_t(x) + 1]) * 4;
+        __m256 acc = _mm256_set1_ps(0.5f);
+        for (int k = 0; k < taps; ++k) {
+            const __m256 w = _mm256_set_m128(_mm_broadcast_ss(weightsB + k), _mm_broadcast_ss(weightsA + k));
+            const __m256 p = _mm256_loadu2_m128(pixelB + size_t(k) * 4, pixelA + size_t(k) * 4);
+            acc = _mm256_add_ps(acc, _mm256_mul_ps(w, p));
+        }
+        const __m256i ints =
+            _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(acc, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(ints), _mm256_extracti128_si256(ints, 1));
+        const __m128i bytes = _mm_packus_epi16(words, words);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x) * 4), bytes);
+    }
+    blendRowsFourScalar(in, axis, out, x, outWidth);
 }
 
-void blendRows(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t n)
+struct Kernels {
+    void (*blendColumns)(const std::uint8_t* const*, const float*, int, float*, size_t);
+    void (*blendRowsFour)(const float*, const AxisWeights&, std::uint8_t*, int);
+};
+
+const Kernels& kernels()
 {
-    static const BlendRows chosen = chooseBlendRows();
-    chosen(rows, weights, taps, out, n);
+    static const Kernels chosen = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2"))
+            return Kernels{blendColumnsAvx2, blendRowsFourAvx2};
+        return Kernels{blendColumnsSse2, blendRowsFourSse2};
+    }();
+    return chosen;
+}
+
+void blendColumns(const std::uint8_t* const* rows, const float* weights, int taps, float* out, size_t n)
+{
+    kernels().blendColumns(rows, weights, taps, out, n);
+}
+
+void blendRowsFour(const float* in, const AxisWeights& axis, std::uint8_t* out, int outWidth)
+{
+    kernels().blendRowsFour(in, axis, out, outWidth);
 }
 
 #else
 
-void blendRows(const std::uint8_t* const* rows, const float* weights, int taps, std::uint8_t* out, size_t n)
+void blendColumns(const std::uint8_t* const* rows, const float* weights, int taps, float* out, size_t n)
 {
-    blendRowsScalar(rows, weights, taps, out, 0, n);
+    blendColumnsScalar(rows, weights, taps, out, 0, n);
+}
+
+void blendRowsFour(const float* in, const AxisWeights& axis, std::uint8_t* out, int outWidth)
+{
+    blendRowsFourScalar(in, axis, out, 0, outWidth);
 }
 
 #endif
 
-// A tightly packed plane of `rows` rows of `rowBytes` bytes.
-struct Plane {
-    std::vector<std::uint8_t> bytes;
-    size_t rowBytes = 0;
-    int rows = 0;
-    std::uint8_t* row(int y) { return bytes.data() + size_t(y) * rowBytes; }
-    const std::uint8_t* row(int y) const { return bytes.data() + size_t(y) * rowBytes; }
-};
-
-struct RowSource {
-    const std::uint8_t* base;
-    size_t stride;
-    const std::uint8_t* row(int y) const { return base + size_t(y) * stride; }
-};
-
-// Resamples along the columns: `outRows` rows of `rowBytes`, each a blend of source rows.
-template <typename Dest>
-void resampleRows(const RowSource& src, size_t rowBytes, const AxisWeights& axis, int outRows, Dest&& destRow)
+// Straight alpha in, premultiplied out, rounded to the nearest.
+void premultiplyRow(const std::uint8_t* in, std::uint8_t* out, int width)
 {
-    std::vector<const std::uint8_t*> rows(size_t(axis.taps));
-    for (int y = 0; y < outRows; ++y) {
-        const int first = axis.first[size_t(y)];
-        for (int k = 0; k < axis.taps; ++k)
-            rows[size_t(k)] = src.row(first + k);
-        blendRows(rows.data(), axis.weights.data() + size_t(y) * size_t(axis.taps), axis.taps, destRow(y), rowBytes);
+    for (int x = 0; x < width; ++x, in += 4, out += 4) {
+        const unsigned a = in[3];
+        out[0] = std::uint8_t((in[0] * a + 127) / 255);
+        out[1] = std::uint8_t((in[1] * a + 127) / 255);
+        out[2] = std::uint8_t((in[2] * a + 127) / 255);
+        out[3] = std::uint8_t(a);
     }
 }
 
-// dst row x, pixel y = src row y, pixel x, for a src of `width` × `height` pixels.
-template <int Bytes>
-void transposeTemplate(const RowSource& src, int width, int height, std::uint8_t* dst, size_t dstStride)
+// Ringing can push a premultiplied colour above its alpha; keep the pixels valid, and
+// answer straight alpha when asked.
+void finishAlphaRow(std::uint8_t* row, int width, bool straight)
 {
-    constexpr int Tile = 16;
-    for (int y0 = 0; y0 < height; y0 += Tile) {
-        const int y1 = std::min(y0 + Tile, height);
-        for (int x0 = 0; x0 < width; x0 += Tile) {
-            const int x1 = std::min(x0 + Tile, width);
-            for (int x = x0; x < x1; ++x) {
-                std::uint8_t* d = dst + size_t(x) * dstStride + size_t(y0) * Bytes;
-                const std::uint8_t* s = src.row(y0) + size_t(x) * Bytes;
-                for (int y = y0; y < y1; ++y, s += src.stride, d += Bytes)
-                    std::memcpy(d, s, Bytes);
-            }
-        }
-    }
-}
-
-void transpose(int bytesPerPixel, const RowSource& src, int width, int height, std::uint8_t* dst, size_t dstStride)
-{
-    switch (bytesPerPixel) {
-    case 1: transposeTemplate<1>(src, width, height, dst, dstStride); break;
-    case 3: transposeTemplate<3>(src, width, height, dst, dstStride); break;
-    default: transposeTemplate<4>(src, width, height, dst, dstStride); break;
-    }
-}
-
-// Resamples pixels of `bpp` bytes from src (inW × inH) into dst (outW × outH).
-void resamplePixels(const RowSource& src, int inW, int inH, int bpp, QImage& dst)
-{
-    const int outW = dst.width(), outH = dst.height();
-    const size_t dstStride = size_t(dst.bytesPerLine());
-    std::uint8_t* dstBits = dst.bits();
-    auto dstRow = [&](int y) { return dstBits + size_t(y) * dstStride; };
-
-    // Columns first, straight from the source rows.
-    Plane columnsDone;
-    RowSource afterColumns = src;
-    if (outH != inH) {
-        if (outW == inW) {
-            resampleRows(src, size_t(inW) * bpp, axisWeights(inH, outH), outH, dstRow);
-            return;
-        }
-        columnsDone.rowBytes = size_t(inW) * bpp;
-        columnsDone.rows = outH;
-        columnsDone.bytes.resize(columnsDone.rowBytes * size_t(outH));
-        resampleRows(src, columnsDone.rowBytes, axisWeights(inH, outH), outH,
-                     [&](int y) { return columnsDone.row(y); });
-        afterColumns = RowSource{columnsDone.bytes.data(), columnsDone.rowBytes};
-    }
-
-    // Then the rows, as columns of the transposed image.
-    Plane turned;
-    turned.rowBytes = size_t(outH) * bpp;
-    turned.rows = inW;
-    turned.bytes.resize(turned.rowBytes * size_t(inW));
-    transpose(bpp, afterColumns, inW, outH, turned.bytes.data(), turned.rowBytes);
-    columnsDone = Plane();
-
-    Plane turnedDone;
-    turnedDone.rowBytes = turned.rowBytes;
-    turnedDone.rows = outW;
-    turnedDone.bytes.resize(turnedDone.rowBytes * size_t(outW));
-    resampleRows(RowSource{turned.bytes.data(), turned.rowBytes}, turned.rowBytes, axisWeights(inW, outW), outW,
-                 [&](int x) { return turnedDone.row(x); });
-    turned = Plane();
-
-    transpose(bpp, RowSource{turnedDone.bytes.data(), turnedDone.rowBytes}, outH, outW, dstBits, dstStride);
-}
-
-// Ringing can push a premultiplied colour above its alpha; keep the pixels valid.
-void clampToAlpha(QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        std::uint8_t* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
-            const std::uint8_t a = p[3];
-            p[0] = std::min(p[0], a);
-            p[1] = std::min(p[1], a);
-            p[2] = std::min(p[2], a);
+    for (int x = 0; x < width; ++x, row += 4) {
+        const unsigned a = row[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned value = std::min<unsigned>(row[c], a);
+            row[c] = std::uint8_t(!straight ? value : a == 0 ? 0 : (value * 255 + a / 2) / a);
         }
     }
 }
@@ -304,6 +317,92 @@ QSize fitWithin(QSize size, quint32 maxSide)
     return QSize(side(size.width()), side(size.height()));
 }
 
+struct LanczosRowResizer::State {
+    State(QSize from, QSize to, PixelLayout layout, RowSink& next)
+        : next(next)
+        , inWidth(from.width())
+        , outWidth(to.width())
+        , outHeight(to.height())
+        , channels(bytesPerPixel(layout))
+        , alpha(hasAlpha(layout))
+        , straightAlpha(layout == PixelLayout::Rgba)
+        , passThrough(from == to)
+    {
+        if (passThrough)
+            return;
+        columns = axisWeights(from.height(), to.height());
+        rows = axisWeights(from.width(), to.width());
+        rowBytes = size_t(inWidth) * size_t(channels);
+        ring.resize(rowBytes * size_t(columns.taps));
+        window.resize(size_t(columns.taps));
+        blended.resize(rowBytes);
+        out.resize(size_t(outWidth) * size_t(channels));
+    }
+
+    // Output row y from the source rows in the ring.
+    void emit(int y)
+    {
+        const int first = columns.first[size_t(y)];
+        for (int k = 0; k < columns.taps; ++k)
+            window[size_t(k)] = ring.data() + size_t((first + k) % columns.taps) * rowBytes;
+        blendColumns(window.data(), columns.weights.data() + size_t(y) * size_t(columns.taps), columns.taps,
+                     blended.data(), rowBytes);
+        if (rows.identity)
+            roundRow(blended.data(), out.data(), out.size());
+        else if (channels == 4)
+            blendRowsFour(blended.data(), rows, out.data(), outWidth);
+        else
+            blendRowsOne(blended.data(), rows, out.data(), outWidth);
+        if (alpha)
+            finishAlphaRow(out.data(), outWidth, straightAlpha);
+        next.takeRow(out.data());
+    }
+
+    RowSink& next;
+    int inWidth;
+    int outWidth;
+    int outHeight;
+    int channels;
+    bool alpha;
+    bool straightAlpha;
+    bool passThrough;
+    AxisWeights columns;  // down the columns: source rows into output rows
+    AxisWeights rows;     // along a row: source pixels into output pixels
+    size_t rowBytes = 0;
+    std::vector<std::uint8_t> ring;  // the last columns.taps source rows, row r at r % taps
+    std::vector<const std::uint8_t*> window;
+    std::vector<float> blended;
+    std::vector<std::uint8_t> out;
+    int received = 0;
+    int emitted = 0;
+};
+
+LanczosRowResizer::LanczosRowResizer(QSize from, QSize to, PixelLayout layout, RowSink& next)
+    : state_(std::make_unique<State>(from, to, layout, next))
+{
+}
+
+LanczosRowResizer::~LanczosRowResizer() = default;
+
+void LanczosRowResizer::takeRow(const std::uint8_t* row)
+{
+    State& s = *state_;
+    if (s.passThrough) {
+        s.next.takeRow(row);
+        return;
+    }
+    std::uint8_t* slot = s.ring.data() + size_t(s.received % s.columns.taps) * s.rowBytes;
+    if (s.straightAlpha)
+        premultiplyRow(row, slot, s.inWidth);
+    else
+        std::memcpy(slot, row, s.rowBytes);
+    ++s.received;
+    // Windows only move forward, and a window's rows are the last `taps` received when it
+    // is emitted, so the ring always holds them.
+    while (s.emitted < s.outHeight && s.columns.first[size_t(s.emitted)] + s.columns.taps <= s.received)
+        s.emit(s.emitted++);
+}
+
 QImage resizeLanczos3(const QImage& image, int width, int height)
 {
     if (image.isNull() || width <= 0 || height <= 0)
@@ -313,35 +412,24 @@ QImage resizeLanczos3(const QImage& image, int width, int height)
 
     QImage source = image;
     QImage::Format resultFormat = image.format();
-    switch (image.format()) {
-    case QImage::Format_Grayscale8:
-    case QImage::Format_RGB888:
-    case QImage::Format_RGBA8888_Premultiplied:
-        break;
-    case QImage::Format_RGBA8888:
-        source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        break;
-    default:
+    if (image.format() == QImage::Format_RGB888) {
+        source = image.convertToFormat(QImage::Format_RGBX8888);
+    } else if (!layoutOf(image.format())) {
         source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
         resultFormat = QImage::Format_RGBA8888;
-        break;
     }
     if (source.isNull())
         return QImage();
+    const PixelLayout layout = *layoutOf(source.format());
 
     try {
-        QImage out(width, height, source.format());
-        if (out.isNull())
+        ImageRowCollector collector(QSize(width, height), layout);
+        if (!collector.hasImage())
             return QImage();
-        const int bpp = source.depth() / 8;
-        resamplePixels(RowSource{source.constBits(), size_t(source.bytesPerLine())}, source.width(), source.height(),
-                       bpp, out);
-        if (source.format() == QImage::Format_RGBA8888_Premultiplied) {
-            clampToAlpha(out);
-            if (resultFormat != QImage::Format_RGBA8888_Premultiplied)
-                out = out.convertToFormat(resultFormat);
-        }
-        return out;
+        LanczosRowResizer resizer(source.size(), QSize(width, height), layout, collector);
+        sendRows(source, resizer);
+        QImage out = collector.takeImage();
+        return out.format() == resultFormat ? out : out.convertToFormat(resultFormat);
     } catch (const std::bad_alloc&) {
         return QImage();
     }

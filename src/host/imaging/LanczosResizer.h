@@ -1,11 +1,17 @@
 #pragma once
-// Separable Lanczos-3 resampling of 8-bit images, written for speed: the filter weights are
-// computed once per axis, and both axes run through one kernel that blends whole rows
-// (the horizontal axis by way of cache-blocked transposes), so the inner loop is a
-// straight multiply-add over contiguous bytes that the compiler vectorises.
+// Separable Lanczos-3 resampling of 8-bit pictures, streamed: source rows go in top to
+// bottom and each output row comes out as soon as the source rows it blends have arrived.
+// Only those source rows are kept, in a ring; an output row is blended down the columns
+// first, in floating point, then along the row, and rounded once. The filter weights are
+// computed once per axis and the column blend runs over contiguous bytes in vector
+// instructions.
+
+#include "RowSink.h"
 
 #include <QImage>
 #include <QSize>
+
+#include <memory>
 
 namespace quillory::imaging {
 
@@ -14,10 +20,26 @@ namespace quillory::imaging {
 // f = maxSide / longest side in double precision.
 QSize fitWithin(QSize size, quint32 maxSide);
 
+class LanczosRowResizer final : public RowSink {
+public:
+    // Resamples a picture of `from` pixels to `to` pixels (each side at least 1), handing
+    // every finished row to `next`. A picture that keeps its size passes through
+    // unchanged. Straight alpha is filtered premultiplied, so the colour of transparent
+    // pixels does not bleed into their neighbours. Throws std::bad_alloc when memory runs
+    // out.
+    LanczosRowResizer(QSize from, QSize to, PixelLayout layout, RowSink& next);
+    ~LanczosRowResizer() override;
+    void takeRow(const std::uint8_t* row) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // Resamples to exactly width × height. Takes Format_Grayscale8, Format_RGB888,
-// Format_RGBA8888 (straight alpha, filtered premultiplied so transparent pixels do not
-// bleed their colour) and Format_RGBA8888_Premultiplied; other formats are converted to
-// RGBA8888 first. Answers a null image when memory runs out.
+// Format_RGBX8888, Format_RGBA8888 and Format_RGBA8888_Premultiplied and answers the same
+// format; other formats are filtered premultiplied and answered as RGBA8888. Answers a
+// null image when memory runs out.
 QImage resizeLanczos3(const QImage& image, int width, int height);
 
 // resizeLanczos3 to fitWithin(image.size(), maxSide), or the image itself when it fits.

@@ -1,5 +1,8 @@
 #include "Rendition.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quillory::imaging {
 
 namespace {
@@ -20,18 +23,26 @@ Unsigned get(const char* at)
 }
 } // namespace
 
-QByteArray packRendition(const RenditionHeader& header, const QByteArray& thumbnail, const QByteArray& display)
+QByteArray packRendition(const RenditionHeader& header, QByteArray thumbnail, QByteArray display)
 {
-    QByteArray record(RenditionHeader::Size + thumbnail.size() + display.size(), Qt::Uninitialized);
+    const qsizetype thumbLength = thumbnail.size();
+    const qsizetype displayLength = display.size();
+    // The last part moves up to its place at the end; the parts before it are written in
+    // front of it.
+    QByteArray record = displayLength > 0 ? std::move(display) : std::move(thumbnail);
+    const qsizetype tailLength = record.size();
+    const qsizetype total = RenditionHeader::Size + thumbLength + displayLength;
+    record.resize(total);
     char* out = record.data();
+    std::memmove(out + (total - tailLength), out, size_t(tailLength));
     put<quint32>(out + 0, header.width);
     put<quint32>(out + 4, header.height);
-    put<quint32>(out + 8, quint32(thumbnail.size()));
-    put<quint32>(out + 12, quint32(display.size()));
+    put<quint32>(out + 8, quint32(thumbLength));
+    put<quint32>(out + 12, quint32(displayLength));
     put<quint64>(out + 16, header.sourceLen);
     out[24] = static_cast<char>(header.format);
-    std::copy(thumbnail.cbegin(), thumbnail.cend(), out + RenditionHeader::Size);
-    std::copy(display.cbegin(), display.cend(), out + RenditionHeader::Size + thumbnail.size());
+    if (displayLength > 0)
+        std::copy(thumbnail.cbegin(), thumbnail.cend(), out + RenditionHeader::Size);
     return record;
 }
 

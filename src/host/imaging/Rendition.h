@@ -23,8 +23,10 @@ struct RenditionHeader {
 enum RenditionFormat : quint8 { JpegCopies = 0, PngCopies = 1 };
 
 // Header, thumbnail bytes, display bytes. The lengths in the header are taken from the
-// buffers given; width, height, sourceLen and format from `header`.
-QByteArray packRendition(const RenditionHeader& header, const QByteArray& thumbnail, const QByteArray& display);
+// buffers given; width, height, sourceLen and format from `header`. The record is built in
+// the buffer of the last part when it is handed over (moved in) with room to spare, so the
+// larger copy is not copied again.
+QByteArray packRendition(const RenditionHeader& header, QByteArray thumbnail, QByteArray display);
 
 // Reads the header of a record; nothing when fewer than 25 bytes are given.
 std::optional<RenditionHeader> readRenditionHeader(const QByteArray& record);

@@ -1,5 +1,6 @@
 #include "RenditionCache.h"
 
+#include "files/MappedFile.h"
 #include "files/NativeFile.h"
 #include "Rendition.h"
 #include "RenditionService.h"
@@ -105,14 +106,14 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
         return result;
     }
 
-    QByteArray source;
-    result.error = readWholeFile(QFile::decodeName(stamp.canonicalPath), source);
-    if (!result.ok())
-        return result;
-    result = makeRendition(source, thumbMax, displayMax);
-    if (!result.ok())
-        return result;
-    source = QByteArray();
+    {
+        const MappedFile source = MappedFile::open(QFile::decodeName(stamp.canonicalPath), &result.error);
+        if (!result.ok())
+            return result;
+        result = makeRendition(source.bytes(), thumbMax, displayMax);
+        if (!result.ok())
+            return result;
+    }
 
     std::error_code created;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), created);

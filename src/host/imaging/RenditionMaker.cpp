@@ -7,53 +7,132 @@
 #include "Rendition.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace quillory::imaging {
 
 namespace {
+
 QString outOfMemoryText()
 {
     return QStringLiteral("not enough memory to resize the image");
 }
+
+bool turnsOrMirrors(int orientation)
+{
+    return orientation >= 2 && orientation <= 8;
+}
+
+// One copy's output. An upright JPEG copy is encoded as its rows arrive; a copy that must
+// be turned or mirrored, or written as PNG, is gathered first (it is small) and encoded at
+// the end.
+class CopyOutput {
+public:
+    CopyOutput(QSize size, PixelLayout layout, int orientation, int quality)
+        : png_(hasAlpha(layout))
+        , orientation_(orientation)
+        , quality_(quality)
+        , size_(orientation >= 5 && orientation <= 8 ? size.transposed() : size)
+    {
+        if (!png_ && !turnsOrMirrors(orientation)) {
+            encoder_ = std::make_unique<JpegRowEncoder>(size, layout, quality);
+        } else {
+            collector_ = std::make_unique<ImageRowCollector>(size, layout);
+            if (!collector_->hasImage())
+                throw std::bad_alloc();
+        }
+    }
+
+    RowSink& sink() { return encoder_ ? static_cast<RowSink&>(*encoder_) : *collector_; }
+    // The size after turning.
+    QSize size() const { return size_; }
+
+    EncodedImage finish()
+    {
+        if (encoder_)
+            return encoder_->finish();
+        const QImage upright = applyExifOrientation(collector_->takeImage(), orientation_);
+        if (upright.isNull())
+            return EncodedImage{QByteArray(), outOfMemoryText()};
+        return png_ ? encodePng(upright) : encodeJpeg(upright, quality_);
+    }
+
+private:
+    bool png_;
+    int orientation_;
+    int quality_;
+    QSize size_;
+    std::unique_ptr<JpegRowEncoder> encoder_;
+    std::unique_ptr<ImageRowCollector> collector_;
+};
+
+// The stages decoded rows run through. Without a display copy the rows are resized to the
+// thumbnail. With one they are resized to the display copy, whose rows are both encoded
+// and resized again to the thumbnail, so the thumbnail is made from the display copy. The
+// EXIF orientation is applied to each copy at the end: resizing first and turning after
+// gives the same pixels as turning first, on far fewer of them.
+class CopyStages {
+public:
+    CopyStages(QSize decoded, PixelLayout layout, quint32 thumbMax, quint32 displayMax, int orientation)
+    {
+        const QSize first = fitWithin(decoded, displayMax == 0 ? thumbMax : displayMax);
+        if (displayMax == 0) {
+            thumbnail_ = std::make_unique<CopyOutput>(first, layout, orientation, ThumbnailJpegQuality);
+            toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout, thumbnail_->sink());
+            return;
+        }
+        const QSize thumbnail = fitWithin(first, thumbMax);
+        display_ = std::make_unique<CopyOutput>(first, layout, orientation, DisplayJpegQuality);
+        thumbnail_ = std::make_unique<CopyOutput>(thumbnail, layout, orientation, ThumbnailJpegQuality);
+        toThumbnail_ = std::make_unique<LanczosRowResizer>(first, thumbnail, layout, thumbnail_->sink());
+        split_ = std::make_unique<RowFanOut>(display_->sink(), *toThumbnail_);
+        toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout, *split_);
+    }
+
+    RowSink& head() { return *toFirst_; }
+    CopyOutput* display() { return display_.get(); }
+    CopyOutput& thumbnail() { return *thumbnail_; }
+
+private:
+    std::unique_ptr<CopyOutput> display_;
+    std::unique_ptr<CopyOutput> thumbnail_;
+    std::unique_ptr<LanczosRowResizer> toThumbnail_;
+    std::unique_ptr<RowFanOut> split_;
+    std::unique_ptr<LanczosRowResizer> toFirst_;
+};
+
 } // namespace
 
 RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint32 displayMax)
 {
     RenditionResult result;
     const int orientation = readExifOrientation(source);
-    DecodedImage decoded = decodeImage(source, std::max(thumbMax, displayMax));
-    if (!decoded.error.isEmpty()) {
-        result.error = decoded.error;
-        return result;
-    }
-    const bool png = decoded.hasAlpha();
-
-    QImage thumbnail;
-    QImage display;
-    if (displayMax == 0) {
-        thumbnail = applyExifOrientation(resizeToFit(decoded.image, thumbMax), orientation);
-    } else {
-        display = applyExifOrientation(resizeToFit(decoded.image, displayMax), orientation);
-        decoded.image = QImage();  // the full decode is no longer needed
-        if (!display.isNull())
-            thumbnail = resizeToFit(display, thumbMax);
-    }
-    if (thumbnail.isNull() || (displayMax != 0 && display.isNull())) {
+    RowDecoder decoder(source, std::max(thumbMax, displayMax));
+    std::unique_ptr<CopyStages> stages;
+    try {
+        do {
+            if (!decoder.error().isEmpty()) {
+                result.error = decoder.error();
+                return result;
+            }
+            stages.reset();
+            stages = std::make_unique<CopyStages>(decoder.size(), decoder.layout(), thumbMax, displayMax, orientation);
+        } while (!decoder.readRows(stages->head()));
+    } catch (const std::bad_alloc&) {
         result.error = outOfMemoryText();
         return result;
     }
+    const bool png = hasAlpha(decoder.layout());
 
-    const auto encode = [png](const QImage& image, int quality) {
-        return png ? encodePng(image) : encodeJpeg(image, quality);
-    };
-    const EncodedImage thumbBytes = encode(thumbnail, ThumbnailJpegQuality);
+    EncodedImage thumbBytes = stages->thumbnail().finish();
     if (!thumbBytes.error.isEmpty()) {
         result.error = thumbBytes.error;
         return result;
     }
     EncodedImage displayBytes;
-    if (!display.isNull()) {
-        displayBytes = encode(display, DisplayJpegQuality);
+    if (CopyOutput* display = stages->display()) {
+        displayBytes = display->finish();
         if (!displayBytes.error.isEmpty()) {
             result.error = displayBytes.error;
             return result;
@@ -61,12 +140,12 @@ RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint3
     }
 
     RenditionHeader header;
-    const QImage& named = display.isNull() ? thumbnail : display;
+    const QSize named = stages->display() ? stages->display()->size() : stages->thumbnail().size();
     header.width = quint32(named.width());
     header.height = quint32(named.height());
     header.sourceLen = quint64(source.size());
     header.format = png ? PngCopies : JpegCopies;
-    result.bytes = packRendition(header, thumbBytes.bytes, displayBytes.bytes);
+    result.bytes = packRendition(header, std::move(thumbBytes.bytes), std::move(displayBytes.bytes));
     return result;
 }
 

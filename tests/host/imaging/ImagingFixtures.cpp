@@ -49,18 +49,45 @@ QByteArray encodeWithQt(const QImage& image, const char* format, int quality)
     return bytes;
 }
 
-QByteArray cameraJpeg(const QImage& image, int quality)
+namespace {
+QByteArray turboJpeg(const QImage& image, int quality, int flags)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     tjhandle handle = tjInitCompress();
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     tjCompress2(handle, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), TJPF_RGB, &buffer, &size,
-                TJSAMP_420, quality, 0);
+                TJSAMP_420, quality, flags);
     QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
     tjFree(buffer);
     tjDestroy(handle);
     return bytes;
+}
+} // namespace
+
+QByteArray cameraJpeg(const QImage& image, int quality)
+{
+    return turboJpeg(image, quality, 0);
+}
+
+QByteArray progressiveJpeg(const QImage& image)
+{
+    return turboJpeg(image, 92, TJFLAG_PROGRESSIVE);
+}
+
+QImage wholeImageDecode(const QByteArray& jpeg, int eighths)
+{
+    tjhandle handle = tjInitDecompress();
+    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    tjDecompressHeader3(handle, data, static_cast<unsigned long>(jpeg.size()), &width, &height, &subsampling, &colorspace);
+    QImage image((width * eighths + 7) / 8, (height * eighths + 7) / 8, QImage::Format_RGBX8888);
+    const int status = tjDecompress2(handle, data, static_cast<unsigned long>(jpeg.size()), image.bits(), image.width(),
+                                     int(image.bytesPerLine()), image.height(), TJPF_RGBX, 0);
+    tjDestroy(handle);
+    if (status != 0)
+        throw std::runtime_error("reference decoding failed");
+    return image;
 }
 
 QByteArray cmykJpeg(int width, int height)

@@ -15,6 +15,13 @@ QByteArray encodeWithQt(const QImage& image, const char* format, int quality = -
 // A 4:2:0 JPEG written by libjpeg-turbo, like a camera's.
 QByteArray cameraJpeg(const QImage& image, int quality = 92);
 
+// The same picture as a progressive 4:2:0 JPEG.
+QByteArray progressiveJpeg(const QImage& image);
+
+// The pixels TurboJPEG's whole-image decoder gives for a JPEG at eighths / 8 of its size,
+// as RGBX8888 (grey files too): the reference the strip decoder must match.
+QImage wholeImageDecode(const QByteArray& jpeg, int eighths);
+
 // A CMYK JPEG of the given size written with libjpeg.
 QByteArray cmykJpeg(int width, int height);
 
