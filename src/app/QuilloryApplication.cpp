@@ -4,8 +4,9 @@
 #include "Profile.h"
 #include "session/BusProjectFiles.h"
 #include "session/DesignerSession.h"
+#include "session/PhotoServices.h"
 #include "session/Preferences.h"
-#include "session/UnavailablePersistence.h"
+#include "session/SqliteProjectStore.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
 #include "ui/MainWindow.h"
@@ -52,9 +53,10 @@ int runApplication(int argc, char** argv)
     CommandBus bus(dialogs, desktop, Profile::current().cacheRoot() + QStringLiteral("/photo-renditions"));
 
     Preferences preferences(Profile::current().settingsFile());
-    UnavailableProjectStore store;
+    SqliteProjectStore store(Profile::current().storeFile());
     BusProjectFiles files(bus);
     DesignerSession session(store, files, preferences);
+    PhotoServices photos(session, bus);
 
     MainWindow window(session);
     dialogs.setParentWindow(&window);

@@ -59,6 +59,12 @@ struct OpenProgress {
     QString count() const;
 };
 
+// Photos imported so far out of those asked for, while an import runs.
+struct ImportProgress {
+    int done = 0;
+    int total = 0;
+};
+
 struct DragSource {
     bool rightPage = false;
     int slotIndex = 0;
@@ -94,6 +100,7 @@ public:
     const QSet<QString>& persistedPhotoIds() const { return persistedPhotoIds_; }
     bool isLoading() const { return loadingGuard_; }
     bool isImporting() const { return importing_; }
+    std::optional<ImportProgress> importProgress() const { return importProgress_; }
     std::optional<qint64> lastSaved() const { return lastSaved_; }
     const QList<PhotoRef>& poolSelection() const { return poolSelection_; }
     PhotoRef editorPhoto() const { return editorPhoto_; }
@@ -126,6 +133,18 @@ public:
     void setPhotos(const PhotoList& photos);
     void setImporting(bool importing);
     void setActiveIndex(int index);
+
+    // ---- Photo pool -------------------------------------------------------------------------
+    // Import runs publish their progress here; importing is set while it is not none.
+    void setImportProgress(std::optional<ImportProgress> progress);
+    // Each deletion empties the photos' placements in one undoable step; the pool part is not
+    // undone.
+    void deletePhoto(const std::string& id);
+    // Then the notice "Deleted {n} photo(s)"; the selection is emptied.
+    void deleteSelectedPhotos();
+    // After the "Delete all photos" confirmation: the pool emptied, covers without photos,
+    // every page one empty full-page frame.
+    QFuture<void> deleteAllPhotos();
 
     // ---- Transient state ------------------------------------------------------------------
     void setPoolSelection(const QList<PhotoRef>& selection);
@@ -213,6 +232,7 @@ Q_SIGNALS:
     void historyChanged();
     void activeIndexChanged();
     void importingChanged();
+    void importProgressChanged();
     void lastSavedChanged();
     void transientStateChanged();
     void noticesChanged();
@@ -256,6 +276,7 @@ private:
     QSet<QString> persistedPhotoIds_;
     bool loadingGuard_ = false;
     bool importing_ = false;
+    std::optional<ImportProgress> importProgress_;
     std::optional<qint64> lastSaved_;
     QList<PhotoRef> poolSelection_;
     PhotoRef editorPhoto_;

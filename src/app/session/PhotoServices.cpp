@@ -1,0 +1,28 @@
+#include "PhotoServices.h"
+
+#include "DesignerSession.h"
+
+namespace quillory {
+
+PhotoServices::PhotoServices(DesignerSession& session, CommandBus& bus, int backgroundDisplayWorkers, QObject* parent)
+    : QObject(parent)
+    , session_(session)
+    , pipeline_(bus)
+    , displayLoader_([this](const PhotoRef& photo) { return pipeline_.displayRenditionFor(photo); },
+                     backgroundDisplayWorkers)
+    , imports_(session, pipeline_, bus)
+{
+    connect(&session, &DesignerSession::displayImagesWanted, &displayLoader_, [this](const QList<PhotoRef>& photos) {
+        for (const PhotoRef& photo : photos)
+            displayLoader_.requestDisplay(photo);
+    });
+    session.photoAnalyser().setDisplayLookup(
+        [this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
+}
+
+PhotoServices::~PhotoServices()
+{
+    session_.photoAnalyser().setDisplayLookup({});
+}
+
+} // namespace quillory

@@ -1,0 +1,36 @@
+#pragma once
+// The photo machinery of a designer session over the host's command bus: the image pipeline,
+// the display loader (serving the session's background display requests and the photo
+// analyser's look-ups of ready display images) and the import runs. Made once, after the
+// session and the bus, and destroyed before them.
+
+#include "DisplayLoader.h"
+#include "ImagePipeline.h"
+#include "PhotoImport.h"
+
+#include <QObject>
+
+namespace quillory {
+
+class CommandBus;
+class DesignerSession;
+
+class PhotoServices : public QObject {
+    Q_OBJECT
+public:
+    // `backgroundDisplayWorkers` 0 means the count for this machine.
+    PhotoServices(DesignerSession& session, CommandBus& bus, int backgroundDisplayWorkers = 0, QObject* parent = nullptr);
+    ~PhotoServices() override;
+
+    ImagePipeline& pipeline() { return pipeline_; }
+    DisplayLoader& displayLoader() { return displayLoader_; }
+    PhotoImport& imports() { return imports_; }
+
+private:
+    DesignerSession& session_;
+    ImagePipeline pipeline_;
+    DisplayLoader displayLoader_;
+    PhotoImport imports_;
+};
+
+} // namespace quillory
