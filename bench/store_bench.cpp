@@ -9,8 +9,8 @@
 // a display copy and original bytes as photos imported without a path do.
 //
 // usage: store_bench [--runs N]
-#include "BlankSpread.h"
-#include "ProjectRecord.h"
+#include "document/BlankSpread.h"
+#include "document/ProjectRecord.h"
 #include "session/SqliteProjectStore.h"
 
 #include <QBuffer>

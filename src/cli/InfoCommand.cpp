@@ -1,6 +1,6 @@
 #include "InfoCommand.h"
 
-#include "ProjectFile.h"
+#include "document/ProjectFile.h"
 #include "files/NativeFile.h"
 
 #include <cstdio>

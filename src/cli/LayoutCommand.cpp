@@ -1,5 +1,5 @@
 // The engine's headers come before any Qt header: they use words Qt defines as macros.
-#include "Json.h"
+#include "document/Json.h"
 #include "layout/EditorialLayouts.h"
 #include "layout/PageLayouts.h"
 #include "layout/PageSpacing.h"

@@ -1,7 +1,7 @@
-#include "BusProjectFiles.h"
+#include "session/BusProjectFiles.h"
 
-#include "OriginalsRelink.h"
-#include "ProjectFile.h"
+#include "session/OriginalsRelink.h"
+#include "document/ProjectFile.h"
 #include "bus/CommandBus.h"
 
 #include <QDateTime>

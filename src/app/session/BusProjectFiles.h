@@ -5,7 +5,7 @@
 // Both run on a worker thread so neither the transfer nor the parsing holds up the window;
 // the host's dialogs still open on the GUI thread.
 
-#include "ProjectFileApi.h"
+#include "session/ProjectFileApi.h"
 
 #include <QThreadPool>
 

@@ -1,8 +1,8 @@
-#include "DesignerSession.h"
+#include "session/DesignerSession.h"
 
-#include "Preferences.h"
-#include "SessionLog.h"
-#include "ThemeName.h"
+#include "session/Preferences.h"
+#include "session/SessionLog.h"
+#include "session/ThemeName.h"
 
 #include <cmath>
 

@@ -3,15 +3,15 @@
 // spreads) and the transient state around it, and is the only place where the album
 // changes. Views follow its signals and call its operations. Lives on the GUI thread.
 
-#include "Album.h"
-#include "History.h"
-#include "LayoutArrangement.h"
-#include "LayoutPicker.h"
-#include "PhotoAnalysis.h"
-#include "ProjectFileApi.h"
-#include "ProjectStoreApi.h"
-#include "SpacingEdit.h"
-#include "ThemeName.h"
+#include "document/Album.h"
+#include "document/History.h"
+#include "session/LayoutArrangement.h"
+#include "session/LayoutPicker.h"
+#include "session/PhotoAnalysis.h"
+#include "session/ProjectFileApi.h"
+#include "session/ProjectStoreApi.h"
+#include "session/SpacingEdit.h"
+#include "session/ThemeName.h"
 
 #include <QFuture>
 #include <QList>

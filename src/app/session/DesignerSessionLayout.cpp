@@ -1,9 +1,9 @@
 // The session's automatic layout, layout picker, spacing edits and page operations.
-#include "DesignerSession.h"
+#include "session/DesignerSession.h"
 
-#include "PageOperations.h"
-#include "SessionFutures.h"
-#include "SessionLog.h"
+#include "session/PageOperations.h"
+#include "session/SessionFutures.h"
+#include "session/SessionLog.h"
 #include "layout/PageSpacing.h"
 #include "layout/SpreadLayouts.h"
 

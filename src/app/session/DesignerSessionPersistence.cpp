@@ -1,12 +1,12 @@
 // The session's album lifecycle: autosave, new, opened and closed albums, saving to the store
 // and to project files, recent projects.
-#include "DesignerSession.h"
+#include "session/DesignerSession.h"
 
-#include "BlankSpread.h"
-#include "PhotoRepointing.h"
-#include "Preferences.h"
-#include "SessionFutures.h"
-#include "SessionLog.h"
+#include "document/BlankSpread.h"
+#include "document/PhotoRepointing.h"
+#include "session/Preferences.h"
+#include "session/SessionFutures.h"
+#include "session/SessionLog.h"
 
 #include <QPointer>
 

@@ -1,5 +1,5 @@
 // The session's photo pool: import progress and deleting photos.
-#include "DesignerSession.h"
+#include "session/DesignerSession.h"
 
 #include "layout/PoolDeletion.h"
 

@@ -1,4 +1,4 @@
-#include "DisplayLoader.h"
+#include "session/DisplayLoader.h"
 
 #include <QPointer>
 #include <QThread>

@@ -7,7 +7,7 @@
 // entry that was forgotten meanwhile is dropped. Views show the ready image, else the
 // thumbnail, else the photo's image. Lives on the GUI thread.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <QFuture>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "FallbackFuture.h"
+#include "session/FallbackFuture.h"
 
-#include "PipelineError.h"
-#include "SessionFutures.h"
+#include "session/PipelineError.h"
+#include "session/SessionFutures.h"
 
 namespace quillory::fallback {
 

@@ -1,9 +1,9 @@
-#include "ImagePipeline.h"
+#include "session/ImagePipeline.h"
 
-#include "FallbackFuture.h"
-#include "PhotoLog.h"
-#include "RandomIds.h"
-#include "StoredPhoto.h"
+#include "session/FallbackFuture.h"
+#include "session/PhotoLog.h"
+#include "document/RandomIds.h"
+#include "document/StoredPhoto.h"
 #include "bus/CommandBus.h"
 #include "imaging/Rendition.h"
 

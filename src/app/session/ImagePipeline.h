@@ -5,9 +5,9 @@
 // Talks to the host only through the command bus; decoding here runs on a pool of its own.
 // Lives on the GUI thread; answers arrive there.
 
-#include "Album.h"
-#include "InProcessRenditions.h"
-#include "PipelineError.h"
+#include "document/Album.h"
+#include "session/InProcessRenditions.h"
+#include "session/PipelineError.h"
 #include "bus/BusMessage.h"
 
 #include <QByteArray>

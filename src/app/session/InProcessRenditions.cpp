@@ -1,4 +1,4 @@
-#include "InProcessRenditions.h"
+#include "session/InProcessRenditions.h"
 
 #include <QBuffer>
 #include <QImageReader>

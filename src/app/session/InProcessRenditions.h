@@ -4,7 +4,7 @@
 // the EXIF orientation; copies are scaled smoothly and never enlarged. Every function here is
 // thread-safe and meant to run off the GUI thread.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <QImage>
 #include <QSize>

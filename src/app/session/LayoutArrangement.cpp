@@ -1,6 +1,6 @@
-#include "LayoutArrangement.h"
+#include "session/LayoutArrangement.h"
 
-#include "RandomIds.h"
+#include "document/RandomIds.h"
 #include "layout/BestPageFrames.h"
 
 namespace quillory {

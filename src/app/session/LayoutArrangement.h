@@ -2,7 +2,7 @@
 // Arranging a spread automatically: the photo limit and its dialog, the photos a spread holds,
 // and a spread rebuilt from one layout proposal.
 
-#include "Album.h"
+#include "document/Album.h"
 #include "layout/LayoutCandidate.h"
 
 #include <QString>

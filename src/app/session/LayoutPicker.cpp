@@ -1,4 +1,4 @@
-#include "LayoutPicker.h"
+#include "session/LayoutPicker.h"
 
 #include "layout/EditorialLayouts.h"
 #include "layout/LayoutPhoto.h"

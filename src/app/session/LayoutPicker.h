@@ -3,7 +3,7 @@
 // chosen style tab. Its proposals are computed from the album's current size and spacing and
 // kept until the tab, the photos, the size, the margin or the gap change.
 
-#include "Album.h"
+#include "document/Album.h"
 #include "layout/LayoutCandidate.h"
 
 #include <QString>

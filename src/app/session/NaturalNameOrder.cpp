@@ -1,4 +1,4 @@
-#include "NaturalNameOrder.h"
+#include "session/NaturalNameOrder.h"
 
 namespace quillory {
 

@@ -1,6 +1,6 @@
-#include "OriginalsRelink.h"
+#include "session/OriginalsRelink.h"
 
-#include "SessionLog.h"
+#include "session/SessionLog.h"
 #include "bus/CommandBus.h"
 #include "imaging/Rendition.h"
 

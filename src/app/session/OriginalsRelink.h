@@ -2,7 +2,7 @@
 // Finding the originals of an opened album's photos again by their paths: each photo that
 // needs its original and has a path gets a display copy made from the file on disk.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <QFuture>
 

@@ -1,7 +1,7 @@
-#include "PageOperations.h"
+#include "session/PageOperations.h"
 
-#include "AlbumSize.h"
-#include "RandomIds.h"
+#include "document/AlbumSize.h"
+#include "document/RandomIds.h"
 #include "layout/BestPageFrames.h"
 #include "layout/FrameSpacing.h"
 #include "layout/PageSpacing.h"

@@ -3,7 +3,7 @@
 // after one of its photos is removed, and laying a page out again when it receives a photo
 // dragged out of a frame. Each answers the changed spread, or none when nothing applies.
 
-#include "Album.h"
+#include "document/Album.h"
 #include <optional>
 #include <string_view>
 

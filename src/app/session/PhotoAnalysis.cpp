@@ -1,4 +1,4 @@
-#include "PhotoAnalysis.h"
+#include "session/PhotoAnalysis.h"
 
 #include "files/MappedFile.h"
 #include "imaging/ExifOrientation.h"

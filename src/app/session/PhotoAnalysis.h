@@ -4,7 +4,7 @@
 // a small thread pool; the answers come back on the thread that asked. Results are cached per
 // photo object and image source, so a photo is decoded once until its image changes.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <QFuture>
 #include <QImage>

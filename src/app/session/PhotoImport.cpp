@@ -1,11 +1,11 @@
-#include "PhotoImport.h"
+#include "session/PhotoImport.h"
 
-#include "DesignerSession.h"
-#include "FallbackFuture.h"
-#include "NaturalNameOrder.h"
-#include "PhotoLog.h"
-#include "RandomIds.h"
-#include "WindowVisibility.h"
+#include "session/DesignerSession.h"
+#include "session/FallbackFuture.h"
+#include "session/NaturalNameOrder.h"
+#include "session/PhotoLog.h"
+#include "document/RandomIds.h"
+#include "session/WindowVisibility.h"
 #include "bus/CommandBus.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 // "Could not import {name}"; the run goes on. While runs are active the session shows their
 // combined progress and does not autosave. Lives on the GUI thread.
 
-#include "ImagePipeline.h"
+#include "session/ImagePipeline.h"
 
 #include <QFuture>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "PhotoServices.h"
+#include "session/PhotoServices.h"
 
-#include "DesignerSession.h"
+#include "session/DesignerSession.h"
 
 namespace quillory {
 

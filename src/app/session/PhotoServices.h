@@ -4,9 +4,9 @@
 // analyser's look-ups of ready display images) and the import runs. Made once, after the
 // session and the bus, and destroyed before them.
 
-#include "DisplayLoader.h"
-#include "ImagePipeline.h"
-#include "PhotoImport.h"
+#include "session/DisplayLoader.h"
+#include "session/ImagePipeline.h"
+#include "session/PhotoImport.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "Preferences.h"
+#include "session/Preferences.h"
 
 namespace quillory {
 

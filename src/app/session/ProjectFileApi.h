@@ -2,8 +2,8 @@
 // What the designer session needs to save albums to and open them from project files,
 // and to relink originals of an opened album. Failures arrive as StoreError.
 
-#include "Album.h"
-#include "ProjectStoreApi.h"
+#include "document/Album.h"
+#include "session/ProjectStoreApi.h"
 
 #include <QFuture>
 #include <QString>

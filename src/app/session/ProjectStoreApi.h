@@ -2,7 +2,7 @@
 // What the designer session needs from the local project store. Operations run in the
 // background and report failures as StoreError through their futures.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <QException>
 #include <QFuture>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for the session's future-based operations.
 
-#include "ProjectStoreApi.h"
+#include "session/ProjectStoreApi.h"
 
 #include <QFuture>
 #include <QString>

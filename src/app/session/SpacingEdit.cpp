@@ -1,6 +1,6 @@
-#include "SpacingEdit.h"
+#include "session/SpacingEdit.h"
 
-#include "AlbumSize.h"
+#include "document/AlbumSize.h"
 #include "layout/PageSpacing.h"
 
 namespace quillory {

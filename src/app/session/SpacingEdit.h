@@ -4,7 +4,7 @@
 // arrangement of the spread at its start, so that every move re-spaces the same arrangement
 // and rounding never builds up.
 
-#include "Album.h"
+#include "document/Album.h"
 #include "layout/Respacing.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
-#include "SqliteProjectStore.h"
+#include "session/SqliteProjectStore.h"
 
-#include "RandomIds.h"
-#include "SessionLog.h"
-#include "StoreDatabase.h"
+#include "document/RandomIds.h"
+#include "session/SessionLog.h"
+#include "session/StoreDatabase.h"
 
 #include <QDateTime>
 #include <QtConcurrent/QtConcurrentRun>

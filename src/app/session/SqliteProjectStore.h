@@ -3,7 +3,7 @@
 // thread that owns the connection, in the order they were asked for, so the GUI thread never
 // waits on SQL; failures reach the futures as StoreError.
 
-#include "ProjectStoreApi.h"
+#include "session/ProjectStoreApi.h"
 
 #include <QThreadPool>
 

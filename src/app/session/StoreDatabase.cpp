@@ -1,9 +1,9 @@
-#include "StoreDatabase.h"
+#include "session/StoreDatabase.h"
 
-#include "ProjectRecord.h"
-#include "SessionLog.h"
-#include "StoredForm.h"
-#include "StoredPhoto.h"
+#include "document/ProjectRecord.h"
+#include "session/SessionLog.h"
+#include "document/StoredForm.h"
+#include "document/StoredPhoto.h"
 
 #include <QDateTime>
 #include <QDir>

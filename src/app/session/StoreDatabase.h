@@ -4,7 +4,7 @@
 // their media types under the photo id, id + ".thumb" and id + ".display". Every operation is
 // one transaction and throws StoreError with the database's text when it fails.
 
-#include "ProjectStoreApi.h"
+#include "session/ProjectStoreApi.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UserRegion.h"
+#include "session/UserRegion.h"
 
 #include <QLocale>
 

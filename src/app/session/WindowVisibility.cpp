@@ -1,4 +1,4 @@
-#include "WindowVisibility.h"
+#include "session/WindowVisibility.h"
 
 #include <QGuiApplication>
 #include <QPromise>

@@ -1,4 +1,4 @@
-#include "ConfirmDialog.h"
+#include "ui/ConfirmDialog.h"
 
 #include "session/DesignerSession.h"
 

@@ -1,8 +1,8 @@
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "ConfirmDialog.h"
-#include "NoticeStack.h"
-#include "Theme.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/NoticeStack.h"
+#include "ui/Theme.h"
 #include "session/DesignerSession.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "NoticeStack.h"
+#include "ui/NoticeStack.h"
 
-#include "Icons.h"
-#include "Theme.h"
+#include "ui/Icons.h"
+#include "ui/Theme.h"
 #include "session/DesignerSession.h"
 
 #include <QEvent>

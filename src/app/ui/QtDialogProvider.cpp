@@ -1,4 +1,4 @@
-#include "QtDialogProvider.h"
+#include "ui/QtDialogProvider.h"
 
 #include <QApplication>
 #include <QFileDialog>

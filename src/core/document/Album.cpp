@@ -1,4 +1,4 @@
-#include "Album.h"
+#include "document/Album.h"
 
 #include <cmath>
 

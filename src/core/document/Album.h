@@ -3,8 +3,8 @@
 // photo pool. Records are immutable once shared; a change builds new records and reuses the
 // unchanged ones, so history steps share spreads, frames and photos.
 
-#include "Json.h"
-#include "SharedList.h"
+#include "document/Json.h"
+#include "document/SharedList.h"
 
 #include <cstdint>
 #include <memory>

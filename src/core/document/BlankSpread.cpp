@@ -1,7 +1,7 @@
-#include "BlankSpread.h"
+#include "document/BlankSpread.h"
 
-#include "AlbumSize.h"
-#include "RandomIds.h"
+#include "document/AlbumSize.h"
+#include "document/RandomIds.h"
 
 #include <algorithm>
 #include <cmath>

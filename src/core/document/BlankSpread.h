@@ -1,7 +1,7 @@
 #pragma once
 // A blank ordinary spread: one empty frame per page.
 
-#include "Album.h"
+#include "document/Album.h"
 
 namespace quillory {
 

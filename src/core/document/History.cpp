@@ -1,4 +1,4 @@
-#include "History.h"
+#include "document/History.h"
 
 namespace quillory {
 

@@ -2,7 +2,7 @@
 // Undo history of the spread list: past steps (oldest first, at most 60), the present list
 // and the future steps (next redo first). Every action gives a new history value.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <functional>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "Json.h"
+#include "document/Json.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "PhotoRepointing.h"
+#include "document/PhotoRepointing.h"
 
 namespace quillory {
 

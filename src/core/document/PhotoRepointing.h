@@ -2,7 +2,7 @@
 // Frames and cover sides refer to pool photos by object. When photos are replaced by updated
 // copies with the same ids, the spreads are pointed at the copies.
 
-#include "StoredForm.h"
+#include "document/StoredForm.h"
 
 namespace quillory {
 

@@ -1,4 +1,4 @@
-#include "PhotoUsage.h"
+#include "document/PhotoUsage.h"
 
 namespace quillory {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How often each photo is placed across the spreads.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
-#include "ProjectFile.h"
+#include "document/ProjectFile.h"
 
-#include "StoredForm.h"
-#include "StoredPhoto.h"
+#include "document/StoredForm.h"
+#include "document/StoredPhoto.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // little-endian), the header as compact UTF-8 JSON, then for each photo entry its original
 // bytes (fullLen) and its thumbnail bytes (thumbLen). Light files carry thumbnails only.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <cstdint>
 #include <functional>

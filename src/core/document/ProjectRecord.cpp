@@ -1,8 +1,8 @@
-#include "ProjectRecord.h"
+#include "document/ProjectRecord.h"
 
-#include "RepresentativePhoto.h"
-#include "StoredForm.h"
-#include "StoredPhoto.h"
+#include "document/RepresentativePhoto.h"
+#include "document/StoredForm.h"
+#include "document/StoredPhoto.h"
 
 namespace quillory {
 

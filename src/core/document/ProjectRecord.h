@@ -2,7 +2,7 @@
 // The album record of the local project store, {settings, photos, spreads, thumbId, savedAt},
 // and the pool photos rebuilt from its entries and the bytes the store keeps beside it.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "RandomIds.h"
+#include "document/RandomIds.h"
 
 #include <charconv>
 #include <cmath>

@@ -8,7 +8,7 @@
 // every other key is written as stored. Fields set later that were not stored follow at the
 // end. A record the program made writes every field in table order.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <functional>
 #include <optional>

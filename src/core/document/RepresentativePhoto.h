@@ -1,7 +1,7 @@
 #pragma once
 // The photo that stands for an album in the recent projects list.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <optional>
 #include <string>

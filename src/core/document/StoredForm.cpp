@@ -1,6 +1,6 @@
-#include "StoredForm.h"
+#include "document/StoredForm.h"
 
-#include "RecordCodec.h"
+#include "document/RecordCodec.h"
 
 namespace quillory {
 

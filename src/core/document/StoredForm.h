@@ -3,7 +3,7 @@
 // and written again comes back with the same keys in the same order and the same values;
 // only its photo references move to the end as ids.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,6 +1,6 @@
-#include "StoredPhoto.h"
+#include "document/StoredPhoto.h"
 
-#include "StoredForm.h"
+#include "document/StoredForm.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // A pool photo rebuilt from its stored entry and the bytes kept beside it (in the project
 // store or a project file).
 
-#include "Album.h"
+#include "document/Album.h"
 
 namespace quillory {
 

@@ -1,7 +1,7 @@
-#include "BestPageFrames.h"
+#include "layout/BestPageFrames.h"
 
-#include "LayoutPhoto.h"
-#include "PageLayouts.h"
+#include "layout/LayoutPhoto.h"
+#include "layout/PageLayouts.h"
 #include "document/RandomIds.h"
 
 namespace quillory {

@@ -1,8 +1,8 @@
 #pragma once
 // Re-flowing one page: the photos laid out by the best single-page layout.
 
-#include "LayoutCandidate.h"
-#include "PageSpacing.h"
+#include "layout/LayoutCandidate.h"
+#include "layout/PageSpacing.h"
 
 namespace quillory {
 

@@ -1,6 +1,6 @@
-#include "CoverPhotoFit.h"
+#include "layout/CoverPhotoFit.h"
 
-#include "PhotoAdjustment.h"
+#include "layout/PhotoAdjustment.h"
 
 #include <algorithm>
 #include <cmath>

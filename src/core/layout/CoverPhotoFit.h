@@ -4,7 +4,7 @@
 // axes. Regions and crops are in inches.
 
 #include "document/Album.h"
-#include "FrameGeometry.h"
+#include "layout/FrameGeometry.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "EditorialLayouts.h"
+#include "layout/EditorialLayouts.h"
 
-#include "PageLayouts.h"
+#include "layout/PageLayouts.h"
 
 #include <algorithm>
 #include <future>

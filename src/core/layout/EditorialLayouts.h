@@ -2,9 +2,9 @@
 // The six designed ("editorial") spreads: each template places the photos inside one box per
 // page, keeping every photo's own aspect ratio where it can.
 
-#include "LayoutCandidate.h"
-#include "LayoutPhoto.h"
-#include "PageSpacing.h"
+#include "layout/LayoutCandidate.h"
+#include "layout/LayoutPhoto.h"
+#include "layout/PageSpacing.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "FrameGeometry.h"
+#include "layout/FrameGeometry.h"
 
 #include <algorithm>
 #include <cmath>

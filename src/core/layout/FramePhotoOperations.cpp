@@ -1,4 +1,4 @@
-#include "FramePhotoOperations.h"
+#include "layout/FramePhotoOperations.h"
 
 #include "document/BlankSpread.h"
 

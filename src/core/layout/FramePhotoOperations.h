@@ -2,8 +2,8 @@
 // Edits of the photo inside a frame. Each returns the changed frame; the crop is clamped again
 // whenever the zoom, the frame size or the photo's aspect changes.
 
-#include "FrameGeometry.h"
-#include "PhotoAdjustment.h"
+#include "layout/FrameGeometry.h"
+#include "layout/PhotoAdjustment.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "FrameSpacing.h"
+#include "layout/FrameSpacing.h"
 
 #include "document/BlankSpread.h"
 

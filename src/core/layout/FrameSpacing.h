@@ -3,7 +3,7 @@
 // maps onto the page inside its margins). Facing edges of neighbouring frames end up one full
 // gap apart; edges on the content border sit on the margin.
 
-#include "PageSpacing.h"
+#include "layout/PageSpacing.h"
 
 namespace quillory {
 

@@ -1,4 +1,4 @@
-#include "LayoutPhoto.h"
+#include "layout/LayoutPhoto.h"
 
 #include <cmath>
 

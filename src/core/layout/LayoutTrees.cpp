@@ -1,4 +1,4 @@
-#include "LayoutTrees.h"
+#include "layout/LayoutTrees.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 // memo per contiguous range and prunes each range to a few trees: the most even tree per
 // shape bucket, best-fitting shapes first.
 
-#include "LayoutCandidate.h"
-#include "PageSpacing.h"
+#include "layout/LayoutCandidate.h"
+#include "layout/PageSpacing.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "PageLayouts.h"
+#include "layout/PageLayouts.h"
 
 #include <algorithm>
 #include <cmath>

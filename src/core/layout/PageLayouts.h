@@ -2,8 +2,8 @@
 // Layouts of one page holding a run of photos: every kept tree placed into the content box
 // and ranked by its page score.
 
-#include "LayoutPhoto.h"
-#include "LayoutTrees.h"
+#include "layout/LayoutPhoto.h"
+#include "layout/LayoutTrees.h"
 
 namespace quillory {
 

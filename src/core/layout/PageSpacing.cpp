@@ -1,4 +1,4 @@
-#include "PageSpacing.h"
+#include "layout/PageSpacing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "PageTemplates.h"
+#include "layout/PageTemplates.h"
 
 namespace quillory {
 

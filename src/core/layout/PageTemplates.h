@@ -1,7 +1,7 @@
 #pragma once
 // The twelve page templates of the "Left/Right Page Layout" grids, in content coordinates.
 
-#include "PageSpacing.h"
+#include "layout/PageSpacing.h"
 
 #include <string>
 #include <vector>

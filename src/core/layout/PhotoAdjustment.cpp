@@ -1,4 +1,4 @@
-#include "PhotoAdjustment.h"
+#include "layout/PhotoAdjustment.h"
 
 #include "document/BlankSpread.h"
 

@@ -1,7 +1,7 @@
-#include "PoolDeletion.h"
+#include "layout/PoolDeletion.h"
 
-#include "PageTemplates.h"
-#include "RandomIds.h"
+#include "layout/PageTemplates.h"
+#include "document/RandomIds.h"
 
 namespace quillory {
 

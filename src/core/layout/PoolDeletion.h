@@ -2,7 +2,7 @@
 // What deleting photos from the pool does to the spreads. Unchanged spreads and frames are
 // reused, so a deletion that touches no spread answers the very list it was given.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <string>
 #include <unordered_set>

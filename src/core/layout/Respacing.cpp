@@ -1,8 +1,8 @@
-#include "Respacing.h"
+#include "layout/Respacing.h"
 
-#include "FramePhotoOperations.h"
-#include "FrameSpacing.h"
-#include "SpacingClusters.h"
+#include "layout/FramePhotoOperations.h"
+#include "layout/FrameSpacing.h"
+#include "layout/SpacingClusters.h"
 
 
 namespace quillory {

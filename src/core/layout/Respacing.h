@@ -3,7 +3,7 @@
 // During a slider drag every step re-spaces the same snapshot taken at the start, so rounding
 // never accumulates.
 
-#include "SpreadCanvas.h"
+#include "layout/SpreadCanvas.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "SpacingClusters.h"
+#include "layout/SpacingClusters.h"
 
 #include <algorithm>
 #include <cmath>

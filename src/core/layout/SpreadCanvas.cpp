@@ -1,7 +1,7 @@
-#include "SpreadCanvas.h"
+#include "layout/SpreadCanvas.h"
 
-#include "FrameSpacing.h"
-#include "SpacingClusters.h"
+#include "layout/FrameSpacing.h"
+#include "layout/SpacingClusters.h"
 #include "document/BlankSpread.h"
 
 #include <algorithm>

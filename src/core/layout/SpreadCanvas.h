@@ -2,7 +2,7 @@
 // A spread whose frames reach across the crease is treated as one canvas 200 wide: frames are
 // normalised and spaced on it, then dealt back to the page their centre lies on.
 
-#include "PageSpacing.h"
+#include "layout/PageSpacing.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "SpreadLayouts.h"
+#include "layout/SpreadLayouts.h"
 
-#include "PageLayouts.h"
+#include "layout/PageLayouts.h"
 
 #include <algorithm>
 #include <future>

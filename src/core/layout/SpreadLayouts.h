@@ -2,9 +2,9 @@
 // Edge-to-edge proposals for a spread: the first photos on the left page, the rest on the
 // right, every split between the pages combined from each page's best layouts.
 
-#include "LayoutCandidate.h"
-#include "LayoutPhoto.h"
-#include "PageSpacing.h"
+#include "layout/LayoutCandidate.h"
+#include "layout/LayoutPhoto.h"
+#include "layout/PageSpacing.h"
 
 namespace quillory {
 

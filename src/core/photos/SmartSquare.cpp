@@ -1,4 +1,4 @@
-#include "SmartSquare.h"
+#include "photos/SmartSquare.h"
 
 #include <algorithm>
 #include <cmath>

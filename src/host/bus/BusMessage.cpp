@@ -1,4 +1,4 @@
-#include "BusMessage.h"
+#include "bus/BusMessage.h"
 
 namespace quillory {
 

@@ -3,7 +3,7 @@
 // (a JSON object; absent means empty) or a binary body, plus optional headers; a response
 // is a JSON value, a binary body or one error text.
 
-#include "Json.h"
+#include "document/Json.h"
 
 #include <QByteArray>
 #include <QList>

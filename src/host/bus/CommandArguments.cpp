@@ -1,4 +1,4 @@
-#include "CommandArguments.h"
+#include "bus/CommandArguments.h"
 
 #include "files/NativeFile.h"
 

@@ -3,7 +3,7 @@
 // the bus's wording, and every later read answers nothing, so a handler can read all its
 // arguments and check once.
 
-#include "BusMessage.h"
+#include "bus/BusMessage.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "CommandBus.h"
+#include "bus/CommandBus.h"
 
-#include "DialogProvider.h"
+#include "bus/DialogProvider.h"
 
 #include "commands/DesktopCommands.h"
 #include "commands/ExportCommands.h"

@@ -3,8 +3,8 @@
 // catalogue; its arguments are decoded before it runs; main-thread commands answer at once,
 // background commands run on the blocking pool and answer through the future.
 
-#include "BusMessage.h"
-#include "HostStates.h"
+#include "bus/BusMessage.h"
+#include "bus/HostStates.h"
 
 #include <QFuture>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "DesktopLauncher.h"
+#include "bus/DesktopLauncher.h"
 
 #include "SystemError.h"
 

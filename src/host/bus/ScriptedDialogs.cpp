@@ -1,4 +1,4 @@
-#include "ScriptedDialogs.h"
+#include "bus/ScriptedDialogs.h"
 
 namespace quillory {
 

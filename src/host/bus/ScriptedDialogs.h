@@ -4,7 +4,7 @@
 // dialog is cancelled.
 // Thread-safe; also records what each dialog was asked.
 
-#include "DialogProvider.h"
+#include "bus/DialogProvider.h"
 
 #include <QMutex>
 

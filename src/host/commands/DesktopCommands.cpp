@@ -1,4 +1,4 @@
-#include "DesktopCommands.h"
+#include "commands/DesktopCommands.h"
 
 #include "bus/CommandArguments.h"
 #include "bus/CommandBus.h"

@@ -1,4 +1,4 @@
-#include "ExportCommands.h"
+#include "commands/ExportCommands.h"
 
 #include "bus/CommandArguments.h"
 #include "bus/CommandBus.h"

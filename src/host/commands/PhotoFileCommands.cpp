@@ -1,4 +1,4 @@
-#include "PhotoFileCommands.h"
+#include "commands/PhotoFileCommands.h"
 
 #include "bus/CommandArguments.h"
 #include "bus/CommandBus.h"

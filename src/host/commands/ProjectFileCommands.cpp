@@ -1,4 +1,4 @@
-#include "ProjectFileCommands.h"
+#include "commands/ProjectFileCommands.h"
 
 #include "bus/CommandArguments.h"
 #include "bus/CommandBus.h"

@@ -1,4 +1,4 @@
-#include "RenditionCommands.h"
+#include "commands/RenditionCommands.h"
 
 #include "bus/CommandArguments.h"
 #include "bus/CommandBus.h"

@@ -1,6 +1,6 @@
-#include "MappedFile.h"
+#include "files/MappedFile.h"
 
-#include "NativeFile.h"
+#include "files/NativeFile.h"
 
 #include <QFile>
 

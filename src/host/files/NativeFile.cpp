@@ -1,4 +1,4 @@
-#include "NativeFile.h"
+#include "files/NativeFile.h"
 
 #include "SystemError.h"
 

@@ -1,4 +1,4 @@
-#include "PathNames.h"
+#include "files/PathNames.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "PhotoshopSearch.h"
+#include "files/PhotoshopSearch.h"
 
-#include "NativeFile.h"
+#include "files/NativeFile.h"
 
 #include <QDir>
 #include <QFile>

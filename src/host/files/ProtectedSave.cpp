@@ -1,4 +1,4 @@
-#include "ProtectedSave.h"
+#include "files/ProtectedSave.h"
 
 #include "SystemError.h"
 

@@ -3,7 +3,7 @@
 // which replaces the destination only when the save completes; a save that fails part way
 // or is abandoned leaves an existing file's previous contents untouched.
 
-#include "NativeFile.h"
+#include "files/NativeFile.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "ExifOrientation.h"
+#include "imaging/ExifOrientation.h"
 
-#include "Exiv2Headers.h"
+#include "imaging/Exiv2Headers.h"
 
 #include <cstring>
 #include <mutex>

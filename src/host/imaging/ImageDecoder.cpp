@@ -1,6 +1,6 @@
-#include "ImageDecoder.h"
+#include "imaging/ImageDecoder.h"
 
-#include "JpegStripReader.h"
+#include "imaging/JpegStripReader.h"
 
 #include <QBuffer>
 #include <QImageReader>

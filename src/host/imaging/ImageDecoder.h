@@ -5,7 +5,7 @@
 // image readers, which recognise the format from the content; only JPEG, PNG, WebP, TIFF,
 // GIF and BMP are accepted.
 
-#include "RowSink.h"
+#include "imaging/RowSink.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "ImageEncoder.h"
+#include "imaging/ImageEncoder.h"
 
 #include <QBuffer>
 #include <QImageWriter>

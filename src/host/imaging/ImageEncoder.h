@@ -3,7 +3,7 @@
 // tables scaled by quality), written row by row as the rows arrive, and 8-bit RGBA PNG
 // (fast compression, adaptive row filters).
 
-#include "RowSink.h"
+#include "imaging/RowSink.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "JpegStripReader.h"
+#include "imaging/JpegStripReader.h"
 
 #include <csetjmp>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // a few rows of its own and never a whole picture. Grey files give grey rows; YCbCr and RGB
 // files give RGBX rows. Other colour spaces (CMYK, YCCK) are not taken.
 
-#include "RowSink.h"
+#include "imaging/RowSink.h"
 
 #include <QByteArrayView>
 #include <QSize>

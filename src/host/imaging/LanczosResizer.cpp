@@ -1,4 +1,4 @@
-#include "LanczosResizer.h"
+#include "imaging/LanczosResizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // computed once per axis and the column blend runs over contiguous bytes in vector
 // instructions.
 
-#include "RowSink.h"
+#include "imaging/RowSink.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "RenditionService.h"
+#include "imaging/RenditionService.h"
 
 #include "bus/BusMessage.h"
 

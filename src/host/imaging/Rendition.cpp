@@ -1,4 +1,4 @@
-#include "Rendition.h"
+#include "imaging/Rendition.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "RenditionCache.h"
+#include "imaging/RenditionCache.h"
 
 #include "files/MappedFile.h"
 #include "files/NativeFile.h"
-#include "Rendition.h"
-#include "RenditionService.h"
-#include "SipHash.h"
+#include "imaging/Rendition.h"
+#include "imaging/RenditionService.h"
+#include "imaging/SipHash.h"
 #include "SystemError.h"
 
 #include <QFile>

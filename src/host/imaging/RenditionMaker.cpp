@@ -1,10 +1,10 @@
-#include "RenditionService.h"
+#include "imaging/RenditionService.h"
 
-#include "ExifOrientation.h"
-#include "ImageDecoder.h"
-#include "ImageEncoder.h"
-#include "LanczosResizer.h"
-#include "Rendition.h"
+#include "imaging/ExifOrientation.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/ImageEncoder.h"
+#include "imaging/LanczosResizer.h"
+#include "imaging/Rendition.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "RowSink.h"
+#include "imaging/RowSink.h"
 
 #include <cstring>
 

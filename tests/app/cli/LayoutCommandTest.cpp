@@ -1,5 +1,5 @@
 // Runs quillory-cli layout as a user would and reads its JSON back.
-#include "Json.h"
+#include "document/Json.h"
 #include "layout/EditorialLayouts.h"
 #include "layout/PageLayouts.h"
 #include "layout/PageSpacing.h"

@@ -1,4 +1,4 @@
-#include "LayoutSessionFixture.h"
+#include "session/LayoutSessionFixture.h"
 #include "layout/PageSpacing.h"
 #include "layout/SpreadLayouts.h"
 

@@ -1,4 +1,4 @@
-#include "BlankSpread.h"
+#include "document/BlankSpread.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"

@@ -1,8 +1,8 @@
 #include "session/DisplayLoader.h"
 
-#include "PhotoPipelineFixture.h"
+#include "session/PhotoPipelineFixture.h"
 #include "session/PhotoServices.h"
-#include "SpreadBuilders.h"
+#include "session/SpreadBuilders.h"
 
 #include <QPromise>
 

@@ -1,6 +1,6 @@
 // A history already holding its 60 steps keeps the same length as steps come and go; the
 // session must still see and record every new step.
-#include "LayoutSessionFixture.h"
+#include "session/LayoutSessionFixture.h"
 
 using namespace quillory;
 using namespace quillory::testing;

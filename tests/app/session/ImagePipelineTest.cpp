@@ -1,4 +1,4 @@
-#include "PhotoPipelineFixture.h"
+#include "session/PhotoPipelineFixture.h"
 
 #include "imaging/Rendition.h"
 #include "session/ImagePipeline.h"

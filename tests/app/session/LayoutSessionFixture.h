@@ -1,7 +1,7 @@
 #pragma once
 // A session with an album open on given spreads, for the layout and page operations.
 
-#include "SpreadBuilders.h"
+#include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
 
 namespace quillory::testing {

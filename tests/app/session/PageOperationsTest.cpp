@@ -1,4 +1,4 @@
-#include "LayoutSessionFixture.h"
+#include "session/LayoutSessionFixture.h"
 
 using namespace quillory;
 using namespace quillory::testing;

@@ -1,4 +1,4 @@
-#include "SpreadBuilders.h"
+#include "session/SpreadBuilders.h"
 #include "session/PhotoAnalysis.h"
 
 #include <QImageWriter>

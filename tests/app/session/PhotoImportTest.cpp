@@ -1,6 +1,6 @@
 #include "session/PhotoImport.h"
 
-#include "PhotoPipelineFixture.h"
+#include "session/PhotoPipelineFixture.h"
 #include "session/NaturalNameOrder.h"
 
 using namespace quillory;

@@ -2,7 +2,7 @@
 // A designer session beside a real command bus (scripted dialogs, a throw-away rendition
 // cache) and a folder of photo files written on the fly.
 
-#include "../../host/bus/BusFixture.h"
+#include "bus/BusFixture.h"
 #include "session/PipelineError.h"
 #include "support/SessionFixture.h"
 

@@ -1,4 +1,4 @@
-#include "SpreadBuilders.h"
+#include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
 
 using namespace quillory;

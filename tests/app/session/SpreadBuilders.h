@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for spreads, frames and photos used by the layout session tests.
 
-#include "Album.h"
+#include "document/Album.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "SpreadBuilders.h"
+#include "session/SpreadBuilders.h"
 #include "session/SqliteProjectStore.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // A designer session over fake persistence and a throw-away profile.
 
-#include "FakePersistence.h"
+#include "support/FakePersistence.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 

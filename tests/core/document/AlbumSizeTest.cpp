@@ -1,4 +1,4 @@
-#include "AlbumSize.h"
+#include "document/AlbumSize.h"
 
 #include <gtest/gtest.h>
 

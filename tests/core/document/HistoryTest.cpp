@@ -1,6 +1,6 @@
-#include "BlankSpread.h"
-#include "History.h"
-#include "RandomIds.h"
+#include "document/BlankSpread.h"
+#include "document/History.h"
+#include "document/RandomIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "BlankSpread.h"
-#include "ProjectFile.h"
-#include "StoredForm.h"
+#include "document/BlankSpread.h"
+#include "document/ProjectFile.h"
+#include "document/StoredForm.h"
 
 #include <gtest/gtest.h>
 

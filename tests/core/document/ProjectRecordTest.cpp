@@ -1,5 +1,5 @@
-#include "ProjectRecord.h"
-#include "StoredForm.h"
+#include "document/ProjectRecord.h"
+#include "document/StoredForm.h"
 
 #include <gtest/gtest.h>
 

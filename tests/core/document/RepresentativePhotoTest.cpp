@@ -1,4 +1,4 @@
-#include "RepresentativePhoto.h"
+#include "document/RepresentativePhoto.h"
 
 #include <gtest/gtest.h>
 

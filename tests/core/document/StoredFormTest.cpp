@@ -1,6 +1,6 @@
-#include "BlankSpread.h"
-#include "PhotoUsage.h"
-#include "StoredForm.h"
+#include "document/BlankSpread.h"
+#include "document/PhotoUsage.h"
+#include "document/StoredForm.h"
 
 #include <gtest/gtest.h>
 

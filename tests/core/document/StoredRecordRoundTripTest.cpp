@@ -1,6 +1,6 @@
 // Stored records read and written again come back key for key, in their order and with
 // their values; edits change only what they touch.
-#include "StoredForm.h"
+#include "document/StoredForm.h"
 
 #include <gtest/gtest.h>
 

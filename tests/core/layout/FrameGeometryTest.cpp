@@ -2,7 +2,7 @@
 #include "layout/FrameGeometry.h"
 #include "layout/FramePhotoOperations.h"
 
-#include "LayoutFixtures.h"
+#include "layout/LayoutFixtures.h"
 
 #include <gtest/gtest.h>
 

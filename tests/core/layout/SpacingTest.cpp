@@ -4,7 +4,7 @@
 #include "layout/Respacing.h"
 #include "layout/SpacingClusters.h"
 
-#include "LayoutFixtures.h"
+#include "layout/LayoutFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "layout/SpreadLayouts.h"
 
-#include "LayoutFixtures.h"
+#include "layout/LayoutFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BusFixture.h"
+#include "bus/BusFixture.h"
 
 using namespace quillory;
 using namespace quillory::testing;

@@ -1,4 +1,4 @@
-#include "BusFixture.h"
+#include "bus/BusFixture.h"
 
 #include "ScreenSampling.h"
 #include "commands/DesktopCommands.h"

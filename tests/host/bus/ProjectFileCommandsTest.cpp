@@ -1,4 +1,4 @@
-#include "BusFixture.h"
+#include "bus/BusFixture.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "imaging/ExifOrientation.h"
 
-#include "ImagingFixtures.h"
+#include "imaging/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
 

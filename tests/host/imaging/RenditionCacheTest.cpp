@@ -2,7 +2,7 @@
 #include "imaging/RenditionCache.h"
 #include "imaging/RenditionService.h"
 
-#include "ImagingFixtures.h"
+#include "imaging/ImagingFixtures.h"
 
 #include <QDir>
 #include <QFile>

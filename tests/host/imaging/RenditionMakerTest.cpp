@@ -2,7 +2,7 @@
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
 
-#include "ImagingFixtures.h"
+#include "imaging/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
 

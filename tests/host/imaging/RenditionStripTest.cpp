@@ -8,7 +8,7 @@
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
 
-#include "ImagingFixtures.h"
+#include "imaging/ImagingFixtures.h"
 
 #include <QBuffer>
 #include <QImageReader>
