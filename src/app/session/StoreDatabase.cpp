@@ -70,37 +70,66 @@ std::optional<Json> parseRecord(const QString& text)
     return record;
 }
 
-// One transaction; rolled back unless committed.
-class Transaction {
+// The statements of one operation inside one transaction, rolled back unless committed.
+// Every failure throws StoreError with the operation's context; a damaged file is flagged
+// for moving aside.
+class SqlTransaction {
 public:
-    Transaction(QSqlDatabase& db, bool write) : db_(db)
+    SqlTransaction(QSqlDatabase& db, bool write, QString context, bool& damaged)
+        : db_(db)
+        , context_(std::move(context))
+        , damaged_(damaged)
     {
+        // Written transactions take the write lock at once (IMMEDIATE): nothing can be
+        // written by another connection between their reads and their writes.
         QSqlQuery begin(db_);
         if (!begin.exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
-            error_ = begin.lastError();
+            fail(begin.lastError());
+        open_ = true;
     }
-    ~Transaction()
+    ~SqlTransaction()
     {
-        if (!done_ && !error_.isValid() && db_.isOpen())
+        if (open_ && db_.isOpen())
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
 
-    const QSqlError& beginError() const { return error_; }
-    QSqlError commit()
+    QSqlQuery prepare(const QString& statement) const
+    {
+        QSqlQuery query(db_);
+        if (!query.prepare(statement))
+            fail(query.lastError());
+        return query;
+    }
+    // Runs a prepared statement with `values` bound in order.
+    QSqlQuery& run(QSqlQuery& query, const QVariantList& values = {}) const
+    {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values[i]);
+        if (!query.exec())
+            fail(query.lastError());
+        return query;
+    }
+    void commit()
     {
         QSqlQuery end(db_);
         if (!end.exec(QStringLiteral("COMMIT")))
-            return end.lastError();
-        done_ = true;
-        return {};
+            fail(end.lastError());
+        open_ = false;
+    }
+    [[noreturn]] void fail(const QSqlError& error) const
+    {
+        if (isCorruption(error))
+            damaged_ = true;
+        throw StoreError(context_ + QStringLiteral(": ") + error.text());
     }
 
 private:
     QSqlDatabase& db_;
-    QSqlError error_;
-    bool done_ = false;
+    QString context_;
+    bool& damaged_;
+    bool open_ = false;
 };
 
 } // namespace
@@ -194,36 +223,20 @@ void StoreDatabase::writePhotoBytes(const QList<PhotoRef>& photos)
 {
     if (photos.isEmpty())
         return;
-    auto& db = database();
-    const QString context = QStringLiteral("Could not store the photos");
-    Transaction transaction(db, true);
-    if (transaction.beginError().isValid())
-        fail(context, transaction.beginError());
-
-    QSqlQuery put(db);
-    put.prepare(QStringLiteral("INSERT OR REPLACE INTO photos (key, type, bytes) VALUES (?, ?, ?)"));
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("DELETE FROM photos WHERE key = ?"));
+    SqlTransaction sql(database(), true, QStringLiteral("Could not store the photos"), moveAsidePending_);
+    QSqlQuery put = sql.prepare(QStringLiteral("INSERT OR REPLACE INTO photos (key, type, bytes) VALUES (?, ?, ?)"));
+    QSqlQuery remove = sql.prepare(QStringLiteral("DELETE FROM photos WHERE key = ?"));
     const auto store = [&](const QString& key, const QString& type, const Bytes& bytes) {
-        put.bindValue(0, key);
-        put.bindValue(1, type);
-        put.bindValue(2, toByteArray(bytes));
-        if (!put.exec())
-            fail(context, put.lastError());
+        sql.run(put, {key, type, toByteArray(bytes)});
     };
-    const auto drop = [&](const QString& key) {
-        remove.bindValue(0, key);
-        if (!remove.exec())
-            fail(context, remove.lastError());
-    };
-
     for (const auto& photo : photos) {
         const QString id = QString::fromStdString(photo->id);
         if (photo->thumbBlob)
             store(id + QStringLiteral(".thumb"), imageTypeOf(photo->thumbBlob), photo->thumbBlob);
         if (photo->path) {
-            drop(id + QStringLiteral(".display"));
-            drop(id);
+            // The file on disk is the original: only the thumbnail is kept.
+            sql.run(remove, {id + QStringLiteral(".display")});
+            sql.run(remove, {id});
             continue;
         }
         if (photo->displayBlob)
@@ -233,57 +246,35 @@ void StoreDatabase::writePhotoBytes(const QList<PhotoRef>& photos)
             store(id, QString::fromStdString(type), photo->file);
         }
     }
-    if (const auto error = transaction.commit(); error.isValid())
-        fail(context, error);
+    sql.commit();
 }
 
 qint64 StoreDatabase::writeRecord(const QString& key, const Album& album)
 {
     const qint64 savedAt = QDateTime::currentMSecsSinceEpoch();
-    const QByteArray value = QByteArray::fromStdString(projectRecord(album, savedAt).dump());
-    auto& db = database();
-    const QString context = QStringLiteral("Could not store the album");
-    Transaction transaction(db, true);
-    if (transaction.beginError().isValid())
-        fail(context, transaction.beginError());
-    QSqlQuery put(db);
-    put.prepare(QStringLiteral("INSERT OR REPLACE INTO project (key, value) VALUES (?, ?)"));
-    put.bindValue(0, key);
-    put.bindValue(1, QString::fromUtf8(value));
-    if (!put.exec())
-        fail(context, put.lastError());
-    if (const auto error = transaction.commit(); error.isValid())
-        fail(context, error);
+    const QString value = QString::fromStdString(projectRecord(album, savedAt).dump());
+    SqlTransaction sql(database(), true, QStringLiteral("Could not store the album"), moveAsidePending_);
+    QSqlQuery put = sql.prepare(QStringLiteral("INSERT OR REPLACE INTO project (key, value) VALUES (?, ?)"));
+    sql.run(put, {key, value});
+    sql.commit();
     return savedAt;
 }
 
 std::optional<StoredProject> StoreDatabase::readProject(const QString& key)
 {
-    auto& db = database();
     const QString context = QStringLiteral("Could not read the album");
     // One read transaction: the record and the bytes it names come from the same moment.
-    Transaction transaction(db, false);
-    if (transaction.beginError().isValid())
-        fail(context, transaction.beginError());
-
-    QSqlQuery get(db);
-    get.prepare(QStringLiteral("SELECT value FROM project WHERE key = ?"));
-    get.bindValue(0, key);
-    if (!get.exec())
-        fail(context, get.lastError());
-    if (!get.next())
+    SqlTransaction sql(database(), false, context, moveAsidePending_);
+    QSqlQuery get = sql.prepare(QStringLiteral("SELECT value FROM project WHERE key = ?"));
+    if (!sql.run(get, {key}).next())
         return std::nullopt;
     const auto record = parseRecord(get.value(0).toString());
     if (!record || !record->is_object())
         throw StoreError(context + QStringLiteral(": the stored record is not readable"));
 
-    QSqlQuery bytesOf(db);
-    bytesOf.prepare(QStringLiteral("SELECT type, bytes FROM photos WHERE key = ?"));
+    QSqlQuery bytesOf = sql.prepare(QStringLiteral("SELECT type, bytes FROM photos WHERE key = ?"));
     const auto read = [&](const QString& photoKey, std::string* type = nullptr) -> Bytes {
-        bytesOf.bindValue(0, photoKey);
-        if (!bytesOf.exec())
-            fail(context, bytesOf.lastError());
-        if (!bytesOf.next())
+        if (!sql.run(bytesOf, {photoKey}).next())
             return nullptr;
         if (type)
             *type = bytesOf.value(0).toString().toStdString();
@@ -308,22 +299,12 @@ std::optional<StoredProject> StoreDatabase::readProject(const QString& key)
 
 QList<RecentProject> StoreDatabase::listRecent()
 {
-    auto& db = database();
-    const QString context = QStringLiteral("Could not list the stored albums");
-    Transaction transaction(db, false);
-    if (transaction.beginError().isValid())
-        fail(context, transaction.beginError());
-
-    QSqlQuery all(db);
-    if (!all.exec(QStringLiteral("SELECT key, value FROM project")))
-        fail(context, all.lastError());
-    QSqlQuery bytesOf(db);
-    bytesOf.prepare(QStringLiteral("SELECT bytes FROM photos WHERE key = ?"));
+    SqlTransaction sql(database(), false, QStringLiteral("Could not list the stored albums"), moveAsidePending_);
+    QSqlQuery all = sql.prepare(QStringLiteral("SELECT key, value FROM project"));
+    sql.run(all);
+    QSqlQuery bytesOf = sql.prepare(QStringLiteral("SELECT bytes FROM photos WHERE key = ?"));
     const auto readImage = [&](const QString& photoKey) -> std::optional<QImage> {
-        bytesOf.bindValue(0, photoKey);
-        if (!bytesOf.exec())
-            fail(context, bytesOf.lastError());
-        if (!bytesOf.next())
+        if (!sql.run(bytesOf, {photoKey}).next())
             return std::nullopt;
         return QImage::fromData(bytesOf.value(0).toByteArray());
     };
@@ -360,34 +341,20 @@ QList<RecentProject> StoreDatabase::listRecent()
 
 void StoreDatabase::deleteRecord(const QString& key)
 {
-    auto& db = database();
-    const QString context = QStringLiteral("Could not delete the album");
-    Transaction transaction(db, true);
-    if (transaction.beginError().isValid())
-        fail(context, transaction.beginError());
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("DELETE FROM project WHERE key = ?"));
-    remove.bindValue(0, key);
-    if (!remove.exec())
-        fail(context, remove.lastError());
-    if (const auto error = transaction.commit(); error.isValid())
-        fail(context, error);
+    SqlTransaction sql(database(), true, QStringLiteral("Could not delete the album"), moveAsidePending_);
+    QSqlQuery remove = sql.prepare(QStringLiteral("DELETE FROM project WHERE key = ?"));
+    sql.run(remove, {key});
+    sql.commit();
 }
 
 int StoreDatabase::collectPhotoBytes()
 {
-    auto& db = database();
-    const QString context = QStringLiteral("Could not collect photo bytes");
-    // Written (IMMEDIATE) from the start: no record can be written between reading the
-    // records and deleting.
-    Transaction transaction(db, true);
-    if (transaction.beginError().isValid())
-        fail(context, transaction.beginError());
-
+    // Reading the records and deleting happen in one written transaction, so no record can be
+    // written in between and lose the bytes it names.
+    SqlTransaction sql(database(), true, QStringLiteral("Could not collect photo bytes"), moveAsidePending_);
     QSet<QString> marked;
-    QSqlQuery records(db);
-    if (!records.exec(QStringLiteral("SELECT value FROM project")))
-        fail(context, records.lastError());
+    QSqlQuery records = sql.prepare(QStringLiteral("SELECT value FROM project"));
+    sql.run(records);
     while (records.next()) {
         const auto record = parseRecord(records.value(0).toString());
         if (!record)
@@ -399,9 +366,8 @@ int StoreDatabase::collectPhotoBytes()
     }
 
     QStringList unmarked;
-    QSqlQuery keys(db);
-    if (!keys.exec(QStringLiteral("SELECT key FROM photos")))
-        fail(context, keys.lastError());
+    QSqlQuery keys = sql.prepare(QStringLiteral("SELECT key FROM photos"));
+    sql.run(keys);
     while (keys.next()) {
         const QString key = keys.value(0).toString();
         if (!marked.contains(key))
@@ -409,16 +375,10 @@ int StoreDatabase::collectPhotoBytes()
     }
     if (unmarked.isEmpty())
         return 0;
-
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("DELETE FROM photos WHERE key = ?"));
-    for (const auto& key : unmarked) {
-        remove.bindValue(0, key);
-        if (!remove.exec())
-            fail(context, remove.lastError());
-    }
-    if (const auto error = transaction.commit(); error.isValid())
-        fail(context, error);
+    QSqlQuery remove = sql.prepare(QStringLiteral("DELETE FROM photos WHERE key = ?"));
+    for (const auto& key : unmarked)
+        sql.run(remove, {key});
+    sql.commit();
     return static_cast<int>(unmarked.size());
 }
 
