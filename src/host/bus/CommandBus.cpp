@@ -69,20 +69,33 @@ QFuture<BusResult> CommandBus::invoke(const QString& name, BusPayload payload, B
         return QtFuture::makeReadyFuture(BusResult::failure(QStringLiteral("command %1 not found").arg(name)));
 
     const BusRequest request{name, std::move(payload), std::move(headers)};
-    Prepared prepared = found->handler(request);
+    // No command ends the process by an exception, on this thread or a worker: a failure
+    // answers its text.
+    const auto guard = [](auto&& run, auto&& describe) -> BusResult {
+        try {
+            return run();
+        } catch (const std::bad_alloc&) {
+            return BusResult::failure(describe(QStringLiteral("out of memory")));
+        } catch (const std::exception& error) {
+            return BusResult::failure(describe(QString::fromLocal8Bit(error.what())));
+        } catch (...) {
+            return BusResult::failure(describe(QStringLiteral("unknown failure")));
+        }
+    };
+    Prepared prepared;
+    const BusResult refused = guard(
+        [&] {
+            prepared = found->handler(request);
+            return BusResult::null();
+        },
+        [&](const QString& what) { return QStringLiteral("command %1 failed: %2").arg(name, what); });
+    if (refused.isError())
+        return QtFuture::makeReadyFuture(refused);
     if (auto* answer = std::get_if<BusResult>(&prepared))
         return QtFuture::makeReadyFuture(std::move(*answer));
 
     Work work = std::get<Work>(std::move(prepared));
-    const auto guarded = [work = std::move(work)]() -> BusResult {
-        try {
-            return work();
-        } catch (const std::exception& error) {
-            return BusResult::failure(taskFailureText(QString::fromLocal8Bit(error.what())));
-        } catch (...) {
-            return BusResult::failure(taskFailureText(QStringLiteral("unknown failure")));
-        }
-    };
+    const auto guarded = [guard, work = std::move(work)]() -> BusResult { return guard(work, taskFailureText); };
     if (found->runs == Runs::Main)
         return QtFuture::makeReadyFuture(guarded());
     return QtConcurrent::run(&pool_, guarded);

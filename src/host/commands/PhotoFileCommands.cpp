@@ -5,8 +5,7 @@
 #include "bus/DialogProvider.h"
 #include "files/NativeFile.h"
 #include "files/PathNames.h"
-
-#include <QFile>
+#include "files/SystemPath.h"
 
 #include <sys/stat.h>
 
@@ -32,7 +31,8 @@ void registerPhotoFileCommands(CommandBus& bus)
                     continue;
                 // Only metadata: selecting hundreds of large photos answers at once.
                 struct stat info {};
-                const bool known = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+                const auto native = systemPath(path);
+                const bool known = native && ::stat(native->constData(), &info) == 0;
                 Json file = Json::object();
                 file["path"] = path.toStdString();
                 file["name"] = name->toStdString();

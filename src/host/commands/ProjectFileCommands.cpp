@@ -4,8 +4,7 @@
 #include "bus/CommandBus.h"
 #include "bus/DialogProvider.h"
 #include "files/PathNames.h"
-
-#include <QFile>
+#include "files/SystemPath.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +13,10 @@ namespace quillory {
 namespace {
 
 const FileTypeFilter kProjectFiles{QStringLiteral("Quillory project"), {QStringLiteral("album")}};
+
+// One read_chunk answers at most this many bytes: more than any photo a project holds, and a
+// bound on what a request can make the process allocate.
+constexpr std::uint64_t kMaxChunkLength = std::uint64_t(1) << 30;
 
 // The chosen file's name without its last extension; "album" when there is none.
 QString chosenStem(const QString& path)
@@ -27,7 +30,8 @@ QString chosenStem(const QString& path)
 Json fileVersion(const QString& path)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_mtim.tv_sec < 0)
+    const auto native = systemPath(path);
+    if (!native || ::stat(native->constData(), &info) != 0 || info.st_mtim.tv_sec < 0)
         return nullptr;
     Json record = Json::object();
     record["path"] = path.toStdString();
@@ -117,20 +121,23 @@ void registerProjectFileCommands(CommandBus& bus)
         if (!args.ok())
             return args.failure();
         QMutexLocker lock(&host.states.readFile.mutex);
-        if (!host.states.readFile.file)
+        NativeFile* file = host.states.readFile.file ? &*host.states.readFile.file : nullptr;
+        if (!file)
             return BusResult::failure(QStringLiteral("no read file open"));
-        if (length == 0)
-            return BusResult::binary({});
-        // Never allocate more than the file can still give.
+        // More than the file holds: the rest is consumed, as a read to the end would, without
+        // holding it in memory.
         QString error;
-        const auto size = host.states.readFile.file->size(&error);
-        if (size && length > *size) {
-            QByteArray rest;
-            error = host.states.readFile.file->readToEnd(rest);
-            return BusResult::failure(error.isEmpty() ? QStringLiteral("failed to fill whole buffer") : error);
+        if (const auto rest = file->remaining(&error); rest && length > *rest) {
+            file->skipToEnd();
+            return BusResult::failure(QStringLiteral("failed to fill whole buffer"));
         }
-        QByteArray buffer(static_cast<qsizetype>(length), '\0');
-        error = host.states.readFile.file->readExact(buffer.data(), buffer.size());
+        if (length > kMaxChunkLength)
+            return BusResult::failure(
+                QStringLiteral("a chunk of %1 bytes is more than one read may take (%2 bytes)").arg(length).arg(kMaxChunkLength));
+        QByteArray buffer;
+        error = file->readUpTo(length, buffer);
+        if (error.isEmpty() && std::uint64_t(buffer.size()) < length)
+            error = QStringLiteral("failed to fill whole buffer");
         return error.isEmpty() ? BusResult::binary(std::move(buffer)) : BusResult::failure(error);
     });
 

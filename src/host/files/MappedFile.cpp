@@ -2,12 +2,7 @@
 
 #include "files/NativeFile.h"
 
-#include <QFile>
-
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <limits>
 #include <utility>
@@ -48,30 +43,32 @@ void MappedFile::release()
 MappedFile MappedFile::open(const QString& path, QString* error)
 {
     MappedFile file;
+    QString openError;
+    NativeFile native = NativeFile::open(path, NativeFile::Mode::Read, &openError);
     if (error)
-        error->clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
-            && quint64(info.st_size) <= quint64(std::numeric_limits<qsizetype>::max())) {
-            int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-            flags |= MAP_POPULATE;  // one call maps every page instead of a fault per page
-#endif
-            void* mapped = ::mmap(nullptr, size_t(info.st_size), PROT_READ, flags, fd, 0);
-            if (mapped != MAP_FAILED) {
-                file.mapped_ = mapped;
-                file.mappedLength_ = qsizetype(info.st_size);
-            }
-        }
-        ::close(fd);
-        if (file.mapped_)
-            return file;
+        *error = openError;
+    if (!native.isOpen())
+        return file;
+    const auto size = native.size(&openError);
+    if (!size) {
+        if (error)
+            *error = openError;
+        return file;
     }
-    // Empty files, pipes, devices and anything the system will not map are read; a file
-    // that cannot be opened fails here with the system's own text.
-    const QString readError = readWholeFile(path, file.read_);
+    if (*size > 0 && *size <= quint64(std::numeric_limits<qsizetype>::max())) {
+        int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+        flags |= MAP_POPULATE;  // one call maps every page instead of a fault per page
+#endif
+        void* mapped = ::mmap(nullptr, size_t(*size), PROT_READ, flags, native.descriptor(), 0);
+        if (mapped != MAP_FAILED) {
+            file.mapped_ = mapped;
+            file.mappedLength_ = qsizetype(*size);
+            return file;
+        }
+    }
+    // Empty files and files the system will not map are read, never past the size measured.
+    const QString readError = native.readToEnd(file.read_);
     if (error)
         *error = readError;
     return file;

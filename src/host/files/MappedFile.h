@@ -1,7 +1,7 @@
 #pragma once
-// A whole file's bytes, read in place: a regular file is mapped into memory rather than
-// copied, so a large photo costs no fresh memory of its own. Other kinds of file (pipes,
-// devices) are read into a buffer. The bytes stay valid for the object's lifetime.
+// A whole regular file's bytes, read in place: the file is mapped into memory rather than
+// copied, so a large photo costs no fresh memory of its own. Folders, pipes and devices are
+// refused as NativeFile refuses them. The bytes stay valid for the object's lifetime.
 //
 // A mapping reflects the file as it changes: a file cut short by another program while it
 // is mapped makes reads past its new end fault, so map only files that are read at once.

@@ -1,9 +1,9 @@
 #include "files/NativeFile.h"
 
 #include "SystemError.h"
+#include "files/SystemPath.h"
 
-#include <QFile>
-
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <fcntl.h>
@@ -35,17 +35,38 @@ NativeFile NativeFile::open(const QString& path, Mode mode, QString* error)
     case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Mode::WriteExisting: flags |= O_WRONLY; break;
     }
-    const QByteArray native = QFile::encodeName(path);
+    const auto native = systemPath(path, error);
+    if (!native)
+        return {};
+    // Opening a FIFO for reading would wait for a writer: reads open without waiting and
+    // then take regular files only.
+    if (mode == Mode::Read)
+        flags |= O_NONBLOCK;
     int fd;
     do {
-        fd = ::open(native.constData(), flags, 0666);
+        fd = ::open(native->constData(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (error)
             *error = lastOsErrorText();
         return {};
     }
-    return NativeFile(fd);
+    NativeFile file(fd);
+    if (mode == Mode::Read) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            if (error)
+                *error = lastOsErrorText();
+            return {};
+        }
+        if (!S_ISREG(info.st_mode)) {
+            if (error)
+                *error = S_ISDIR(info.st_mode) ? osErrorText(EISDIR) : QStringLiteral("not a regular file");
+            return {};
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return file;
 }
 
 void NativeFile::close()
@@ -92,16 +113,43 @@ QString NativeFile::readExact(char* data, qint64 length)
 
 QString NativeFile::readToEnd(QByteArray& out)
 {
-    // The size is only a hint: the file may grow or shrink while it is read.
-    const auto known = size(nullptr);
     out.clear();
-    out.resize(known && *known > 0 && *known < std::uint64_t(std::numeric_limits<qsizetype>::max() / 2)
-                   ? qsizetype(*known) + 1
-                   : 64 * 1024);
+    QString error;
+    const auto rest = remaining(&error);
+    if (!rest)
+        return error;
+    // Never more than the size the handle reported: a file that grows while it is read gives
+    // what it held when it was measured.
+    return *rest > 0 ? readUpTo(*rest, out) : QString();
+}
+
+std::optional<std::uint64_t> NativeFile::remaining(QString* error) const
+{
+    const auto total = size(error);
+    if (!total)
+        return std::nullopt;
+    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    const std::uint64_t from = position > 0 ? std::uint64_t(position) : 0;
+    return *total > from ? *total - from : 0;
+}
+
+void NativeFile::skipToEnd()
+{
+    ::lseek(fd_, 0, SEEK_END);
+}
+
+QString NativeFile::readUpTo(std::uint64_t length, QByteArray& out)
+{
+    out.clear();
+    if (length > std::uint64_t(std::numeric_limits<qsizetype>::max() / 2))
+        return osErrorText(EFBIG);
+    // The buffer grows as bytes arrive, so a length the file cannot give costs nothing.
+    constexpr qsizetype kFirstStep = 1 << 20;
+    const auto wanted = qsizetype(length);
     qsizetype filled = 0;
-    for (;;) {
+    while (filled < wanted) {
         if (filled == out.size())
-            out.resize(out.size() * 2);
+            out.resize(std::min(wanted, std::max(kFirstStep, out.size() * 2)));
         const ssize_t got = ::read(fd_, out.data() + filled, size_t(out.size() - filled));
         if (got < 0) {
             if (errno == EINTR)
@@ -154,7 +202,8 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes)
 bool pathExists(const QString& path)
 {
     struct stat info {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    const auto native = systemPath(path);
+    return native && !native->isEmpty() && ::stat(native->constData(), &info) == 0;
 }
 
 } // namespace quillory

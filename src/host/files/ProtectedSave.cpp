@@ -1,9 +1,9 @@
 #include "files/ProtectedSave.h"
 
 #include "SystemError.h"
+#include "files/SystemPath.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
@@ -16,6 +16,17 @@ namespace quillory {
 
 namespace {
 std::atomic<int> temporaryCounter{0};
+
+// The paths here were checked when the save began.
+QByteArray native(const QString& path)
+{
+    return systemPath(path).value_or(QByteArray());
+}
+
+void removeFile(const QString& path)
+{
+    ::unlink(native(path).constData());
+}
 } // namespace
 
 std::unique_ptr<ProtectedSave> ProtectedSave::begin(const QString& destination, QString* error)
@@ -47,7 +58,7 @@ std::unique_ptr<ProtectedSave> ProtectedSave::begin(const QString& destination, 
             if (error)
                 *error = openError;
             if (save->createdDestination_)
-                QFile::remove(destination);
+                removeFile(destination);
             return nullptr;
         }
     }
@@ -58,8 +69,8 @@ std::unique_ptr<ProtectedSave> ProtectedSave::begin(const QString& destination, 
     }
     // Keep the permissions of a file being replaced.
     struct stat existing {};
-    if (existed && ::stat(QFile::encodeName(destination).constData(), &existing) == 0)
-        ::chmod(QFile::encodeName(save->temporary_).constData(), existing.st_mode & 07777);
+    if (existed && ::stat(native(destination).constData(), &existing) == 0)
+        ::chmod(native(save->temporary_).constData(), existing.st_mode & 07777);
     return save;
 }
 
@@ -85,22 +96,22 @@ QString ProtectedSave::finish()
     }
     QString error = file_.sync();
     file_.close();
-    if (error.isEmpty() && std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(destination_).constData()) != 0)
+    if (error.isEmpty() && std::rename(native(temporary_).constData(), native(destination_).constData()) != 0)
         error = lastOsErrorText();
     if (!error.isEmpty())
-        QFile::remove(temporary_);
+        removeFile(temporary_);
     return error;
 }
 
 void ProtectedSave::abandon()
 {
     file_.close();
-    QFile::remove(temporary_);
+    removeFile(temporary_);
     if (createdDestination_) {
         // Only the empty placeholder made at the start is removed.
-        const QFileInfo info(destination_);
-        if (info.exists() && info.size() == 0)
-            QFile::remove(destination_);
+        struct stat info {};
+        if (::stat(native(destination_).constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0)
+            removeFile(destination_);
     }
 }
 
