@@ -8,6 +8,7 @@
 #include "RenditionCommand.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -43,7 +44,19 @@ bool needsGuiApplication(const QStringList& arguments)
 
 int run(QStringList arguments)
 {
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--profile=") || (argument == QLatin1String("--profile") && arguments.last() == argument)) {
+            std::fputs("quillory-cli: --profile needs a folder\n", stderr);
+            return 2;
+        }
+    }
     Profile::setCurrent(Profile::fromArguments(arguments));
+    // A profile that names a file is the profile's fault, not that of the photo or project
+    // that would fail to be cached or stored under it.
+    if (const QFileInfo profile(Profile::current().folder()); Profile::current().isIsolated() && profile.exists() && !profile.isDir()) {
+        std::fprintf(stderr, "quillory-cli: the profile %s is not a folder\n", qPrintable(Profile::current().folder()));
+        return 2;
+    }
     if (arguments.size() < 2) {
         printUsage();
         return 2;

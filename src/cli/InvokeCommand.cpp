@@ -90,6 +90,8 @@ Json runRequest(CommandBus& bus, ScriptedDialogs& dialogs, const Json& request)
             return errorLine(QStringLiteral("\"body\" is not valid base64"));
         payload = BusPayload::bytes(*decoded);
     } else if (request.contains("args")) {
+        if (!request["args"].is_object())
+            return errorLine(QStringLiteral("\"args\" must be a JSON object"));
         payload = BusPayload::json(request["args"]);
     }
     // Headers travel with any payload: a command that reads them answers for itself.
@@ -140,9 +142,15 @@ int runInvoke(const QStringList& args)
             std::fputs("--args is not JSON\n", stderr);
             return 2;
         }
+        if (!parsed.is_object()) {
+            std::fputs("--args must be a JSON object\n", stderr);
+            return 2;
+        }
         request["args"] = parsed;
-    } else if (args.size() > 1) {
-        std::fprintf(stderr, "unexpected argument: %s\n", qPrintable(args[1]));
+    }
+    const int used = args.size() >= 3 && args[1] == QLatin1String("--args") ? 3 : 1;
+    if (args.size() > used) {
+        std::fprintf(stderr, "unexpected argument: %s\n", qPrintable(args[used]));
         return 2;
     }
     printLine(runRequest(bus, dialogs, request));

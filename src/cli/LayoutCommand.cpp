@@ -220,6 +220,26 @@ std::vector<LayoutCandidate> layoutsFor(const Request& request)
     return candidates;
 }
 
+// True when every number of the document is finite and every frame has an area: extreme
+// sizes and ratios can overflow or vanish inside the engine.
+bool isUsableLayout(const Json& value)
+{
+    if (value.is_number_float())
+        return std::isfinite(value.get<double>());
+    if (value.is_object()) {
+        if (value.contains("w") && value.contains("h") && !(value["w"].get<double>() > 0 && value["h"].get<double>() > 0))
+            return false;
+        for (const auto& member : value)
+            if (!isUsableLayout(member))
+                return false;
+    }
+    if (value.is_array())
+        for (const auto& item : value)
+            if (!isUsableLayout(item))
+                return false;
+    return true;
+}
+
 } // namespace
 
 int runLayout(const QStringList& args)
@@ -234,6 +254,10 @@ int runLayout(const QStringList& args)
     Json document = Json::array();
     for (const LayoutCandidate& candidate : layoutsFor(request))
         document.push_back(candidateJson(candidate));
+    if (!isUsableLayout(document)) {
+        std::fputs("layout: these sizes and ratios give no finite layout; use less extreme values\n", stderr);
+        return 2;
+    }
     const std::string output = document.dump(2);
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fputc('\n', stdout);

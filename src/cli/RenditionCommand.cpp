@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -86,7 +87,11 @@ bool parseArguments(const QStringList& args, Options& options)
             if (!value(text))
                 return false;
             const auto count = parseCount(text);
-            if (!count || (arg == QLatin1String("--jobs") && (*count == 0 || *count > 256))) {
+            if (arg == QLatin1String("--jobs") && (!count || *count == 0 || *count > 256)) {
+                std::fprintf(stderr, "rendition: --jobs takes a whole number from 1 to 256, not %s\n", qPrintable(text));
+                return false;
+            }
+            if (!count) {
                 std::fprintf(stderr, "rendition: %s takes a whole number, not %s\n", qPrintable(arg), qPrintable(text));
                 return false;
             }
@@ -123,7 +128,25 @@ struct Outcome {
     imaging::RenditionResult result;
 };
 
-Outcome makeOne(const Options& options, const QString& cacheFolder, const QString& file)
+// The names the copies of each file are written under in the output folder: the file's base
+// name, and for a later file of the same base name "NAME (2)", "NAME (3)" and so on, so no
+// copy overwrites another of the same run.
+QStringList outputBaseNames(const QStringList& files)
+{
+    QStringList names;
+    QSet<QString> taken;
+    for (const QString& file : files) {
+        const QString base = QFileInfo(file).completeBaseName();
+        QString name = base;
+        for (int n = 2; taken.contains(name); ++n)
+            name = QStringLiteral("%1 (%2)").arg(base).arg(n);
+        taken.insert(name);
+        names << name;
+    }
+    return names;
+}
+
+Outcome makeOne(const Options& options, const QString& cacheFolder, const QString& file, const QString& outName)
 {
     Outcome outcome{file, {}};
     if (options.cache) {
@@ -143,7 +166,7 @@ Outcome makeOne(const Options& options, const QString& cacheFolder, const QStrin
         outcome.result.error = QStringLiteral("the rendition record is incomplete");
         return outcome;
     }
-    const QString base = QDir(options.outDir).filePath(QFileInfo(file).completeBaseName());
+    const QString base = QDir(options.outDir).filePath(outName);
     const QString extension = header->format == imaging::PngCopies ? QStringLiteral("png") : QStringLiteral("jpg");
     const QByteArray& bytes = outcome.result.bytes;
     const qsizetype thumbAt = imaging::RenditionHeader::Size;
@@ -199,18 +222,22 @@ int runRendition(const QStringList& args)
         std::fflush(stdout);
     };
 
+    const QStringList outNames = outputBaseNames(options.files);
     // One file, or one at a time: made on this thread, without starting a pool.
     if (options.files.size() == 1 || options.jobs == 1) {
-        for (const QString& file : options.files)
-            report(makeOne(options, cacheFolder, file));
+        for (int i = 0; i < options.files.size(); ++i)
+            report(makeOne(options, cacheFolder, options.files[i], outNames[i]));
         return anyFailed ? 1 : 0;
     }
 
     QThreadPool pool;
     if (options.jobs > 0)
         pool.setMaxThreadCount(options.jobs);
+    QList<int> indexes;
+    for (int i = 0; i < options.files.size(); ++i)
+        indexes << i;
     const QFuture<Outcome> future = QtConcurrent::mapped(
-        &pool, options.files, [&](const QString& file) { return makeOne(options, cacheFolder, file); });
+        &pool, indexes, [&](int i) { return makeOne(options, cacheFolder, options.files[i], outNames[i]); });
 
     // Reported in the order given, each as soon as it and those before it are done.
     for (int i = 0; i < options.files.size(); ++i)

@@ -1,5 +1,6 @@
 // quillory-cli: scripting and batch work over the same code the window runs.
 #include "CliCommands.h"
+#include "files/SystemPath.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -8,9 +9,10 @@ int main(int argc, char** argv)
 {
     // Qt removes the options it knows (-style, -platform, …) from argv; subcommands get every
     // word as typed, so `layout --style page` keeps its --style.
+    // Words are kept byte for byte: a file name that is not valid UTF-8 still names its file.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << quillory::pathFromSystem(QByteArray(argv[i]));
 
     // Only commands that reach fonts or screens pay for a GUI application; the others start
     // a core application, so a rendition costs little more than its decode.
