@@ -1,10 +1,12 @@
 #pragma once
-// Decodes photo bytes into 8-bit pixels. JPEG files are decoded by libjpeg-turbo at the
-// smallest DCT scale that still covers the requested size, a strip of rows at a time;
-// everything else (and any JPEG that route cannot take) is decoded at full size by Qt's
-// image readers, which recognise the format from the content; only JPEG, PNG, WebP, TIFF,
-// GIF and BMP are accepted.
+// Decodes photo bytes into 8-bit pixels, row by row, within the process's decode budget.
+// JPEG files are decoded by libjpeg-turbo at the smallest DCT scale that still covers the
+// requested size, a strip of rows at a time; PNG files by libpng and GIF files by giflib, a
+// row at a time. Everything else (and any JPEG that route cannot take) is decoded whole by
+// Qt's image readers, which recognise the format from the content, at a reduced size when
+// the reader can decode one. Only JPEG, PNG, WebP, TIFF, GIF and BMP are accepted.
 
+#include "imaging/DecodeBudget.h"
 #include "imaging/RowSink.h"
 
 #include <QByteArray>
@@ -33,14 +35,15 @@ quint32 clampDecodeTarget(quint32 target);
 int jpegScaleEighths(quint32 width, quint32 height, quint32 target);
 
 // A picture opened for reading row by row, for a caller that needs at most `target` pixels
-// on its longest side (the larger of its maxima). A JPEG is read in strips at its reduced
-// scale; anything else is decoded whole first and handed out row by row.
+// on its longest side (the larger of its maxima). The constructor reads only the header.
 //
 //     RowDecoder decoder(bytes, target);
 //     do {
 //         if (!decoder.error().isEmpty()) ... fail with it
+//         if (!decoder.start(bytes the sinks need for decoder.size())) ... fail with error()
 //         ... build the sinks for decoder.size() and decoder.layout()
 //     } while (!decoder.readRows(sinks));
+//     if (!decoder.error().isEmpty()) ... fail with it
 //
 // readRows answers false only when the JPEG route gave up part-way: the decoder has then
 // switched to the general route, whose size may differ, and the rows go again.
@@ -56,27 +59,42 @@ public:
     QString error() const { return error_; }
     // The stored picture's size, before any scaling (not turned by its EXIF orientation).
     QSize sourceSize() const { return sourceSize_; }
-    // The size and layout of the rows handed out: Grey, Rgbx or Rgba (straight alpha).
+    // The size and layout of the rows handed out: Grey, Rgbx or Rgba (straight alpha). The
+    // size is known from the header; the layout of a picture Qt decodes once started.
     QSize size() const { return size_; }
     PixelLayout layout() const { return layout_; }
 
+    // Waits until the decode budget holds this decode's peak (its own, estimated from the
+    // header, plus `sinkBytes` for the stages its rows go through), then makes the picture
+    // ready to read. False, with error() set, when the peak is larger than the whole budget
+    // or the picture cannot be decoded.
+    bool start(quint64 sinkBytes);
+
     bool readRows(RowSink& sink);
 
-    // The picture the general route decoded whole, handed over instead of its rows; null on
-    // the JPEG route.
-    QImage takeWholePicture() { return std::move(whole_); }
+    // True when the picture's data ended before its last row, the rest filled in.
+    bool truncated() const { return truncated_; }
 
 private:
-    struct Jpeg;
-    void decodeGeneral();
+    enum class Route { None, Jpeg, Png, Gif, Qt };
+    struct Readers;
+    void openGeneral();
+    bool decodeGeneral();
+    quint64 ownMemoryNeeded() const;
 
     QByteArrayView bytes_;
-    std::unique_ptr<Jpeg> jpeg_;
+    quint32 target_;
+    Route route_ = Route::None;
+    std::unique_ptr<Readers> readers_;
     QImage whole_;
+    DecodeBudget::Lease lease_;
     QString error_;
     QSize sourceSize_;
     QSize size_;
     PixelLayout layout_ = PixelLayout::Rgbx;
+    int jpegEighths_ = 8;
+    bool started_ = false;
+    bool truncated_ = false;
 };
 
 struct DecodedImage {
@@ -86,6 +104,7 @@ struct DecodedImage {
     QString error;
     // The stored picture's size, before any scaling.
     QSize sourceSize;
+    bool truncated = false;
     bool hasAlpha() const { return image.hasAlphaChannel(); }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace quillory::imaging {
 
@@ -23,6 +24,7 @@ constexpr int StripRows = 16;
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool endedEarly = false;  // the data ran out, or stopped at a marker, in a scan
 };
 
 [[noreturn]] void jumpBack(j_common_ptr info)
@@ -30,11 +32,27 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// Warnings (extraneous bytes, a file cut short and filled in) are counted, never printed.
+// Warnings (extraneous bytes, a file cut short and filled in) are counted, never printed;
+// the decoder's "premature end" warnings are remembered.
 void countWarnings(j_common_ptr info, int level)
 {
-    if (level < 0)
-        ++info->err->num_warnings;
+    if (level >= 0)
+        return;
+    ++info->err->num_warnings;
+    if (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER)
+        reinterpret_cast<ErrorManager*>(info->err)->endedEarly = true;
+}
+
+// Inverted CMYK, as Adobe's programs write it and Qt's reader reads it, to RGBX in place.
+void cmykToRgbx(std::uint8_t* row, JDIMENSION width)
+{
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        const unsigned k = row[3];
+        row[0] = std::uint8_t(k * row[0] / 255);
+        row[1] = std::uint8_t(k * row[1] / 255);
+        row[2] = std::uint8_t(k * row[2] / 255);
+        row[3] = 255;
+    }
 }
 
 void limitScans(j_common_ptr info)
@@ -84,8 +102,12 @@ struct JpegStripReader::Decoder {
         case JCS_RGB:
             info.out_color_space = JCS_EXT_RGBX;
             return true;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            info.out_color_space = JCS_CMYK;  // turned into RGBX row by row
+            return true;
         default:
-            return false;  // CMYK and YCCK need the full decoder
+            return false;
         }
     }
 
@@ -118,8 +140,11 @@ struct JpegStripReader::Decoder {
             return false;
         while (info.output_scanline < info.output_height) {
             const JDIMENSION read = jpeg_read_scanlines(&info, rows, StripRows);
-            for (JDIMENSION i = 0; i < read; ++i)
+            for (JDIMENSION i = 0; i < read; ++i) {
+                if (info.out_color_space == JCS_CMYK)
+                    cmykToRgbx(rows[i], info.output_width);
                 sink.takeRow(rows[i]);
+            }
             if (read == 0)
                 return false;
         }
@@ -145,6 +170,31 @@ bool JpegStripReader::hasHeader() const
 QSize JpegStripReader::sourceSize() const
 {
     return hasHeader() ? QSize(int(decoder_->info.image_width), int(decoder_->info.image_height)) : QSize();
+}
+
+quint64 JpegStripReader::memoryNeeded(int eighths) const
+{
+    if (!hasHeader())
+        return 0;
+    const jpeg_decompress_struct& info = decoder_->info;
+    const quint64 scaledWidth = (quint64(info.image_width) * quint64(eighths) + 7) / 8;
+    // A strip of output rows, and the decoder's own rows (sample rows of every component,
+    // upsampling and colour conversion) at the scaled width, with room to spare.
+    quint64 bytes = scaledWidth * 4 * StripRows + scaledWidth * quint64(info.num_components) * 64 + 256 * 1024;
+    // A file of several scans keeps every DCT coefficient (64 of 2 bytes a block) of the
+    // whole picture, whatever the output scale.
+    if (info.progressive_mode || info.comps_in_scan < info.num_components) {
+        for (int c = 0; c < info.num_components; ++c) {
+            const jpeg_component_info& component = info.comp_info[c];
+            bytes += quint64(component.width_in_blocks) * quint64(component.height_in_blocks) * 128;
+        }
+    }
+    return bytes;
+}
+
+bool JpegStripReader::endedEarly() const
+{
+    return decoder_->errors.endedEarly;
 }
 
 bool JpegStripReader::start(int eighths)

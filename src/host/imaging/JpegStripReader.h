@@ -1,8 +1,8 @@
 #pragma once
 // Decodes a JPEG file a strip of rows at a time with libjpeg's scanline interface, at a
 // reduced DCT scale (1/8, 1/4, 1/2 or full size), straight into a RowSink: the decoder keeps
-// a few rows of its own and never a whole picture. Grey files give grey rows; YCbCr and RGB
-// files give RGBX rows. Other colour spaces (CMYK, YCCK) are not taken.
+// a few rows of its own and never a whole picture (only a file of several scans keeps its
+// coefficients). Grey files give grey rows; YCbCr, RGB, CMYK and YCCK files give RGBX rows.
 
 #include "imaging/RowSink.h"
 
@@ -26,6 +26,9 @@ public:
     // The stored picture's size.
     QSize sourceSize() const;
 
+    // The memory the decoder allocates to decode at eighths / 8 of the stored size, in bytes.
+    quint64 memoryNeeded(int eighths) const;
+
     // Starts decoding at eighths / 8 of the stored size (each side rounded up); false when
     // the decoder refuses.
     bool start(int eighths);
@@ -37,6 +40,9 @@ public:
     // far as it goes, the rest filled in by the decoder, as image viewers do. False when the
     // decoder gives up part-way; the sink then has had only some of the rows.
     bool readRows(RowSink& sink);
+    // True when the decoder met the end of the data, or a marker, before a scan was complete
+    // and filled in the rest.
+    bool endedEarly() const;
 
 private:
     struct Decoder;

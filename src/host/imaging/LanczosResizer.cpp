@@ -42,6 +42,15 @@ struct AxisWeights {
     std::vector<float> weights;
 };
 
+// Samples blended into each output sample along an axis.
+int axisTaps(int inSize, int outSize)
+{
+    if (inSize == outSize)
+        return 1;
+    const double filterScale = std::max(double(inSize) / double(outSize), 1.0);
+    return std::min(int(std::ceil(Lobes * filterScale)) * 2 + 1, inSize);
+}
+
 AxisWeights axisWeights(int inSize, int outSize)
 {
     AxisWeights axis;
@@ -58,7 +67,7 @@ AxisWeights axisWeights(int inSize, int outSize)
     const double filterScale = std::max(scale, 1.0);
     const double support = Lobes * filterScale;
 
-    axis.taps = std::min(int(std::ceil(support)) * 2 + 1, inSize);
+    axis.taps = axisTaps(inSize, outSize);
     axis.weights.assign(size_t(outSize) * size_t(axis.taps), 0.0f);
     std::vector<double> window;
     for (int i = 0; i < outSize; ++i) {
@@ -376,6 +385,20 @@ struct LanczosRowResizer::State {
     int received = 0;
     int emitted = 0;
 };
+
+quint64 LanczosRowResizer::memoryNeeded(QSize from, QSize to, PixelLayout layout)
+{
+    if (from == to || from.isEmpty() || to.isEmpty())
+        return 0;
+    const quint64 rowBytes = quint64(from.width()) * quint64(bytesPerPixel(layout));
+    const quint64 down = quint64(axisTaps(from.height(), to.height()));
+    const quint64 along = quint64(axisTaps(from.width(), to.width()));
+    // The ring of source rows, the blended row in floats, the output row, and the weights
+    // and first samples of both axes.
+    return rowBytes * down + rowBytes * sizeof(float) + quint64(to.width()) * 4
+        + (quint64(to.height()) * down + quint64(to.width()) * along) * sizeof(float)
+        + (quint64(to.height()) + quint64(to.width())) * sizeof(int);
+}
 
 LanczosRowResizer::LanczosRowResizer(QSize from, QSize to, PixelLayout layout, RowSink& next)
     : state_(std::make_unique<State>(from, to, layout, next))

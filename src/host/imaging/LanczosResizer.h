@@ -31,6 +31,9 @@ public:
     ~LanczosRowResizer() override;
     void takeRow(const std::uint8_t* row) override;
 
+    // The memory such a resizer allocates, in bytes.
+    static quint64 memoryNeeded(QSize from, QSize to, PixelLayout layout);
+
 private:
     struct State;
     std::unique_ptr<State> state_;

@@ -8,6 +8,7 @@
 #include "SystemError.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <atomic>
 #include <cerrno>
@@ -21,6 +22,8 @@
 namespace quillory::imaging {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcRenditions, "quillory.renditions")
 
 const char CacheVersion[] = "renditions-v2";
 
@@ -114,6 +117,8 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
         if (!result.ok())
             return result;
     }
+    if (result.truncated)
+        qCWarning(lcRenditions).noquote() << "The image file" << path << "ends early; its renditions show only the part that arrived";
 
     std::error_code created;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), created);

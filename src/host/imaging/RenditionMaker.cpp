@@ -29,6 +29,12 @@ bool turnsOrMirrors(int orientation)
 // the end.
 class CopyOutput {
 public:
+    // The memory a copy of `size` may take at most: gathered, turned and encoded.
+    static quint64 memoryNeeded(QSize size)
+    {
+        return quint64(size.width()) * quint64(size.height()) * 4 * 3;
+    }
+
     CopyOutput(QSize size, PixelLayout layout, int orientation, int quality)
         : png_(hasAlpha(layout))
         , orientation_(orientation)
@@ -74,6 +80,19 @@ private:
 // gives the same pixels as turning first, on far fewer of them.
 class CopyStages {
 public:
+    // The memory the stages may take for a decoded picture of `decoded` pixels, whatever
+    // its layout.
+    static quint64 memoryNeeded(QSize decoded, quint32 thumbMax, quint32 displayMax)
+    {
+        const QSize first = fitWithin(decoded, displayMax == 0 ? thumbMax : displayMax);
+        quint64 bytes = LanczosRowResizer::memoryNeeded(decoded, first, PixelLayout::Rgba) + CopyOutput::memoryNeeded(first);
+        if (displayMax > 0) {
+            const QSize thumbnail = fitWithin(first, thumbMax);
+            bytes += LanczosRowResizer::memoryNeeded(first, thumbnail, PixelLayout::Rgba) + CopyOutput::memoryNeeded(thumbnail);
+        }
+        return bytes;
+    }
+
     CopyStages(QSize decoded, PixelLayout layout, quint32 thumbMax, quint32 displayMax, int orientation)
     {
         const QSize first = fitWithin(decoded, displayMax == 0 ? thumbMax : displayMax);
@@ -112,17 +131,23 @@ RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint3
     std::unique_ptr<CopyStages> stages;
     try {
         do {
-            if (!decoder.error().isEmpty()) {
+            stages.reset();
+            if (!decoder.error().isEmpty()
+                || !decoder.start(CopyStages::memoryNeeded(decoder.size(), thumbMax, displayMax))) {
                 result.error = decoder.error();
                 return result;
             }
-            stages.reset();
             stages = std::make_unique<CopyStages>(decoder.size(), decoder.layout(), thumbMax, displayMax, orientation);
         } while (!decoder.readRows(stages->head()));
     } catch (const std::bad_alloc&) {
         result.error = outOfMemoryText();
         return result;
     }
+    if (!decoder.error().isEmpty()) {
+        result.error = decoder.error();
+        return result;
+    }
+    result.truncated = decoder.truncated();
     const bool png = hasAlpha(decoder.layout());
 
     EncodedImage thumbBytes = stages->thumbnail().finish();

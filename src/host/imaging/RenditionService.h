@@ -15,6 +15,10 @@ namespace quillory::imaging {
 struct RenditionResult {
     QByteArray bytes;
     QString error;
+    // The image's data ended early (a file cut short): the copies show what arrived, the
+    // rest filled in. Not part of the record, so a rendition served from the cache is not
+    // marked.
+    bool truncated = false;
     bool ok() const { return error.isEmpty(); }
 };
 

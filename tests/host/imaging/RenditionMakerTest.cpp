@@ -190,7 +190,7 @@ TEST(RenditionMakerTest, AlphaDecidesPngCopies)
     EXPECT_TRUE(isJpeg(opaque.display));
 }
 
-TEST(RenditionMakerTest, CmykJpegGoesThroughTheGeneralDecoder)
+TEST(RenditionMakerTest, CmykJpegGivesColourJpegCopies)
 {
     const Parts parts = split(makeRendition(cmykJpeg(320, 240), 100, 0));
     EXPECT_EQ(parts.header.format, 0);

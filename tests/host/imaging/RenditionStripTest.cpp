@@ -236,30 +236,19 @@ TEST(RenditionStripTest, TruncatedJpegFiles)
     }
 }
 
-// CMYK files are not taken by the strip decoder; the general route decodes them whole.
-TEST(RenditionStripTest, CmykJpegIsDecodedWhole)
+// CMYK files are read in strips at their DCT scale too, their inverted CMYK turned into the
+// RGB Qt's reader gives.
+TEST(RenditionStripTest, CmykJpegIsDecodedAtItsDctScale)
 {
     const QByteArray cmyk = cmykJpeg(640, 480);
-    const DecodedImage decoded = decodeImage(cmyk, 100);
-    EXPECT_EQ(decoded.image.size(), QSize(640, 480));
-    EXPECT_EQ(decoded.sourceSize, QSize(640, 480));
+    const DecodedImage scaled = decodeImage(cmyk, 100);
+    EXPECT_EQ(scaled.image.size(), QSize(160, 120));
+    EXPECT_EQ(scaled.sourceSize, QSize(640, 480));
+    const DecodedImage full = decodeImage(cmyk, 640);
+    ASSERT_EQ(full.image.size(), QSize(640, 480));
+    EXPECT_EQ(full.image.convertToFormat(QImage::Format_RGB32), decode(cmyk).convertToFormat(QImage::Format_RGB32));
     const Copies copies = copiesOf(makeRendition(cmyk, 100, 200));
     EXPECT_EQ(copies.header.format, JpegCopies);
     EXPECT_EQ(decode(copies.display).size(), QSize(200, 150));
     EXPECT_EQ(decode(copies.thumbnail).size(), QSize(100, 75));
-}
-
-// The whole-picture decoder the photo analyser uses: the rows of the strip decoder, the
-// stored size beside them.
-TEST(RenditionStripTest, WholeDecodeAtTheRuleScale)
-{
-    const QByteArray jpeg = progressiveJpeg(photoLikeImage(1603, 1003));
-    const DecodedImage decoded = decodeImage(jpeg, 192);  // 1/8: 201 x 126
-    EXPECT_EQ(decoded.sourceSize, QSize(1603, 1003));
-    EXPECT_EQ(decoded.image.format(), QImage::Format_RGBX8888);
-    EXPECT_EQ(decoded.image, wholeImageDecode(jpeg, 1));
-
-    const DecodedImage grey = decodeImage(encodeWithQt(greyPicture(90, 60), "jpg"), 400);
-    EXPECT_EQ(grey.image.format(), QImage::Format_Grayscale8);
-    EXPECT_EQ(grey.image.size(), QSize(90, 60));
 }
