@@ -7,8 +7,12 @@
 #include "imaging/Exiv2Headers.h"
 
 #include <cstdio>
+#include <cstring>
+#include <gif_lib.h>
 #include <jpeglib.h>
+#include <png.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 #include <stdexcept>
 #include <vector>
@@ -148,6 +152,120 @@ QImage decode(const QByteArray& bytes)
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     return reader.read();
+}
+
+namespace {
+QByteArray bigEndian32(quint32 v)
+{
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, 4);
+}
+} // namespace
+
+QByteArray pngChunk(const char* type, const QByteArray& data, std::optional<quint32> claimedLength)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    return bigEndian32(claimedLength.value_or(quint32(data.size()))) + body + bigEndian32(crc);
+}
+
+QByteArray zeroRgba64Png(int width, int height)
+{
+    QByteArray header = bigEndian32(quint32(width)) + bigEndian32(quint32(height));
+    header += QByteArray("\x10\x06\x00\x00\x00", 5);  // 16 bits, RGBA, not interlaced
+    z_stream stream {};
+    deflateInit(&stream, 9);
+    const std::vector<unsigned char> row(size_t(width) * 8 + 1, 0);
+    QByteArray compressed;
+    std::vector<unsigned char> out(1 << 16);
+    for (int y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = const_cast<unsigned char*>(row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(out.data()), qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed)
+        + pngChunk("IEND", QByteArray());
+}
+
+namespace {
+void appendPngBytes(png_structp png, png_bytep data, size_t length)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+void flushNothing(png_structp) {}
+} // namespace
+
+QByteArray interlacedPng(const QImage& image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+        throw std::runtime_error("fixture encoding failed");
+    png_set_write_fn(png, &bytes, appendPngBytes, flushNothing);
+    png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows(size_t(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(rgba.constScanLine(y));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+namespace {
+int appendGifBytes(GifFileType* gif, const GifByteType* data, int length)
+{
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+} // namespace
+
+QByteArray gifFile(const GifSpec& spec)
+{
+    QByteArray bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, appendGifBytes, &error);
+    std::vector<GifColorType> colors;
+    for (const QRgb rgb : spec.palette)
+        colors.push_back(GifColorType{GifByteType(qRed(rgb)), GifByteType(qGreen(rgb)), GifByteType(qBlue(rgb))});
+    ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, spec.screen.width(), spec.screen.height(), 8, spec.background, map) == GIF_OK;
+    if (spec.transparent >= 0) {
+        const GifByteType control[4] = {1, 0, 0, GifByteType(spec.transparent)};
+        ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK;
+    }
+    const QRect& f = spec.frame;
+    ok = ok && EGifPutImageDesc(gif, f.x(), f.y(), f.width(), f.height(), spec.interlaced, nullptr) == GIF_OK;
+    // An interlaced frame is written in its four passes.
+    std::vector<int> order;
+    if (spec.interlaced) {
+        for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+            for (int y = start; y < f.height(); y += step)
+                order.push_back(y);
+    } else {
+        for (int y = 0; y < f.height(); ++y)
+            order.push_back(y);
+    }
+    for (const int y : order) {
+        auto* line = const_cast<GifPixelType*>(spec.indexes.data() + size_t(y) * size_t(f.width()));
+        ok = ok && EGifPutLine(gif, line, f.width()) == GIF_OK;
+    }
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+    GifFreeMapObject(map);
+    if (!ok)
+        throw std::runtime_error("fixture encoding failed");
+    return bytes;
 }
 
 } // namespace quillory::imaging::testing

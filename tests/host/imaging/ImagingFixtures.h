@@ -3,6 +3,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QRect>
+
+#include <optional>
+#include <vector>
 
 namespace quillory::imaging::testing {
 
@@ -29,5 +34,28 @@ QByteArray cmykJpeg(int width, int height);
 QByteArray withOrientation(const QByteArray& file, int orientation);
 
 QImage decode(const QByteArray& bytes);
+
+// A PNG chunk: length, type, data and CRC. `claimedLength` replaces the length written.
+QByteArray pngChunk(const char* type, const QByteArray& data, std::optional<quint32> claimedLength = std::nullopt);
+
+// A PNG of width × height 16-bit RGBA pixels, all zero: a file of a few hundred bytes per
+// megapixel.
+QByteArray zeroRgba64Png(int width, int height);
+
+// `image` as an 8-bit RGBA PNG with Adam7 interlacing, written by libpng.
+QByteArray interlacedPng(const QImage& image);
+
+// A GIF of one frame, written by giflib. `indexes` holds the frame's palette indexes, row by
+// row, in the order shown (the writer interlaces them).
+struct GifSpec {
+    QSize screen;
+    QRect frame;
+    QList<QRgb> palette;        // the global colour table: 2, 4, ... 256 entries
+    int background = 0;
+    int transparent = -1;       // a palette index, or -1
+    bool interlaced = false;
+    std::vector<uchar> indexes;
+};
+QByteArray gifFile(const GifSpec& spec);
 
 } // namespace quillory::imaging::testing
