@@ -195,6 +195,8 @@ QByteArray reportLine(const Outcome& outcome)
     line += ",\"displayLen\":" + QByteArray::number(header->displayLen);
     line += ",\"sourceLen\":" + QByteArray::number(header->sourceLen);
     line += ",\"format\":" + QByteArray::number(header->format);
+    if (outcome.result.truncated)
+        line += ",\"truncated\":true";
     return line + "}\n";
 }
 

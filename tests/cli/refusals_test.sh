@@ -61,5 +61,16 @@ timeout 60 "$cli" rendition --display 0 --out "$work/out" "$work/a/IMG.jpg" "$wo
 timeout 60 "$cli" rendition --display 0 "$work/odd-$(printf '\377').jpg" | grep -q '"width":64' \
   || { echo "FAILED: a file name that is not UTF-8"; failures=$((failures + 1)); }
 
+timeout 60 "$cli" rendition --display 0 --cache "$work/odd-$(printf '\377').jpg" | grep -q '"width":64' \
+  || { echo "FAILED: a file name that is not UTF-8, through the cache"; failures=$((failures + 1)); }
+
+# A JPEG cut off mid-scan is still made, and says so.
+convert -size 800x600 plasma:fractal -quality 90 "$work/whole.jpg"
+head -c $(( $(stat -c %s "$work/whole.jpg") / 2 )) "$work/whole.jpg" > "$work/cut.jpg"
+timeout 60 "$cli" rendition --display 0 "$work/cut.jpg" | grep -q '"truncated":true' \
+  || { echo "FAILED: a cut JPEG is not marked truncated"; failures=$((failures + 1)); }
+timeout 60 "$cli" rendition --display 0 "$work/whole.jpg" | grep -q 'truncated' \
+  && { echo "FAILED: a whole JPEG is marked truncated"; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ] && echo ok
 exit "$failures"

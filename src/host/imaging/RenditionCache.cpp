@@ -2,6 +2,7 @@
 
 #include "files/MappedFile.h"
 #include "files/NativeFile.h"
+#include "files/SystemPath.h"
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
 #include "imaging/SipHash.h"
@@ -91,26 +92,26 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
                                          const QString& cacheFolder)
 {
     RenditionResult result;
-    const QByteArray givenPath = QFile::encodeName(path);
+    const QByteArray givenPath = systemPath(path).value_or(QByteArray());
     SourceStamp stamp;
     stamp.canonicalPath = canonicalPath(givenPath);
     if (!readStamp(stamp.canonicalPath, stamp, result.error))
         return result;
 
     const quint64 key = renditionCacheKey(stamp, thumbMax, displayMax);
-    const QByteArray folder = QFile::encodeName(cacheFolder);
-    const QByteArray entryPath = folder + '/' + QFile::encodeName(renditionEntryName(key));
+    const QByteArray folder = systemPath(cacheFolder).value_or(QByteArray());
+    const QByteArray entryPath = folder + '/' + renditionEntryName(key).toUtf8();
 
     // An entry is served only when it is a whole record: a torn or truncated write, or one
     // of 24 bytes or fewer, is made again.
     QByteArray cached;
-    if (readWholeFile(QFile::decodeName(entryPath), cached).isEmpty() && cached.size() > 24 && isCompleteRendition(cached)) {
+    if (readWholeFile(pathFromSystem(entryPath), cached).isEmpty() && cached.size() > 24 && isCompleteRendition(cached)) {
         result.bytes = std::move(cached);
         return result;
     }
 
     {
-        const MappedFile source = MappedFile::open(QFile::decodeName(stamp.canonicalPath), &result.error);
+        const MappedFile source = MappedFile::open(pathFromSystem(stamp.canonicalPath), &result.error);
         if (!result.ok())
             return result;
         result = makeRendition(source.bytes(), thumbMax, displayMax);
@@ -127,8 +128,8 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
         result.error = osErrorText(created.value());
         return result;
     }
-    const QByteArray temporaryPath = folder + '/' + QFile::encodeName(renditionTemporaryName(key));
-    const QString writeError = writeWholeFile(QFile::decodeName(temporaryPath), result.bytes);
+    const QByteArray temporaryPath = folder + '/' + renditionTemporaryName(key).toUtf8();
+    const QString writeError = writeWholeFile(pathFromSystem(temporaryPath), result.bytes);
     if (!writeError.isEmpty()) {
         ::unlink(temporaryPath.constData());
         result.bytes.clear();
