@@ -177,26 +177,27 @@ RowDecoder::RowDecoder(QByteArrayView bytes, quint32 target)
             return;
         }
         readers_->jpeg.reset();
-    } else if (looksLikePng(bytes)) {
-        readers_->png = std::make_unique<PngRowReader>(bytes);
-        error_ = readers_->png->error();
-        sourceSize_ = size_ = readers_->png->size();
-        layout_ = readers_->png->layout();
-        if (error_.isEmpty() && exceedsCap(size_))
-            error_ = tooLargeText(size_);
-        route_ = Route::Png;
-        return;
-    } else if (looksLikeGif(bytes)) {
-        readers_->gif = std::make_unique<GifRowReader>(bytes);
-        error_ = readers_->gif->error();
-        sourceSize_ = size_ = readers_->gif->size();
-        layout_ = readers_->gif->layout();
-        if (error_.isEmpty() && exceedsCap(size_))
-            error_ = tooLargeText(size_);
-        route_ = Route::Gif;
+        openGeneral();
         return;
     }
-    openGeneral();
+    // A row reader has read its header: the size and layout, or why the file cannot be read.
+    const auto takeHeader = [this](const auto& reader, Route route) {
+        error_ = reader.error();
+        sourceSize_ = size_ = reader.size();
+        layout_ = reader.layout();
+        if (error_.isEmpty() && exceedsCap(size_))
+            error_ = tooLargeText(size_);
+        route_ = route;
+    };
+    if (looksLikePng(bytes)) {
+        readers_->png = std::make_unique<PngRowReader>(bytes);
+        takeHeader(*readers_->png, Route::Png);
+    } else if (looksLikeGif(bytes)) {
+        readers_->gif = std::make_unique<GifRowReader>(bytes);
+        takeHeader(*readers_->gif, Route::Gif);
+    } else {
+        openGeneral();
+    }
 }
 
 RowDecoder::~RowDecoder() = default;

@@ -57,17 +57,6 @@ QByteArray hugeCanvasGif(int side)
     return gif;
 }
 
-QByteArray cmykJpegClaiming(int width, int height)
-{
-    QByteArray jpeg = cmykJpeg(16, 16);
-    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
-    jpeg[sof + 5] = char(height >> 8);
-    jpeg[sof + 6] = char(height & 0xff);
-    jpeg[sof + 7] = char(width >> 8);
-    jpeg[sof + 8] = char(width & 0xff);
-    return jpeg;
-}
-
 // Premultiplied, so pixels of no coverage compare equal whatever colour they carry.
 QImage comparable(const QImage& image)
 {
@@ -210,7 +199,7 @@ TEST(HostileImageTest, HugePicturesInSmallFilesStayWithinTheBudget)
     const struct { const char* name; QByteArray file; bool truncated; } cases[] = {
         {"GIF of 8000 x 8000 in 35 bytes", hugeCanvasGif(8000), true},
         {"16-bit RGBA PNG of 3000 x 3000", zeroRgba64Png(3000, 3000), false},
-        {"CMYK JPEG header claiming 15800 x 15800", cmykJpegClaiming(15800, 15800), true},
+        {"CMYK JPEG header claiming 15800 x 15800", jpegClaiming(cmykJpeg(16, 16), 15800, 15800), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

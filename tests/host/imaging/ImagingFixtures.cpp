@@ -128,6 +128,21 @@ QByteArray cmykJpeg(int width, int height)
     return bytes;
 }
 
+QByteArray jpegClaiming(QByteArray jpeg, int width, int height)
+{
+    for (const char* frame : {"\xFF\xC0", "\xFF\xC2"}) {
+        const qsizetype sof = jpeg.indexOf(frame);
+        if (sof < 0)
+            continue;
+        jpeg[sof + 5] = char(height >> 8);
+        jpeg[sof + 6] = char(height & 0xff);
+        jpeg[sof + 7] = char(width >> 8);
+        jpeg[sof + 8] = char(width & 0xff);
+        break;
+    }
+    return jpeg;
+}
+
 QByteArray withOrientation(const QByteArray& file, int orientation)
 {
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.constData()), long(file.size()));

@@ -30,6 +30,9 @@ QImage wholeImageDecode(const QByteArray& jpeg, int eighths);
 // A CMYK JPEG of the given size written with libjpeg.
 QByteArray cmykJpeg(int width, int height);
 
+// `jpeg` with its frame header claiming width × height pixels; the data stays as it was.
+QByteArray jpegClaiming(QByteArray jpeg, int width, int height);
+
 // `file` with the EXIF orientation tag set to `orientation` (as a 16-bit value).
 QByteArray withOrientation(const QByteArray& file, int orientation);
 

@@ -246,13 +246,7 @@ namespace {
 
 QByteArray jpegClaiming(int width, int height)
 {
-    QByteArray jpeg = cameraJpeg(photoLikeImage(16, 16));
-    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
-    jpeg[sof + 5] = char(height >> 8);
-    jpeg[sof + 6] = char(height & 0xff);
-    jpeg[sof + 7] = char(width >> 8);
-    jpeg[sof + 8] = char(width & 0xff);
-    return jpeg;
+    return quillory::imaging::testing::jpegClaiming(cameraJpeg(photoLikeImage(16, 16)), width, height);
 }
 
 quint32 crc32(const QByteArray& bytes)
