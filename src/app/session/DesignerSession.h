@@ -29,6 +29,7 @@
 namespace quillory {
 
 class Preferences;
+struct CoverTheme;
 
 enum class NoticeKind { Info, Success, Error };
 
@@ -223,6 +224,14 @@ public:
     // The photo of the frame being dragged dropped on a page's background: that page is laid
     // out again with it.
     void dropDraggedPhotoOnPage(bool rightPage);
+
+    // ---- Cover themes ------------------------------------------------------------------------
+    // The theme's colours and type on every cover and its background on every other spread
+    // (one undoable step); the album's `spreadBg` and `activeVibe` change without undo.
+    void applyCoverTheme(const CoverTheme& theme);
+    // "Clear vibe": neutral covers and white spreads (one step); photos, logo, texts and the
+    // type preset stay.
+    void clearCoverTheme();
 
 Q_SIGNALS:
     void albumOpenChanged();

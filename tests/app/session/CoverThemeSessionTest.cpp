@@ -1,0 +1,82 @@
+#include "support/SessionFixture.h"
+
+#include "cover/CoverTheme.h"
+#include "cover/NewCover.h"
+#include "document/BlankSpread.h"
+
+using namespace quillory;
+using namespace quillory::testing;
+
+class CoverThemeSession : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        session.startProject(albumSettings());
+        auto cover = std::make_shared<const Spread>(makeCover(*session.settings()));
+        auto items = session.spreads().toVector();
+        items.insert(items.begin(), cover);
+        session.changeSpreads(SpreadList(std::move(items)));
+    }
+    const CoverFields& cover() const { return session.spreads()[0]->cover; }
+    const Spread& page() const { return *session.spreads()[1]; }
+};
+
+TEST_F(CoverThemeSession, ApplyingIsOneUndoStepAndTheSettingsStay)
+{
+    const SpreadList before = session.spreads();
+    const std::size_t steps = session.history().past.size();
+    QSignalSpy settingsSpy(&session, &DesignerSession::settingsChanged);
+
+    session.applyCoverTheme(*findCoverTheme("Romance"));
+    EXPECT_EQ(session.history().past.size(), steps + 1);
+    EXPECT_EQ(cover().vibe, 8);
+    EXPECT_EQ(cover().backColor, "#b98979");
+    EXPECT_EQ(page().bgLeft, "#f7e9e3");
+    EXPECT_EQ(session.settings()->spreadBg, "#f7e9e3");
+    EXPECT_EQ(session.settings()->activeVibeName(), "Romance");
+    EXPECT_EQ(settingsSpy.count(), 1);
+    EXPECT_TRUE(session.hasPendingAutosave());
+
+    session.undo();
+    EXPECT_TRUE(session.spreads().isSameAs(before)) << "one undo restores the spreads";
+    EXPECT_EQ(session.settings()->spreadBg, "#f7e9e3") << "settings are not under undo";
+    EXPECT_EQ(session.settings()->activeVibeName(), "Romance");
+}
+
+TEST_F(CoverThemeSession, ClearingAfterATheme)
+{
+    session.applyCoverTheme(*findCoverTheme("Editorial"));
+    const SpreadList themed = session.spreads();
+    const std::size_t steps = session.history().past.size();
+
+    session.clearCoverTheme();
+    EXPECT_EQ(session.history().past.size(), steps + 1);
+    EXPECT_EQ(cover().vibe, 5) << "the Tenor preset stays";
+    EXPECT_EQ(cover().backMode, "photo");
+    EXPECT_EQ(cover().spineColor, "#1a1a1e");
+    EXPECT_EQ(page().bgRight, "#ffffff");
+    EXPECT_EQ(session.settings()->spreadBg, "#ffffff");
+    EXPECT_FALSE(session.settings()->activeVibeName());
+
+    session.undo();
+    EXPECT_TRUE(session.spreads().isSameAs(themed));
+    EXPECT_FALSE(session.settings()->activeVibeName());
+
+    // A spread added afterwards takes the album's page background.
+    session.applyCoverTheme(*findCoverTheme("Fine Art"));
+    EXPECT_EQ(makeSpread(&*session.settings()).bgLeft, "#eef1ee");
+}
+
+TEST(CoverThemeSessionClosed, WithoutAnAlbumNothingHappens)
+{
+    QTemporaryDir profile;
+    Preferences preferences{profile.filePath(QStringLiteral("settings.ini"))};
+    FakeStore store;
+    FakeFiles files;
+    DesignerSession session{store, files, preferences};
+    session.applyCoverTheme(coverThemes()[0]);
+    session.clearCoverTheme();
+    EXPECT_FALSE(session.hasAlbum());
+    EXPECT_TRUE(session.spreads().empty());
+    EXPECT_FALSE(session.history().canUndo());
+}
