@@ -1,8 +1,8 @@
 #include "ui/Theme.h"
 
-#include <QDirIterator>
+#include "output/BundledFonts.h"
+
 #include <QFile>
-#include <QFontDatabase>
 
 namespace quillory::theme {
 
@@ -68,12 +68,7 @@ QString styleSheet(ThemeName name)
 
 int loadBundledFonts()
 {
-    int loaded = 0;
-    QDirIterator it(QStringLiteral(":/fonts"), QDir::Files);
-    while (it.hasNext())
-        if (QFontDatabase::addApplicationFont(it.next()) >= 0)
-            ++loaded;
-    return loaded;
+    return bundledfonts::load();
 }
 
 QString interfaceFamily() { return QStringLiteral("Outfit"); }
