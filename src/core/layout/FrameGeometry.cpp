@@ -72,10 +72,11 @@ ImageSize frameSizeInUnits(const Slot& frame, PageInches page)
     return {frame.w / 100 * kPageWidthUnits, frame.h / 100 * pageHeightUnits(page)};
 }
 
-FrameImageTransform frameImageTransform(const Slot& frame, double frameWidth, double frameHeight, double unitScale)
+FrameImageTransform frameImageTransform(const Slot& frame, double frameWidth, double frameHeight, double unitScale,
+                                        std::optional<double> aspect)
 {
     FrameImageTransform t;
-    t.imageSize = coverFit(frameWidth, frameHeight, framePhotoAspect(frame));
+    t.imageSize = coverFit(frameWidth, frameHeight, aspect ? *aspect : framePhotoAspect(frame));
     t.translateX = frame.crop.x * unitScale;
     t.translateY = frame.crop.y * unitScale;
     t.rotationDegrees = frame.rotationOr0();

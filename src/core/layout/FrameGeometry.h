@@ -53,8 +53,10 @@ struct FrameImageTransform {
 };
 
 // `frameWidth` and `frameHeight` are the frame's size in output units, `unitScale` the output
-// units per layout unit (1 on screen at zoom 1; spread pixels / 800 in export).
+// units per layout unit (1 on screen at zoom 1; spread pixels / 800 in export). `aspect` is
+// the drawn picture's own width / height when known (export draws decoded originals by
+// their own shape); without it the photo's stored aspect applies.
 FrameImageTransform frameImageTransform(const Slot& frame, double frameWidth, double frameHeight,
-                                        double unitScale);
+                                        double unitScale, std::optional<double> aspect = std::nullopt);
 
 } // namespace quillory
