@@ -13,6 +13,7 @@ namespace quillory {
 namespace {
 
 const FileTypeFilter kProjectFiles{QStringLiteral("Quillory project"), {QStringLiteral("album")}};
+const FileTypeFilter kPdfFiles{QStringLiteral("PDF document"), {QStringLiteral("pdf")}};
 
 // One read_chunk answers at most this many bytes: more than any photo a project holds, and a
 // bound on what a request can make the process allocate.
@@ -42,6 +43,23 @@ Json fileVersion(const QString& path)
     return record;
 }
 
+// Opens the save channel onto `path`, replacing a save left open; the system error text on
+// failure.
+QString openSaveChannel(HostContext& host, const QString& path)
+{
+    QString error;
+    auto save = ProtectedSave::begin(path, &error);
+    if (!save)
+        return error;
+    std::unique_ptr<ProtectedSave> previous;
+    {
+        QMutexLocker lock(&host.states.saveFile.mutex);
+        previous = std::exchange(host.states.saveFile.file, std::move(save));
+    }
+    previous.reset(); // a save left unfinished keeps the previous contents of its file
+    return {};
+}
+
 } // namespace
 
 void registerProjectFileCommands(CommandBus& bus)
@@ -58,18 +76,43 @@ void registerProjectFileCommands(CommandBus& bus)
             const auto chosen = host.dialogs.saveFile(defaultName, kProjectFiles, QStringLiteral("album"));
             if (!chosen)
                 return BusResult::null();
-            QString error;
-            auto save = ProtectedSave::begin(*chosen, &error);
-            if (!save)
+            const QString error = openSaveChannel(host, *chosen);
+            if (!error.isEmpty())
                 return BusResult::failure(error);
-            std::unique_ptr<ProtectedSave> previous;
-            {
-                QMutexLocker lock(&host.states.saveFile.mutex);
-                previous = std::exchange(host.states.saveFile.file, std::move(save));
-            }
-            previous.reset(); // a save left unfinished keeps the previous contents of its file
             return BusResult::value(chosenStem(*chosen).toStdString());
         };
+    });
+
+    // An exported PDF travels through the same save channel as a project file (write_chunk,
+    // end_save), so it too replaces its destination only once it is complete. Answers the
+    // chosen path, or null when the dialog was cancelled.
+    bus.add(QStringLiteral("begin_pdf_save"), Runs::Background, [&host](const BusRequest& request) -> CommandBus::Prepared {
+        CommandArguments args(request.name, request.payload);
+        const QString defaultName = args.text("defaultName");
+        if (!args.ok())
+            return args.failure();
+        return [&host, defaultName]() -> BusResult {
+            const auto chosen = host.dialogs.saveFile(defaultName, kPdfFiles, QStringLiteral("pdf"));
+            if (!chosen)
+                return BusResult::null();
+            const QString error = openSaveChannel(host, *chosen);
+            if (!error.isEmpty())
+                return BusResult::failure(error);
+            return BusResult::value(chosen->toStdString());
+        };
+    });
+
+    // Drops the open save: its destination keeps what it held. For a save that failed
+    // before it was complete; end_save would keep the part written.
+    bus.add(QStringLiteral("abandon_save"), Runs::Main, [&host](const BusRequest&) -> CommandBus::Prepared {
+        std::unique_ptr<ProtectedSave> file;
+        {
+            QMutexLocker lock(&host.states.saveFile.mutex);
+            file = std::move(host.states.saveFile.file);
+        }
+        if (file)
+            file->abandon();
+        return BusResult::null();
     });
 
     bus.add(QStringLiteral("write_chunk"), Runs::Main, [&host](const BusRequest& request) -> CommandBus::Prepared {

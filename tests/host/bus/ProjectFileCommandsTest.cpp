@@ -134,3 +134,31 @@ TEST_F(ProjectFileCommands, FileVersionsSkipMissingPaths)
               Json::parse(R"({"path":")" + path("a.jpg").toStdString() + R"(","size":5,"modified_ms":1})").dump());
     EXPECT_EQ(call("file_versions", R"({"paths":[]})").json, Json::array());
 }
+
+TEST_F(ProjectFileCommands, PdfSavesShareTheProtectedSaveChannel)
+{
+    dialogs.answer({path("Wedding.pdf")});
+    EXPECT_EQ(call("begin_pdf_save", R"({"defaultName":"Wedding.pdf"})").json, path("Wedding.pdf").toStdString());
+    EXPECT_EQ(dialogs.shown().last().proposedName, "Wedding.pdf");
+    EXPECT_EQ(dialogs.shown().last().filter.extensions, QStringList{"pdf"});
+    call("write_chunk", BusPayload::bytes("%PDF-1.3\n"));
+    EXPECT_TRUE(call("end_save").json.is_null());
+    EXPECT_EQ(readFile("Wedding.pdf"), QByteArray("%PDF-1.3\n"));
+
+    // Abandoned part way: an existing file keeps its contents, a new one is not left behind.
+    dialogs.answer({path("Wedding.pdf")});
+    call("begin_pdf_save", R"({"defaultName":"Wedding.pdf"})");
+    call("write_chunk", BusPayload::bytes("half"));
+    EXPECT_TRUE(call("abandon_save").json.is_null());
+    EXPECT_EQ(readFile("Wedding.pdf"), QByteArray("%PDF-1.3\n"));
+    dialogs.answer({path("New.pdf")});
+    call("begin_pdf_save", R"({"defaultName":"New.pdf"})");
+    call("abandon_save");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Wedding.pdf"});
+    EXPECT_EQ(errorOf(call("write_chunk", BusPayload::bytes("late"))), "no save file open");
+    EXPECT_TRUE(call("abandon_save").json.is_null()) << "nothing open is fine";
+
+    dialogs.cancelNext();
+    EXPECT_TRUE(call("begin_pdf_save", R"({"defaultName":"x.pdf"})").json.is_null());
+    EXPECT_EQ(errorOf(call("begin_pdf_save", BusPayload::none())), "command begin_pdf_save missing required key defaultName");
+}
