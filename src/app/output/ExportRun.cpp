@@ -1,0 +1,343 @@
+#include "output/ExportRun.h"
+
+#include "output/CanvasEncoding.h"
+#include "output/ExportFileName.h"
+#include "output/OutputLog.h"
+#include "output/PdfWriter.h"
+#include "output/RenderImageTable.h"
+#include "output/SpreadPictureLoader.h"
+#include "output/SpreadPlacements.h"
+#include "output/SpreadRenderer.h"
+#include "bus/CommandBus.h"
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcOutput, "quillory.output")
+
+namespace quillory {
+
+namespace {
+
+// PDF pages are JPEG pictures at this quality, whatever the export's own quality.
+constexpr int kPdfJpegQuality = 92;
+// The PDF reaches the host in pieces of about this size (each page's picture whole).
+constexpr qsizetype kPdfChunkBytes = 1 << 20;
+
+class ExportFailure : public std::runtime_error {
+public:
+    explicit ExportFailure(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , message_(message)
+    {
+    }
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+BusResult call(CommandBus& bus, const QString& name, BusPayload payload = {}, BusHeaders headers = {})
+{
+    BusResult result = bus.invoke(name, std::move(payload), std::move(headers)).result();
+    if (result.isError())
+        throw ExportFailure(result.error);
+    return result;
+}
+
+// Every end command is called whatever happened; its own failure is ignored.
+void callIgnoringFailure(CommandBus& bus, const QString& name)
+{
+    bus.invoke(name).waitForFinished();
+}
+
+QString renderFailureText()
+{
+    return QStringLiteral("not enough memory to draw the spread");
+}
+
+// The spreads' canvases in order, each drawn from its pictures, which are decoded one spread
+// ahead: while spread i is drawn, encoded and written, the pictures of spread i + 1 are made.
+class SpreadSequence {
+public:
+    SpreadSequence(CommandBus& bus, const RenderImageTable& table, const std::vector<ExportEntry>& entries,
+                   const AlbumSettings& settings, const ExportOptions& options, int pictureThreads)
+        : loader_(bus, table, pictureThreads)
+        , entries_(entries)
+        , settings_(settings)
+        , render_{double(options.dpi), options.numbers, std::nullopt}
+    {
+        if (!entries_.empty())
+            pending_ = loader_.start(*entries_[0].spread, settings_, render_.dpi);
+    }
+
+    QImage draw(std::size_t i)
+    {
+        const RenderPictures pictures = pending_.take();
+        if (i + 1 < entries_.size())
+            pending_ = loader_.start(*entries_[i + 1].spread, settings_, render_.dpi);
+        QImage canvas = renderSpread(*entries_[i].spread, settings_, render_, pictures);
+        if (canvas.isNull())
+            throw ExportFailure(renderFailureText());
+        return canvas;
+    }
+
+private:
+    SpreadPictureLoader loader_;
+    const std::vector<ExportEntry>& entries_;
+    const AlbumSettings& settings_;
+    RenderOptions render_;
+    PendingPictures pending_;
+};
+
+std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
+                                                    const RenderImageTable& table, double dpi)
+{
+    std::vector<LowResolutionPhoto> found;
+    const auto aspectOf = [&table](const PoolPhoto& photo) { return table.aspectOf(photo); };
+    for (const ExportEntry& entry : entries) {
+        for (const PlacedPhoto& placed : placedPhotos(*entry.spread, settings, dpi, aspectOf)) {
+            const RenderSource* source = table.find(*placed.photo);
+            const double printed = effectiveDpi(source->natural.width(), placed.placement, dpi);
+            if (printed < kLowResolutionDpi)
+                found.push_back(LowResolutionPhoto{entry.index, placed.number, placed.coverPart,
+                                                   QString::fromStdString(placed.photo->name), printed});
+        }
+    }
+    return found;
+}
+
+class Run {
+public:
+    Run(CommandBus& bus, const ExportRequest& request, const ExportHooks& hooks)
+        : bus_(bus)
+        , request_(request)
+        , hooks_(hooks)
+        , options_(request.options)
+        , settings_(request.album.settings)
+    {
+    }
+
+    ExportOutcome run()
+    {
+        ExportOutcome outcome;
+        if (request_.album.spreads.empty())
+            return outcome;
+        entries_ = exportList(request_.album.spreads, request_.currentIndex, options_.scope);
+        if (entries_.empty())
+            return outcome;
+        const int n = int(entries_.size());
+        progress(ExportProgress{0, n, preparingPhotosLabel(), false});
+        std::vector<SpreadRef> spreads;
+        for (const ExportEntry& entry : entries_)
+            spreads.push_back(entry.spread);
+        table_ = prepareRenderImages(bus_, spreads, [this](const ExportProgress& p) { progress(p); });
+
+        if (options_.destination == QLatin1String("proof")) {
+            if (!hooks_.uploadProof)
+                throw ExportFailure(QString());
+            return hooks_.uploadProof();
+        }
+        outcome.lowResolution = lowResolutionPhotos(entries_, settings_, table_, options_.dpi);
+        if (options_.format == QLatin1String("pdf"))
+            return writePdf(std::move(outcome));
+        return writeImages(std::move(outcome));
+    }
+
+private:
+    void progress(const std::optional<ExportProgress>& p) const
+    {
+        if (hooks_.progress)
+            hooks_.progress(p);
+    }
+
+    bool cancelled() const { return hooks_.cancelled && hooks_.cancelled->load(); }
+
+    static ExportOutcome ended()
+    {
+        ExportOutcome outcome;
+        outcome.kind = ExportOutcome::Kind::Ended;
+        return outcome;
+    }
+
+    ExportOutcome writeImages(ExportOutcome outcome)
+    {
+        const bool png = options_.format == QLatin1String("png");
+        const QString mediaType = png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg");
+        progress(std::nullopt);
+        Json begin = Json::object();
+        begin["startHint"] = startHint();
+        const BusResult chosen = call(bus_, QStringLiteral("begin_image_export"), BusPayload::json(std::move(begin)));
+        if (chosen.json != Json(true))
+            return ended();
+        try {
+            QStringList names;
+            for (const ExportEntry& entry : entries_)
+                names << QString::fromStdString(exportFileName(entry.spread->isCover(), entry.index, options_.format.toStdString()));
+            Json asked = Json::object();
+            asked["names"] = Json::array();
+            for (const QString& name : names)
+                asked["names"].push_back(name.toStdString());
+            const BusResult existing = call(bus_, QStringLiteral("export_conflicts"), BusPayload::json(std::move(asked)));
+            bool overwrite = true;
+            if (existing.json.is_array() && !existing.json.empty()) {
+                const ConflictAnswer answer =
+                    hooks_.resolveConflicts ? hooks_.resolveConflicts(int(existing.json.size())) : ConflictAnswer::Keep;
+                if (answer == ConflictAnswer::Cancel) {
+                    callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+                    return ended();
+                }
+                overwrite = answer == ConflictAnswer::Replace;
+            }
+
+            const int n = int(entries_.size());
+            SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads);
+            for (int i = 0; i < n; ++i) {
+                if (cancelled()) {
+                    callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+                    return ended();
+                }
+                progress(ExportProgress{i + 1, n, QStringLiteral("Saving spread %1 of %2").arg(i + 1).arg(n), false});
+                QByteArray bytes;
+                {
+                    const QImage canvas = sequence.draw(std::size_t(i));
+                    EncodedCanvas encoded = png ? encodeCanvasPng(canvas) : encodeCanvasJpeg(canvas, jpegQualityPercent(options_.quality));
+                    if (!encoded.error.isEmpty())
+                        throw ExportFailure(encoded.error);
+                    bytes = png ? std::move(encoded.bytes) : stampJpegDpi(std::move(encoded.bytes), mediaType, options_.dpi);
+                } // the canvas is released before the file is sent
+                call(bus_, QStringLiteral("write_image_file"), BusPayload::bytes(std::move(bytes)),
+                     {{QStringLiteral("x-filename"), names[i].toUtf8()},
+                      {QStringLiteral("x-overwrite"), overwrite ? QByteArray("true") : QByteArray("false")}});
+                outcome.files << names[i];
+                ++outcome.pages;
+            }
+        } catch (...) {
+            callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+            throw;
+        }
+        callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+        outcome.kind = ExportOutcome::Kind::Exported;
+        outcome.notice = options_.scope == QLatin1String("current") ? QStringLiteral("Exported current page")
+                                                                    : QStringLiteral("Exported %1 pages").arg(entries_.size());
+        return outcome;
+    }
+
+    ExportOutcome writePdf(ExportOutcome outcome)
+    {
+        progress(std::nullopt);
+        Json begin = Json::object();
+        begin["defaultName"] = pdfFileName(settings_).toStdString();
+        const BusResult chosen = call(bus_, QStringLiteral("begin_pdf_save"), BusPayload::json(std::move(begin)));
+        if (!chosen.json.is_string())
+            return ended();
+        try {
+            QByteArray pending;
+            const auto flush = [&] {
+                if (!pending.isEmpty())
+                    call(bus_, QStringLiteral("write_chunk"), BusPayload::bytes(std::exchange(pending, QByteArray())));
+            };
+            const int n = int(entries_.size());
+            PdfWriter pdf(
+                [&](std::string_view bytes) {
+                    pending.append(bytes.data(), qsizetype(bytes.size()));
+                    if (pending.size() >= kPdfChunkBytes)
+                        flush();
+                },
+                n);
+            SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads);
+            for (int i = 0; i < n; ++i) {
+                if (cancelled()) {
+                    callIgnoringFailure(bus_, QStringLiteral("abandon_save"));
+                    return ended();
+                }
+                progress(ExportProgress{i + 1, n, QStringLiteral("Rendering spread %1 of %2").arg(i + 1).arg(n), false});
+                EncodedCanvas page;
+                QSize pixels;
+                {
+                    const QImage canvas = sequence.draw(std::size_t(i));
+                    pixels = canvas.size();
+                    page = encodeCanvasJpeg(canvas, kPdfJpegQuality);
+                }
+                if (!page.error.isEmpty())
+                    throw ExportFailure(page.error);
+                pdf.addPage(PdfPage{std::string_view(page.bytes.constData(), std::size_t(page.bytes.size())), pixels.width(),
+                                    pixels.height(), pdfPoints(pixels.width(), options_.dpi),
+                                    pdfPoints(pixels.height(), options_.dpi)});
+                ++outcome.pages;
+            }
+            pdf.finish();
+            flush();
+        } catch (...) {
+            callIgnoringFailure(bus_, QStringLiteral("abandon_save"));
+            throw;
+        }
+        call(bus_, QStringLiteral("end_save"));
+        outcome.files << QString::fromStdString(chosen.json.get<std::string>());
+        outcome.kind = ExportOutcome::Kind::Exported;
+        outcome.notice = QStringLiteral("Exported PDF (%1 pages)").arg(entries_.size());
+        return outcome;
+    }
+
+    // The folder dialog starts beside the first pool photo that has a path.
+    Json startHint() const
+    {
+        for (const PhotoRef& photo : request_.album.photos)
+            if (photo->path)
+                return *photo->path;
+        return nullptr;
+    }
+
+    CommandBus& bus_;
+    const ExportRequest& request_;
+    const ExportHooks& hooks_;
+    const ExportOptions& options_;
+    const AlbumSettings& settings_;
+    std::vector<ExportEntry> entries_;
+    RenderImageTable table_;
+};
+
+} // namespace
+
+std::vector<ExportEntry> exportList(const SpreadList& spreads, int currentIndex, const QString& scope)
+{
+    std::vector<ExportEntry> entries;
+    if (scope == QLatin1String("current")) {
+        if (currentIndex >= 0 && std::size_t(currentIndex) < spreads.size())
+            entries.push_back({spreads[std::size_t(currentIndex)], currentIndex});
+        return entries;
+    }
+    for (std::size_t i = 0; i < spreads.size(); ++i)
+        entries.push_back({spreads[i], int(i)});
+    return entries;
+}
+
+QString pdfFileName(const AlbumSettings& settings)
+{
+    return settings.name.empty() ? QStringLiteral("album.pdf") : QString::fromStdString(settings.name) + QStringLiteral(".pdf");
+}
+
+ExportOutcome runExport(CommandBus& bus, const ExportRequest& request, const ExportHooks& hooks)
+{
+    QString message;
+    try {
+        ExportOutcome outcome = Run(bus, request, hooks).run();
+        if (hooks.progress)
+            hooks.progress(std::nullopt);
+        return outcome;
+    } catch (const ExportFailure& failure) {
+        message = failure.message();
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("not enough memory to export");
+    } catch (const std::exception& failure) {
+        message = QString::fromLocal8Bit(failure.what());
+    }
+    qCWarning(lcOutput).noquote() << "Export failed" << message;
+    if (hooks.progress)
+        hooks.progress(std::nullopt);
+    ExportOutcome outcome;
+    outcome.kind = ExportOutcome::Kind::Failed;
+    outcome.notice = message.isEmpty() ? QStringLiteral("Export failed") : message;
+    return outcome;
+}
+
+} // namespace quillory

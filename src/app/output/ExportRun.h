@@ -1,0 +1,88 @@
+#pragma once
+// One export of the album into files: the spreads to export, their pictures prepared once,
+// then either one image file per spread written into a folder the user chooses, or one PDF
+// written page by page to a file the user chooses. Each spread is drawn, encoded and
+// written before the next one is drawn, while the next spread's pictures are decoded on
+// the other processors; only one canvas exists at a time.
+//
+// The run talks to the host only through the command bus and waits for its answers, so it
+// runs on a thread of its own, never on the GUI thread.
+
+#include "document/Album.h"
+#include "output/ExportOptions.h"
+#include "output/ExportProgress.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillory {
+
+class CommandBus;
+
+struct ExportEntry {
+    SpreadRef spread;
+    int index = 0; // in the album's spread list
+};
+
+// Every spread in order for scope "all"; the spread at `currentIndex` for "current" (none
+// when there is no such spread).
+std::vector<ExportEntry> exportList(const SpreadList& spreads, int currentIndex, const QString& scope);
+
+// Placed photos printed with fewer source pixels per inch than this are reported.
+inline constexpr double kLowResolutionDpi = 200;
+
+struct LowResolutionPhoto {
+    int spreadIndex = 0;   // in the album's spread list
+    int frame = 0;         // the photo's number on its spread (as the badges count); 0 on the cover
+    QString coverPart;     // "back", "front" or "logo" on the cover
+    QString photoName;
+    double effectiveDpi = 0;
+};
+
+struct ExportOutcome {
+    enum class Kind {
+        Nothing,  // the album has no spreads
+        Ended,    // a dialog was cancelled (or the run was): no notice
+        Exported, // `notice` is the success notice
+        Failed,   // `notice` is the error notice
+    };
+    Kind kind = Kind::Nothing;
+    QString notice;
+    // The files asked for: image names in the chosen folder (kept duplicates get free names
+    // beside them), or the PDF's path.
+    QStringList files;
+    int pages = 0;
+    std::vector<LowResolutionPhoto> lowResolution;
+};
+
+struct ExportHooks {
+    // Called on the run's thread; none hides the progress.
+    std::function<void(const std::optional<ExportProgress>&)> progress;
+    // Asked on the run's thread when names already exist; may wait for the user. Without
+    // it, both files are kept.
+    std::function<ConflictAnswer(int count)> resolveConflicts;
+    // Uploads a proof (destination "proof") with the prepared run; without it the run fails.
+    std::function<ExportOutcome()> uploadProof;
+    // Set to stop between spreads; the run then ends without a notice.
+    const std::atomic<bool>* cancelled = nullptr;
+};
+
+struct ExportRequest {
+    Album album;
+    int currentIndex = 0;
+    ExportOptions options;
+    // Threads decoding pictures; 0 means one per processor.
+    int pictureThreads = 0;
+};
+
+ExportOutcome runExport(CommandBus& bus, const ExportRequest& request, const ExportHooks& hooks);
+
+// "{album name}.pdf", or "album.pdf" for an album without a name.
+QString pdfFileName(const AlbumSettings& settings);
+
+} // namespace quillory

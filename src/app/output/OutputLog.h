@@ -1,0 +1,6 @@
+#pragma once
+// Logging category of output runs ("Export failed" with the error).
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcOutput)
