@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "AppInfo.h"
+#include "ExportCommand.h"
 #include "InfoCommand.h"
 #include "InvokeCommand.h"
 #include "LayoutCommand.h"
@@ -25,6 +26,10 @@ void printUsage()
 
 bool needsGuiApplication(const QStringList& arguments)
 {
+    // Exports draw text (photo numbers, cover titles), which needs the font database.
+    if (arguments.size() > 1 && arguments.indexOf(QStringLiteral("export")) >= 1
+        && arguments.indexOf(QStringLiteral("export")) <= 3)
+        return true;
     const int invoke = arguments.indexOf(QStringLiteral("invoke"));
     if (invoke < 1)
         return false;
@@ -69,6 +74,8 @@ int run(QStringList arguments)
     const QStringList rest = arguments.mid(2);
     if (command == QLatin1String("info"))
         return runInfo(rest);
+    if (command == QLatin1String("export"))
+        return runExport(rest);
     if (command == QLatin1String("invoke"))
         return runInvoke(rest);
     if (command == QLatin1String("layout"))
