@@ -2,15 +2,11 @@
 
 #include "output/JpegDensity.h"
 #include "output/PngResolution.h"
+#include "output/PrintJpegWriter.h"
 #include "imaging/ImageEncoder.h"
-
-#include <QSysInfo>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-
-#include <turbojpeg.h>
 
 namespace quillory {
 
@@ -30,30 +26,11 @@ int jpegQualityPercent(double quality)
 
 EncodedCanvas encodeCanvasJpeg(const QImage& canvas, int qualityPercent)
 {
+    PrintJpegWriter writer(canvas.size(), qualityPercent);
+    writer.writeRows(canvas, canvas.height());
     EncodedCanvas out;
-    // 32-bit pixels are read as they lie in memory; anything else is converted first.
-    const bool direct = canvas.format() == QImage::Format_RGB32 || canvas.format() == QImage::Format_ARGB32
-        || canvas.format() == QImage::Format_ARGB32_Premultiplied;
-    const QImage rows = direct ? canvas : canvas.convertToFormat(QImage::Format_RGB32);
-    if (rows.isNull()) {
-        out.error = QStringLiteral("not enough memory to encode the image");
-        return out;
-    }
-    const int pixelFormat = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
-    const std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
-    if (!encoder) {
-        out.error = QString::fromLatin1(tjGetErrorStr2(nullptr));
-        return out;
-    }
-    unsigned char* jpeg = nullptr;
-    unsigned long length = 0;
-    const int failed = tjCompress2(encoder.get(), rows.constBits(), rows.width(), int(rows.bytesPerLine()), rows.height(),
-                                   pixelFormat, &jpeg, &length, TJSAMP_444, qualityPercent, TJFLAG_ACCURATEDCT);
-    if (failed == 0 && length > 0)
-        out.bytes = QByteArray(reinterpret_cast<const char*>(jpeg), qsizetype(length));
-    else
-        out.error = failed != 0 ? QString::fromLatin1(tjGetErrorStr2(encoder.get())) : noBytesText();
-    tjFree(jpeg);
+    out.bytes = writer.finish();
+    out.error = writer.error();
     return out;
 }
 

@@ -78,16 +78,24 @@ std::vector<PlacedPhoto> placedCoverPhotos(const CoverFields& cover, const Album
         const PhotoRef photo = sideOf(cover, side).photo;
         if (!photo)
             return;
+        const CoverRect region = coverRegion(cover, g, side);
+        QPainterPath clip;
+        clip.addRect(coverPixelRect(region, dpi));
         if (const auto aspect = aspectOf(*photo))
-            placed.push_back({photo, 0, part, coverPhotoPlacement(cover, side, coverRegion(cover, g, side), *aspect, dpi)});
+            placed.push_back({photo, 0, nullptr, part, coverPhotoPlacement(cover, side, region, *aspect, dpi), clip});
     };
     if (cover.backModeOr() != "color")
         place(CoverSide::Back, QStringLiteral("back"));
     place(CoverSide::Front, QStringLiteral("front"));
-    if (cover.logo)
-        if (const auto aspect = aspectOf(*cover.logo))
-            placed.push_back({cover.logo, 0, QStringLiteral("logo"),
-                              logoPlacement(cover, g, coverPixelSize(cover, settings, dpi), *aspect, dpi)});
+    if (cover.logo) {
+        if (const auto aspect = aspectOf(*cover.logo)) {
+            // The logo is not clipped: its shape is the whole sheet.
+            const QSize canvas = coverPixelSize(cover, settings, dpi);
+            QPainterPath whole;
+            whole.addRect(QRectF(0, 0, canvas.width(), canvas.height()));
+            placed.push_back({cover.logo, 0, nullptr, QStringLiteral("logo"), logoPlacement(cover, g, canvas, *aspect, dpi), whole});
+        }
+    }
     return placed;
 }
 

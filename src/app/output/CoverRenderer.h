@@ -4,7 +4,7 @@
 // band, the logo and the title block.
 
 #include "document/Album.h"
-#include "output/RenderPictures.h"
+#include "output/SpreadPictures.h"
 #include "output/SpreadRenderer.h"
 
 #include <QPainter>
@@ -12,7 +12,10 @@
 
 namespace quillory {
 
-void drawCover(QPainter& painter, QSize canvas, const CoverFields& cover, const AlbumSettings& settings,
-               const RenderOptions& options, const RenderPictures& pictures);
+// Draws the sheet's rows [top, bottom) with `painter`, in the sheet's coordinates. `grain`
+// is the cover's noise tile, made once for the whole sheet.
+void paintCover(QPainter& painter, QSize canvas, double top, double bottom, const CoverFields& cover,
+                const AlbumSettings& settings, const RenderOptions& options, const SpreadPictures& pictures,
+                const QImage& grain);
 
 } // namespace quillory

@@ -4,12 +4,14 @@
 #include "output/ExportFileName.h"
 #include "output/OutputLog.h"
 #include "output/PdfWriter.h"
+#include "output/PrintJpegWriter.h"
 #include "output/RenderImageTable.h"
 #include "output/SpreadPictureLoader.h"
 #include "output/SpreadPlacements.h"
 #include "output/SpreadRenderer.h"
 #include "bus/CommandBus.h"
 
+#include <cstring>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcOutput, "quillory.output")
@@ -55,8 +57,9 @@ QString renderFailureText()
     return QStringLiteral("not enough memory to draw the spread");
 }
 
-// The spreads' canvases in order, each drawn from its pictures, which are decoded one spread
-// ahead: while spread i is drawn, encoded and written, the pictures of spread i + 1 are made.
+// The spreads drawn in order, band by band, each band's rows encoded as they are finished.
+// Pictures are made one spread ahead: those decoded whole on the loader's threads, the
+// streamed ones by decoders of their own beside the painter.
 class SpreadSequence {
 public:
     SpreadSequence(CommandBus& bus, const RenderImageTable& table, const std::vector<ExportEntry>& entries,
@@ -70,23 +73,53 @@ public:
             pending_ = loader_.start(*entries_[0].spread, settings_, render_.dpi);
     }
 
-    QImage draw(std::size_t i)
+    // Spread i encoded as a JPEG file (`dpi` recorded when above 0) or, with `png`, a PNG file.
+    EncodedCanvas encode(std::size_t i, bool png, int quality, int dpi)
     {
-        const RenderPictures pictures = pending_.take();
+        const Spread& spread = *entries_[i].spread;
+        const QSize size = canvasPixelSize(spread, settings_, render_.dpi);
+        // This spread's decoders hold their share of the decode budget before the next
+        // spread's start, so those can never keep these waiting.
+        pending_.waitStarted();
+        const SpreadPictures pictures = pending_.take();
         if (i + 1 < entries_.size())
             pending_ = loader_.start(*entries_[i + 1].spread, settings_, render_.dpi);
-        QImage canvas = renderSpread(*entries_[i].spread, settings_, render_, pictures);
-        if (canvas.isNull())
-            throw ExportFailure(renderFailureText());
-        return canvas;
+
+        if (png) {
+            QImage canvas(size, QImage::Format_RGB32);
+            if (canvas.isNull())
+                throw ExportFailure(renderFailureText());
+            int top = 0;
+            draw(spread, pictures, [&](const QImage& band, int rows) {
+                for (int y = 0; y < rows; ++y)
+                    std::memcpy(canvas.scanLine(top + y), band.constScanLine(y), std::size_t(canvas.bytesPerLine()));
+                top += rows;
+            });
+            return encodeCanvasPng(canvas);
+        }
+        PrintJpegWriter writer(size, quality, dpi);
+        draw(spread, pictures, [&](const QImage& band, int rows) { writer.writeRows(band, rows); });
+        EncodedCanvas encoded;
+        encoded.bytes = writer.finish();
+        encoded.error = writer.error();
+        return encoded;
     }
 
+    QSize size(std::size_t i) const { return canvasPixelSize(*entries_[i].spread, settings_, render_.dpi); }
+
 private:
+    void draw(const Spread& spread, const SpreadPictures& pictures, const BandRenderer::BandSink& sink)
+    {
+        if (!bands_.render(spread, settings_, render_, pictures, sink))
+            throw ExportFailure(renderFailureText());
+    }
+
     SpreadPictureLoader loader_;
     const std::vector<ExportEntry>& entries_;
     const AlbumSettings& settings_;
     RenderOptions render_;
     PendingPictures pending_;
+    BandRenderer bands_;
 };
 
 std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
@@ -197,14 +230,10 @@ private:
                     return ended();
                 }
                 progress(ExportProgress{i + 1, n, QStringLiteral("Saving spread %1 of %2").arg(i + 1).arg(n), false});
-                QByteArray bytes;
-                {
-                    const QImage canvas = sequence.draw(std::size_t(i));
-                    EncodedCanvas encoded = png ? encodeCanvasPng(canvas) : encodeCanvasJpeg(canvas, jpegQualityPercent(options_.quality));
-                    if (!encoded.error.isEmpty())
-                        throw ExportFailure(encoded.error);
-                    bytes = png ? std::move(encoded.bytes) : stampJpegDpi(std::move(encoded.bytes), mediaType, options_.dpi);
-                } // the canvas is released before the file is sent
+                EncodedCanvas encoded = sequence.encode(std::size_t(i), png, jpegQualityPercent(options_.quality), options_.dpi);
+                if (!encoded.error.isEmpty())
+                    throw ExportFailure(encoded.error);
+                QByteArray bytes = png ? std::move(encoded.bytes) : stampJpegDpi(std::move(encoded.bytes), mediaType, options_.dpi);
                 call(bus_, QStringLiteral("write_image_file"), BusPayload::bytes(std::move(bytes)),
                      {{QStringLiteral("x-filename"), names[i].toUtf8()},
                       {QStringLiteral("x-overwrite"), overwrite ? QByteArray("true") : QByteArray("false")}});
@@ -251,13 +280,8 @@ private:
                     return ended();
                 }
                 progress(ExportProgress{i + 1, n, QStringLiteral("Rendering spread %1 of %2").arg(i + 1).arg(n), false});
-                EncodedCanvas page;
-                QSize pixels;
-                {
-                    const QImage canvas = sequence.draw(std::size_t(i));
-                    pixels = canvas.size();
-                    page = encodeCanvasJpeg(canvas, kPdfJpegQuality);
-                }
+                const QSize pixels = sequence.size(std::size_t(i));
+                const EncodedCanvas page = sequence.encode(std::size_t(i), false, kPdfJpegQuality, 0);
                 if (!page.error.isEmpty())
                     throw ExportFailure(page.error);
                 pdf.addPage(PdfPage{std::string_view(page.bytes.constData(), std::size_t(page.bytes.size())), pixels.width(),

@@ -2,9 +2,6 @@
 
 #include "imaging/LanczosResizer.h"
 
-#include <QBrush>
-#include <QTransform>
-
 #include <algorithm>
 #include <cmath>
 
@@ -19,32 +16,10 @@ int roundHalfUp(double value)
 }
 
 // The fastest format to paint from.
-QImage paintable(QImage picture)
+QImage paintable(const QImage& picture)
 {
     const QImage::Format wanted = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (picture.format() == wanted)
-        return picture;
-    return picture.convertToFormat(wanted);
-}
-
-// The picture with a one-pixel border repeating its edge pixels, so that resampling at its
-// edges never blends in the opposite edge (texture brushes repeat).
-QImage withEdgeBorder(const QImage& picture)
-{
-    QImage out(picture.width() + 2, picture.height() + 2, picture.format());
-    if (out.isNull())
-        return out;
-    {
-        QPainter copy(&out);
-        copy.setCompositionMode(QPainter::CompositionMode_Source);
-        copy.drawImage(1, 1, picture);
-        const int w = picture.width(), h = picture.height();
-        copy.drawImage(QRect(1, 0, w, 1), picture, QRect(0, 0, w, 1));
-        copy.drawImage(QRect(1, h + 1, w, 1), picture, QRect(0, h - 1, w, 1));
-        copy.drawImage(QRect(0, 0, 1, h + 2), out, QRect(1, 0, 1, h + 2));
-        copy.drawImage(QRect(w + 1, 0, 1, h + 2), out, QRect(w, 0, 1, h + 2));
-    }
-    return out;
+    return picture.format() == wanted ? picture : picture.convertToFormat(wanted);
 }
 
 } // namespace
@@ -59,59 +34,82 @@ QSize PhotoPlacement::pixelSize() const
     return QSize(std::max(1, roundHalfUp(size.width())), std::max(1, roundHalfUp(size.height())));
 }
 
-QImage reducedForDrawing(const QImage& picture, QSize drawnSize)
+PictureDrawing pictureDrawing(const PhotoPlacement& placement, QSize pictureSize)
 {
-    if (picture.width() <= drawnSize.width() && picture.height() <= drawnSize.height())
-        return picture;
-    return imaging::resizeLanczos3(picture, drawnSize.width(), drawnSize.height());
+    PictureDrawing drawing;
+    if (placement.unrotated() && pictureSize == placement.pixelSize()) {
+        // Whole pixels: the picture is copied as it is, at most half a pixel from its place.
+        drawing.wholePixels = true;
+        drawing.toCanvas.translate(roundHalfUp(placement.centre.x() - placement.size.width() / 2),
+                                   roundHalfUp(placement.centre.y() - placement.size.height() / 2));
+        return drawing;
+    }
+    // Mirroring is already in the picture: only the place, the turn and the size remain.
+    drawing.toCanvas.translate(placement.centre.x(), placement.centre.y());
+    drawing.toCanvas.rotate(placement.rotationDegrees);
+    drawing.toCanvas.scale(placement.size.width() / pictureSize.width(), placement.size.height() / pictureSize.height());
+    drawing.toCanvas.translate(-pictureSize.width() / 2.0, -pictureSize.height() / 2.0);
+    return drawing;
 }
 
-void drawPhoto(QPainter& painter, const QImage& source, const PhotoPlacement& placement, const QPainterPath& clip)
+RowRange rowsForBand(const PictureDrawing& drawing, QSize pictureSize, const QRectF& clipBounds, double top, double bottom)
 {
-    if (source.isNull() || clip.isEmpty() || !(placement.size.width() > 0) || !(placement.size.height() > 0))
-        return;
+    const QRectF picture = drawing.toCanvas.mapRect(QRectF(QPointF(0, 0), QSizeF(pictureSize)));
+    const QRectF area = clipBounds.intersected(picture).intersected(QRectF(clipBounds.left(), top, clipBounds.width(), bottom - top));
+    if (area.isEmpty())
+        return {};
+    bool invertible = false;
+    const QTransform toPicture = drawing.toCanvas.inverted(&invertible);
+    if (!invertible)
+        return {};
+    const QRectF needed = toPicture.mapRect(area);
+    RowRange range;
+    range.first = std::clamp(int(std::floor(needed.top())) - 1, 0, pictureSize.height());
+    range.last = std::clamp(int(std::ceil(needed.bottom())) + 1, 0, pictureSize.height());
+    return range;
+}
+
+QImage pictureForPlacement(const QImage& source, const PhotoPlacement& placement)
+{
     const QSize drawn = placement.pixelSize();
-    QImage picture = paintable(reducedForDrawing(source, drawn));
+    QImage picture = source;
+    if (source.width() > drawn.width() || source.height() > drawn.height())
+        picture = imaging::resizeLanczos3(source, drawn.width(), drawn.height());
     if (picture.isNull())
+        return picture;
+    picture = paintable(picture);
+    if (placement.mirrorX || placement.mirrorY)
+        picture = picture.mirrored(placement.mirrorX, placement.mirrorY);
+    return picture;
+}
+
+void drawPhoto(QPainter& painter, PictureRows& rows, const PhotoPlacement& placement, const QPainterPath& clip, double top,
+               double bottom)
+{
+    const QSize size = rows.size();
+    if (size.isEmpty() || clip.isEmpty() || !(placement.size.width() > 0) || !(placement.size.height() > 0))
         return;
+    const PictureDrawing drawing = pictureDrawing(placement, size);
+    const RowRange needed = rowsForBand(drawing, size, clip.boundingRect(), top, bottom);
+    if (needed.empty())
+        return;
+    const QImage view = rows.rows(needed.first, needed.last);
+    if (view.isNull())
+        return;
+
+    QPainterPath outline;
+    outline.addPolygon(drawing.toCanvas.map(QPolygonF(QRectF(QPointF(0, 0), QSizeF(size)))));
+    outline.closeSubpath();
+    const QPainterPath area = outline.contains(clip.boundingRect()) ? clip : clip.intersected(outline);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    QTransform toCanvas;
-    QRectF pictureArea; // in picture coordinates, before the transform
-    if (placement.unrotated() && picture.size() == drawn) {
-        // Whole pixels: the picture is copied as it is, at most half a pixel from its place.
-        if (placement.mirrorX || placement.mirrorY)
-            picture = picture.mirrored(placement.mirrorX, placement.mirrorY);
-        const int left = roundHalfUp(placement.centre.x() - placement.size.width() / 2);
-        const int top = roundHalfUp(placement.centre.y() - placement.size.height() / 2);
-        toCanvas.translate(left, top);
-        pictureArea = QRectF(0, 0, picture.width(), picture.height());
-    } else {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const int width = picture.width(), height = picture.height();
-        picture = withEdgeBorder(picture);
-        if (picture.isNull()) {
-            painter.restore();
-            return;
-        }
-        toCanvas.translate(placement.centre.x(), placement.centre.y());
-        toCanvas.rotate(placement.rotationDegrees);
-        toCanvas.scale((placement.mirrorX ? -1 : 1) * placement.size.width() / width,
-                       (placement.mirrorY ? -1 : 1) * placement.size.height() / height);
-        toCanvas.translate(-width / 2.0 - 1, -height / 2.0 - 1);
-        pictureArea = QRectF(1, 1, width, height);
-    }
-
-    QPainterPath pictureOutline;
-    pictureOutline.addPolygon(toCanvas.map(QPolygonF(pictureArea)));
-    pictureOutline.closeSubpath();
-    const QPainterPath area = pictureOutline.contains(clip.boundingRect()) ? clip : clip.intersected(pictureOutline);
-    QBrush brush(picture);
-    brush.setTransform(toCanvas);
-    painter.fillPath(area, brush);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !drawing.wholePixels);
+    painter.setClipPath(area);
+    painter.setTransform(QTransform::fromTranslate(0, needed.first) * drawing.toCanvas, true);
+    painter.drawImage(QPointF(0, 0), view);
     painter.restore();
+    rows.done();
 }
 
 } // namespace quillory

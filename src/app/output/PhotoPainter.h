@@ -1,15 +1,20 @@
 #pragma once
-// Draws a photo into a clip shape on an output canvas at print quality. A picture larger than
-// it is drawn is first reduced to its drawn size with the Lanczos-3 filter, so no detail
-// aliases (plain bilinear scaling of a far larger picture would). An unrotated photo is
+// Draws a photo into a clip shape on an output canvas at print quality. The picture comes at
+// its drawn size (reduced with the Lanczos-3 filter when the source was larger, so no detail
+// aliases as plain bilinear scaling of a far larger picture would): an unrotated photo is
 // placed on whole pixels and copied without resampling; a rotated or enlarged one is
-// resampled bilinearly near its own size. The clip's edges are antialiased.
+// resampled bilinearly near its own size, its edges clamped. The clip's edges are
+// antialiased. A canvas may be drawn in bands: each band takes only the picture rows it
+// needs.
+
+#include "output/PictureRows.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
+#include <QTransform>
 
 namespace quillory {
 
@@ -27,12 +32,33 @@ struct PhotoPlacement {
     QSize pixelSize() const;
 };
 
-// The picture as it is drawn for `drawnSize` (see PhotoPlacement::pixelSize): reduced with
-// the Lanczos-3 filter when it is larger, else itself. Null when memory runs out.
-QImage reducedForDrawing(const QImage& picture, QSize drawnSize);
+// How a picture of `pictureSize`, already mirrored as the placement asks, maps onto the
+// canvas; `wholePixels` when it is copied pixel for pixel.
+struct PictureDrawing {
+    QTransform toCanvas;
+    bool wholePixels = false;
+};
+PictureDrawing pictureDrawing(const PhotoPlacement& placement, QSize pictureSize);
 
-// Fills `clip` (canvas coordinates) with the photo; the part of the clip the placed picture
-// does not reach is left as it is.
-void drawPhoto(QPainter& painter, const QImage& picture, const PhotoPlacement& placement, const QPainterPath& clip);
+struct RowRange {
+    int first = 0;
+    int last = 0;
+    bool empty() const { return first >= last; }
+};
+
+// The picture rows that canvas rows [top, bottom) need to fill `clipBounds`, with a row
+// of margin for resampling; empty when the band does not meet the photo.
+RowRange rowsForBand(const PictureDrawing& drawing, QSize pictureSize, const QRectF& clipBounds, double top, double bottom);
+
+// The picture a placement draws from a whole decoded picture: reduced with the Lanczos-3
+// filter to the drawn size when it is larger, then mirrored as the placement asks. Null
+// when memory runs out.
+QImage pictureForPlacement(const QImage& picture, const PhotoPlacement& placement);
+
+// Fills `clip` (canvas coordinates) with the photo, for the canvas rows [top, bottom) the
+// painter's device holds; `rows` gives the picture prepared as pictureForPlacement does. The
+// part of the clip the placed picture does not reach is left as it is.
+void drawPhoto(QPainter& painter, PictureRows& rows, const PhotoPlacement& placement, const QPainterPath& clip,
+               double top, double bottom);
 
 } // namespace quillory

@@ -1,6 +1,8 @@
 #include "output/SpreadPictureLoader.h"
 
-#include "output/SpreadPlacements.h"
+#include "output/PhotoPainter.h"
+#include "output/PictureStream.h"
+#include "output/SpreadRenderer.h"
 #include "imaging/ExifOrientation.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/LanczosResizer.h"
@@ -19,46 +21,102 @@ bool transposes(int orientation)
     return orientation >= 5 && orientation <= 8;
 }
 
-QImage paintable(const QImage& picture)
+// The size a picture is made at: its drawn size, or the decoded size when that is smaller
+// (a photo printed larger than its source is enlarged as it is drawn).
+QSize madeSize(QSize drawn, QSize natural)
 {
-    const QImage::Format wanted = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return picture.format() == wanted ? picture : picture.convertToFormat(wanted);
+    return natural.width() >= drawn.width() && natural.height() >= drawn.height() ? drawn : natural;
+}
+
+// How a placed picture's rows are needed band by band: the range of each band, whether the
+// ranges only ever move down, the largest one and the first row needed.
+struct BandNeeds {
+    bool ordered = true;
+    bool any = false;
+    int largest = 0;
+    int first = 0;
+};
+
+BandNeeds bandNeeds(const PlacedPhoto& placed, QSize picture, QSize canvas)
+{
+    BandNeeds needs;
+    const PictureDrawing drawing = pictureDrawing(placed.placement, picture);
+    const QRectF bounds = placed.clip.boundingRect();
+    RowRange previous;
+    for (int top = 0; top < canvas.height(); top += kBandRows) {
+        const RowRange range = rowsForBand(drawing, picture, bounds, top, std::min(canvas.height(), top + kBandRows));
+        if (range.empty())
+            continue;
+        if (needs.any && (range.first < previous.first || range.last < previous.last))
+            needs.ordered = false;
+        if (!needs.any)
+            needs.first = range.first;
+        needs.any = true;
+        needs.largest = std::max(needs.largest, range.last - range.first);
+        previous = range;
+    }
+    return needs;
 }
 
 } // namespace
 
-QImage decodeForDrawing(QByteArrayView bytes, const RenderSource& source, QSize drawn)
+QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, const PhotoPlacement& placement)
 {
-    if (bytes.isEmpty() || drawn.isEmpty())
+    if (bytes.isEmpty())
         return {};
-    // Decoding and resizing work on the stored picture; it is turned upright at the end,
-    // on far fewer pixels (the result is the same either way).
+    const QSize drawn = madeSize(placement.pixelSize(), source.natural);
+    // Decoding and resizing work on the stored picture; it is turned upright at the end, on
+    // far fewer pixels (the result is the same either way).
     const QSize stored = transposes(source.orientation) ? drawn.transposed() : drawn;
-    const quint32 target = quint32(std::max(stored.width(), stored.height()));
-    imaging::DecodedImage decoded = imaging::decodeImage(bytes, target);
-    if (decoded.image.isNull())
-        return {};
-    QImage picture = std::move(decoded.image);
-    if (picture.width() > stored.width() || picture.height() > stored.height()) {
-        picture = imaging::resizeLanczos3(picture, stored.width(), stored.height());
-        if (picture.isNull())
+    try {
+        imaging::RowDecoder decoder(bytes, quint32(std::max(stored.width(), stored.height())));
+        std::unique_ptr<imaging::ImageRowCollector> collector;
+        std::unique_ptr<imaging::LanczosRowResizer> resizer;
+        do {
+            resizer.reset();
+            collector.reset();
+            const quint64 kept = quint64(stored.width()) * quint64(stored.height()) * 4;
+            if (!decoder.error().isEmpty()
+                || !decoder.start(imaging::LanczosRowResizer::memoryNeeded(decoder.size(), stored, imaging::PixelLayout::Rgba) + kept))
+                return {};
+            collector = std::make_unique<imaging::ImageRowCollector>(stored, decoder.layout());
+            if (!collector->hasImage())
+                return {};
+            resizer = std::make_unique<imaging::LanczosRowResizer>(decoder.size(), stored, decoder.layout(), *collector);
+        } while (!decoder.readRows(*resizer));
+        if (!decoder.error().isEmpty() || !collector->complete())
             return {};
+        QImage picture = collector->takeImage();
+        if (source.orientation != 1)
+            picture = imaging::applyExifOrientation(picture, source.orientation);
+        return picture.isNull() ? picture : pictureForPlacement(picture, placement);
+    } catch (const std::bad_alloc&) {
+        return {}; // left out, as a picture that does not decode
     }
-    if (source.orientation != 1)
-        picture = imaging::applyExifOrientation(picture, source.orientation);
-    return paintable(picture);
 }
 
-RenderPictures PendingPictures::take()
+SpreadPictures PendingPictures::take()
 {
-    RenderPictures pictures;
-    for (Job& job : jobs_) {
-        RenderPicture picture = job.picture.result();
-        if (!picture.picture.isNull())
-            pictures.insert(job.key, std::move(picture));
+    SpreadPictures pictures;
+    for (Item& item : items_) {
+        std::shared_ptr<PictureRows> rows = item.stream;
+        if (item.hasWhole) {
+            QImage picture = item.whole.result();
+            if (!picture.isNull())
+                rows = std::make_shared<WholePicture>(std::move(picture));
+        }
+        item.placed.placement.mirrorX = item.placed.placement.mirrorY = false; // in the picture now
+        pictures.items.push_back({std::move(item.placed), std::move(rows)});
     }
-    jobs_.clear();
+    items_.clear();
     return pictures;
+}
+
+void PendingPictures::waitStarted()
+{
+    for (Item& item : items_)
+        if (item.stream)
+            item.stream->waitStarted();
 }
 
 SpreadPictureLoader::SpreadPictureLoader(CommandBus& bus, const RenderImageTable& table, int threads)
@@ -75,32 +133,43 @@ SpreadPictureLoader::~SpreadPictureLoader()
 
 PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSettings& settings, double dpi)
 {
-    // Each picture once, at the largest size it is drawn on this spread.
-    std::map<std::string, std::pair<const RenderSource*, QSize>> wanted;
-    std::vector<std::string> order;
     const auto aspectOf = [this](const PoolPhoto& photo) { return table_.aspectOf(photo); };
-    for (const PlacedPhoto& placed : placedPhotos(spread, settings, dpi, aspectOf)) {
-        const std::string key = renderImageKey(*placed.photo);
-        const QSize drawn = placed.placement.pixelSize();
-        auto [entry, added] = wanted.try_emplace(key, table_.find(*placed.photo), drawn);
-        if (added)
-            order.push_back(key);
-        else if (qint64(drawn.width()) * drawn.height() > qint64(entry->second.second.width()) * entry->second.second.height())
-            entry->second.second = drawn;
-    }
+    const std::vector<PlacedPhoto> placed = placedPhotos(spread, settings, dpi, aspectOf);
+    std::map<std::string, int> uses;
+    for (const PlacedPhoto& p : placed)
+        ++uses[renderImageKey(*p.photo)];
+    const QSize canvas = canvasPixelSize(spread, settings, dpi);
 
     PendingPictures pending;
-    for (const std::string& key : order) {
-        const auto [source, drawn] = wanted[key];
-        CommandBus* bus = &bus_;
-        pending.jobs_.push_back({key, QtConcurrent::run(&pool_, [bus, source, drawn]() -> RenderPicture {
-                                     try {
-                                         const QByteArray bytes = sourceBytes(*bus, *source);
-                                         return RenderPicture{decodeForDrawing(bytes, *source, drawn), source->natural};
-                                     } catch (const std::bad_alloc&) {
-                                         return RenderPicture{}; // left out, as a picture that does not decode
-                                     }
-                                 })});
+    int streams = 0;
+    CommandBus* bus = &bus_;
+    for (const PlacedPhoto& p : placed) {
+        PendingPictures::Item item{p, nullptr, {}, false};
+        const RenderSource* source = table_.find(*p.photo);
+        const int orientation = source->orientation;
+        const QSize made = madeSize(p.placement.pixelSize(), source->natural);
+        PhotoPlacement straight = p.placement;
+        straight.mirrorX = straight.mirrorY = false;
+        const bool rowsInOrder = (orientation == 1 || orientation == 2) && !p.placement.mirrorY;
+        const BandNeeds needs = rowsInOrder ? bandNeeds(PlacedPhoto{p.photo, 0, nullptr, {}, straight, p.clip}, made, canvas)
+                                            : BandNeeds{false};
+        if (!needs.any && rowsInOrder && needs.ordered) {
+            pending.items_.push_back(std::move(item)); // never seen on the canvas
+            continue;
+        }
+        if (rowsInOrder && needs.ordered && uses[renderImageKey(*p.photo)] == 1 && streams < kMaxStreams) {
+            ++streams;
+            const RenderSource copy = *source;
+            item.stream = std::make_shared<PictureStream>(
+                [bus, copy] { return sourceBytes(*bus, copy); }, made, (orientation == 2) != p.placement.mirrorX,
+                std::max(2 * needs.largest, kBandRows) + 2, needs.first);
+        } else {
+            item.hasWhole = true;
+            item.whole = QtConcurrent::run(&pool_, [bus, source, placement = p.placement] {
+                return decodeForPlacement(sourceBytes(*bus, *source), *source, placement);
+            });
+        }
+        pending.items_.push_back(std::move(item));
     }
     return pending;
 }

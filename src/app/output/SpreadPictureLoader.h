@@ -1,47 +1,54 @@
 #pragma once
-// Decodes the pictures of one spread at the size each is drawn: a JPEG original at the
-// smallest DCT scale that still covers its frame, then reduced with the Lanczos-3 filter to
-// exactly its drawn size and turned upright. Pictures are decoded on the loader's threads,
-// so the next spread's pictures can be made while the current spread is encoded.
+// Makes the pictures of one spread at the size each is drawn. A JPEG original is decoded at
+// the smallest DCT scale that still covers its frame and reduced with the Lanczos-3 filter
+// to exactly its drawn size. Pictures whose rows come in drawing order are streamed while
+// the spread is drawn band by band (their decoders run beside the painter); the others
+// (turned by their EXIF orientation, mirrored top to bottom, rotated past their rows'
+// order, or placed twice) are decoded whole on the loader's threads, one spread ahead.
 
 #include "output/RenderImageTable.h"
-#include "output/RenderPictures.h"
+#include "output/SpreadPictures.h"
 
 #include <QFuture>
 #include <QThreadPool>
 
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace quillory {
 
 class CommandBus;
+class PictureStream;
 
-// A spread's pictures being decoded.
+// A spread's pictures being made.
 class PendingPictures {
 public:
-    // Waits for every picture; those that could not be decoded are left out.
-    RenderPictures take();
-    bool empty() const { return jobs_.empty(); }
+    // Waits for the pictures decoded whole; those that could not be had are left out.
+    SpreadPictures take();
+    // Waits until every streamed picture's decoder has started.
+    void waitStarted();
 
 private:
     friend class SpreadPictureLoader;
-    struct Job {
-        std::string key;
-        QFuture<RenderPicture> picture;
+    struct Item {
+        PlacedPhoto placed;
+        std::shared_ptr<PictureStream> stream;
+        QFuture<QImage> whole;
+        bool hasWhole = false;
     };
-    std::vector<Job> jobs_;
+    std::vector<Item> items_;
 };
 
 class SpreadPictureLoader {
 public:
+    // At most this many pictures of a spread stream at once; the rest are decoded whole.
+    static constexpr int kMaxStreams = 8;
+
     // `threads` 0 means one per processor.
     SpreadPictureLoader(CommandBus& bus, const RenderImageTable& table, int threads = 0);
     ~SpreadPictureLoader();
 
     PendingPictures start(const Spread& spread, const AlbumSettings& settings, double dpi);
-    // Decodes and waits.
-    RenderPictures load(const Spread& spread, const AlbumSettings& settings, double dpi) { return start(spread, settings, dpi).take(); }
 
 private:
     CommandBus& bus_;
@@ -49,8 +56,9 @@ private:
     QThreadPool pool_;
 };
 
-// The picture of `source` for drawing `drawn` pixels large (upright); a picture smaller
-// than that stays at its own size. Null when its bytes cannot be had or decoded.
-QImage decodeForDrawing(QByteArrayView bytes, const RenderSource& source, QSize drawn);
+// The picture of `source` prepared for `placement`: decoded reduced to its drawn size (or
+// its own size when smaller), turned upright and mirrored as placed. Null when it cannot be
+// decoded.
+QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, const PhotoPlacement& placement);
 
 } // namespace quillory

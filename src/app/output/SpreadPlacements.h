@@ -42,9 +42,13 @@ struct PlacedPhoto {
     PhotoRef photo;
     // The photo's number on a spread (as the badges count, from 1); 0 on the cover.
     int number = 0;
+    // The frame on a spread; none on the cover.
+    const Slot* frame = nullptr;
     // "back", "front" or "logo" on the cover; empty on a spread.
     QString coverPart;
     PhotoPlacement placement;
+    // The shape the picture is drawn within, canvas coordinates.
+    QPainterPath clip;
 };
 
 // Every picture the spread draws, in drawing order. Photos the run has no picture for are

@@ -96,6 +96,42 @@ inline AlbumSettings squareAlbum(const std::string& name = "Wedding")
     return settings;
 }
 
+// Photo-like pixels: smooth gradients with fine deterministic texture, the top-left quadrant
+// reddish so turns and mirrors show.
+inline QImage detailedPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int texture = ((x * 7 + y * 13) % 23) * 3;
+            const bool quadrant = x < width / 2 && y < height / 2;
+            row[x] = qRgb(std::min(255, (quadrant ? 150 : 40) + texture), (x * 200 / width + texture) % 256, (y * 200 / height) % 256);
+        }
+    }
+    return image;
+}
+
+// `jpeg` with an EXIF segment whose orientation tag (274) is `orientation`, right after the
+// start marker.
+inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation)
+{
+    // "Exif\0\0", a little-endian TIFF header, one IFD entry (SHORT, count 1), no next IFD.
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff += QByteArray("\x01\0", 2);
+    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);
+    tiff += char(orientation);
+    tiff += QByteArray("\0\0\0", 3);
+    tiff += QByteArray("\0\0\0\0", 4);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(payload.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += payload;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 // Each channel within `tolerance` of the expected colour.
 inline ::testing::AssertionResult colourNear(const QImage& image, int x, int y, QColor expected, int tolerance = 6)
 {
