@@ -97,8 +97,11 @@ void drawPhoto(QPainter& painter, PictureRows& rows, const PhotoPlacement& place
     if (view.isNull())
         return;
 
+    // The part of the picture that is held (a partly seen picture may keep only some of its
+    // columns), on the canvas.
+    const int firstColumn = rows.firstColumn();
     QPainterPath outline;
-    outline.addPolygon(drawing.toCanvas.map(QPolygonF(QRectF(QPointF(0, 0), QSizeF(size)))));
+    outline.addPolygon(drawing.toCanvas.map(QPolygonF(QRectF(firstColumn, 0, view.width(), size.height()))));
     outline.closeSubpath();
     const QPainterPath area = outline.contains(clip.boundingRect()) ? clip : clip.intersected(outline);
 
@@ -106,7 +109,7 @@ void drawPhoto(QPainter& painter, PictureRows& rows, const PhotoPlacement& place
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !drawing.wholePixels);
     painter.setClipPath(area);
-    painter.setTransform(QTransform::fromTranslate(0, needed.first) * drawing.toCanvas, true);
+    painter.setTransform(QTransform::fromTranslate(firstColumn, needed.first) * drawing.toCanvas, true);
     painter.drawImage(QPointF(0, 0), view);
     painter.restore();
     rows.done();

@@ -13,8 +13,12 @@ public:
     virtual ~PictureRows() = default;
     // The whole picture's size.
     virtual QSize size() const = 0;
-    // Rows [first, last) as an image whose row 0 is picture row `first`, valid until done().
-    // Null when they cannot be had (the picture failed to decode that far).
+    // The columns held: a picture seen only in part may keep only the columns that show,
+    // from this one on (the rows' images are as wide as what is held).
+    virtual int firstColumn() const { return 0; }
+    // Rows [first, last) as an image whose row 0 is picture row `first` and whose column 0
+    // is firstColumn(), valid until done(). Null when they cannot be had (the picture failed
+    // to decode that far).
     virtual QImage rows(int first, int last) = 0;
     virtual void done() {}
     // Rows above `row` are no longer needed.

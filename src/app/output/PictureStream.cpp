@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <memory>
 #include <new>
 
@@ -21,7 +22,7 @@ public:
         std::uint8_t* target = stream_.nextRow();
         if (!target)
             return; // stopped: the rest is decoded and dropped
-        const int width = stream_.size_.width();
+        const int width = stream_.keptWidth_;
         auto* out = reinterpret_cast<QRgb*>(target);
         // One plain loop per layout, so the compiler can vectorise it; mirrored rows are
         // reversed afterwards.
@@ -53,10 +54,56 @@ private:
     imaging::PixelLayout layout_;
 };
 
-PictureStream::PictureStream(std::function<QByteArray()> read, QSize size, bool mirror, int capacity, int firstNeeded)
+// Hands on only the source columns [from, from + width) of each row.
+class PictureStream::ColumnCrop final : public imaging::RowSink {
+public:
+    ColumnCrop(int from, int bytesPerPixel, imaging::RowSink& next) : offset_(std::size_t(from) * std::size_t(bytesPerPixel)), next_(next) {}
+    void takeRow(const std::uint8_t* row) override { next_.takeRow(row + offset_); }
+
+private:
+    std::size_t offset_;
+    imaging::RowSink& next_;
+};
+
+namespace {
+
+// The columns of a row of `from` source pixels resampled to `to` that cover picture columns
+// [visibleFrom, visibleTo) exactly as the whole row would: source columns [a, a + sourceWidth)
+// resampled to picture columns [c, c + width), with c·from / to = a a whole number, so the
+// filter meets the same source pixels at the same phases; a margin of picture columns on
+// each side keeps the cut edges' filter windows outside what shows.
+struct CropPlan {
+    int sourceFrom = 0;
+    int sourceWidth = 0;
+    int from = 0;
+    int width = 0;
+};
+
+CropPlan cropPlan(int from, int to, int visibleFrom, int visibleTo)
+{
+    const CropPlan whole{0, from, 0, to};
+    if (from <= 0 || to <= 0)
+        return whole;
+    const int divisor = std::gcd(from, to);
+    const int q = to / divisor; // picture columns per step
+    const int p = from / divisor;
+    constexpr int kMargin = 5;
+    int c = std::max(0, (visibleFrom - kMargin) / q * q);
+    int d = std::min(to, ((visibleTo + kMargin + q - 1) / q) * q);
+    if (d - c > to * 4 / 5)
+        return whole; // too little to save
+    return CropPlan{int(qint64(c) / q * p), int(qint64(d - c) / q * p), c, d - c};
+}
+
+} // namespace
+
+PictureStream::PictureStream(std::function<QByteArray()> read, QSize size, bool mirror, int capacity, int firstNeeded,
+                             int visibleFrom, int visibleTo)
     : read_(std::move(read))
     , size_(size)
     , mirror_(mirror)
+    , visibleFrom_(visibleFrom)
+    , visibleTo_(visibleTo)
     , capacity_(std::max(1, capacity))
     , keepFrom_(std::max(0, firstNeeded))
 {
@@ -84,12 +131,20 @@ void PictureStream::produce()
         imaging::RowDecoder decoder(bytes_, quint32(std::max(size_.width(), size_.height())));
         std::unique_ptr<RowInput> input;
         std::unique_ptr<imaging::LanczosRowResizer> resizer;
+        std::unique_ptr<ColumnCrop> crop;
         do {
+            crop.reset();
             resizer.reset();
             input.reset();
-            const quint64 window = quint64(size_.width()) * 4 * quint64(capacity_);
+            // The visible columns in the unmirrored picture.
+            const int shownFrom = mirror_ ? size_.width() - visibleTo_ : visibleFrom_;
+            const int shownTo = mirror_ ? size_.width() - visibleFrom_ : visibleTo_;
+            const CropPlan plan = cropPlan(decoder.size().width(), size_.width(), shownFrom, shownTo);
+            const QSize source(plan.sourceWidth, decoder.size().height());
+            const QSize kept(plan.width, size_.height());
+            const quint64 window = quint64(kept.width()) * 4 * quint64(capacity_);
             if (!decoder.error().isEmpty()
-                || !decoder.start(imaging::LanczosRowResizer::memoryNeeded(decoder.size(), size_, imaging::PixelLayout::Rgba) + window)) {
+                || !decoder.start(imaging::LanczosRowResizer::memoryNeeded(source, kept, imaging::PixelLayout::Rgba) + window)) {
                 end(true);
                 return;
             }
@@ -101,7 +156,9 @@ void PictureStream::produce()
                     // cannot be taken back, so the picture ends here.
                     failed_ = true;
                 } else if (buffer_.isNull()) {
-                    buffer_ = QImage(size_.width(), capacity_,
+                    keptFrom_ = plan.from;
+                    keptWidth_ = plan.width;
+                    buffer_ = QImage(plan.width, capacity_,
                                      imaging::hasAlpha(decoder.layout()) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
                     if (buffer_.isNull())
                         failed_ = true;
@@ -113,8 +170,9 @@ void PictureStream::produce()
                 return;
             }
             input = std::make_unique<RowInput>(*this, decoder.layout());
-            resizer = std::make_unique<imaging::LanczosRowResizer>(decoder.size(), size_, decoder.layout(), *input);
-        } while (!decoder.readRows(*resizer));
+            resizer = std::make_unique<imaging::LanczosRowResizer>(source, kept, decoder.layout(), *input);
+            crop = std::make_unique<ColumnCrop>(plan.sourceFrom, imaging::bytesPerPixel(decoder.layout()), *resizer);
+        } while (!decoder.readRows(*crop));
         end(!decoder.error().isEmpty());
     } catch (const std::bad_alloc&) {
         end(true);
@@ -165,6 +223,12 @@ void PictureStream::end(bool failed)
         failed_ = failed_ || failed;
     }
     changed_.notify_all();
+}
+
+int PictureStream::firstColumn() const
+{
+    // Set before the first row is handed out; read only after rows() answered.
+    return mirror_ ? size_.width() - keptFrom_ - keptWidth_ : keptFrom_;
 }
 
 void PictureStream::waitStarted()

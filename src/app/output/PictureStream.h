@@ -22,13 +22,18 @@ class PictureStream final : public PictureRows {
 public:
     // Decodes the bytes `read` answers (on the stream's thread; empty when they cannot be
     // had) resampled to `size`, mirrored left-right when `mirror`, keeping at most
-    // `capacity` rows; the rows above `firstNeeded` are dropped as they come.
-    PictureStream(std::function<QByteArray()> read, QSize size, bool mirror, int capacity, int firstNeeded = 0);
+    // `capacity` rows; the rows above `firstNeeded` are dropped as they come. Only the
+    // columns [visibleFrom, visibleTo) of the resampled picture are ever drawn: when a
+    // whole number of source columns maps onto a whole number of picture columns close
+    // around them, only those are resampled and kept.
+    PictureStream(std::function<QByteArray()> read, QSize size, bool mirror, int capacity, int firstNeeded, int visibleFrom,
+                  int visibleTo);
     ~PictureStream() override;
     PictureStream(const PictureStream&) = delete;
     PictureStream& operator=(const PictureStream&) = delete;
 
     QSize size() const override { return size_; }
+    int firstColumn() const override;
     QImage rows(int first, int last) override;
     void done() override;
     void release(int row) override;
@@ -39,6 +44,7 @@ public:
 
 private:
     class RowInput;
+    class ColumnCrop;
     void produce();
     // The decoder's side: room for the next row, then the row made.
     std::uint8_t* nextRow();
@@ -49,6 +55,10 @@ private:
     QByteArray bytes_;
     QSize size_;
     bool mirror_;
+    int visibleFrom_;
+    int visibleTo_;
+    int keptFrom_ = 0;  // the first column kept, in the unmirrored picture
+    int keptWidth_ = 0;
     int capacity_;
 
     std::mutex mutex_;

@@ -35,6 +35,9 @@ struct BandNeeds {
     bool any = false;
     int largest = 0;
     int first = 0;
+    // The picture columns that show, with a column of margin for resampling.
+    int visibleFrom = 0;
+    int visibleTo = 0;
 };
 
 BandNeeds bandNeeds(const PlacedPhoto& placed, QSize picture, QSize canvas)
@@ -54,6 +57,15 @@ BandNeeds bandNeeds(const PlacedPhoto& placed, QSize picture, QSize canvas)
         needs.any = true;
         needs.largest = std::max(needs.largest, range.last - range.first);
         previous = range;
+    }
+    bool invertible = false;
+    const QTransform toPicture = drawing.toCanvas.inverted(&invertible);
+    const QRectF shown = drawing.toCanvas.mapRect(QRectF(QPointF(0, 0), QSizeF(picture))).intersected(bounds);
+    needs.visibleTo = picture.width();
+    if (invertible && !shown.isEmpty()) {
+        const QRectF columns = toPicture.mapRect(shown);
+        needs.visibleFrom = std::clamp(int(std::floor(columns.left())) - 1, 0, picture.width());
+        needs.visibleTo = std::clamp(int(std::ceil(columns.right())) + 1, 0, picture.width());
     }
     return needs;
 }
@@ -162,7 +174,7 @@ PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSett
             const RenderSource copy = *source;
             item.stream = std::make_shared<PictureStream>(
                 [bus, copy] { return sourceBytes(*bus, copy); }, made, (orientation == 2) != p.placement.mirrorX,
-                std::max(2 * needs.largest, kBandRows) + 2, needs.first);
+                std::max(2 * needs.largest, kBandRows) + 2, needs.first, needs.visibleFrom, needs.visibleTo);
         } else {
             item.hasWhole = true;
             item.whole = QtConcurrent::run(&pool_, [bus, source, placement = p.placement] {

@@ -119,6 +119,10 @@ TEST_F(BandRenderTest, BandsFromStreamsMatchOnePassFromWholePictures)
     const PhotoRef mirrored = photoHeld("mirrored", withExifOrientation(jpeg, 2));
     const PhotoRef logo = photoHeld("logo", encodedPicture(translucent, "PNG"));
     const PhotoRef plain = photoHeld("plain", jpeg);
+    // Wide pictures in narrow frames: only a third of their columns show.
+    const QByteArray wide = encodedPicture(detailedPicture(1800, 600), "JPEG", 92);
+    const PhotoRef narrow = photoHeld("narrow", wide);
+    const PhotoRef narrowTurned = photoFromFile("narrowTurned", wide);
 
     const SpreadRef pages = spread(
         {placed(frame("l-1", 5, 5, 60, 50, turned), [](Slot& f) { f.rotation = 7; f.crop = {12, -4}; f.scale = 1.3; }),
@@ -126,6 +130,10 @@ TEST_F(BandRenderTest, BandsFromStreamsMatchOnePassFromWholePictures)
         {placed(frame("r-1", 0, 0, 50, 60, sideways), [](Slot& f) { f.flipH = true; }),
          placed(frame("r-2", 50, 0, 50, 60, mirrored), [](Slot& f) { f.flipH = true; f.crop = {-10, 0}; }),
          frame("r-3", 10, 65, 35, 30, twice), frame("r-4", 55, 65, 40, 30, plain)});
+    const SpreadRef narrowFrames = spread(
+        {placed(frame("l-1", 10, 10, 30, 50, narrow), [](Slot& f) { f.crop = {60, 0}; }),
+         placed(frame("l-2", 55, 10, 30, 50, narrowTurned), [](Slot& f) { f.flipH = true; f.rotation = 4; f.crop = {-40, 0}; })},
+        {}, "narrow");
     auto cover = std::make_shared<Spread>();
     cover->id = "cover";
     cover->isCoverKey = true;
@@ -141,9 +149,9 @@ TEST_F(BandRenderTest, BandsFromStreamsMatchOnePassFromWholePictures)
 
     AlbumSettings settings = squareAlbum();
     settings.cornerRadius = 12;
-    const std::vector<SpreadRef> spreads{pages, cover};
+    const std::vector<SpreadRef> spreads{pages, cover, narrowFrames};
     const RenderImageTable table = prepareRenderImages(bus, spreads, {});
-    ASSERT_EQ(table.size(), 6u);
+    ASSERT_EQ(table.size(), 8u);
     for (const SpreadRef& s : spreads) {
         const RenderOptions options{100, true, 42};
         const QImage bands = inBands(*s, settings, options, table);
@@ -151,8 +159,8 @@ TEST_F(BandRenderTest, BandsFromStreamsMatchOnePassFromWholePictures)
         // The same pictures in the same places; only the antialiased edges of clips may
         // round a level apart where the rasteriser meets a band's edge.
         const Difference difference = compare(bands, whole);
-        EXPECT_LE(difference.largest, 2) << (s->isCover() ? "cover" : "spread");
-        EXPECT_LT(difference.pixels, bands.width() * bands.height() / 2000) << (s->isCover() ? "cover" : "spread");
+        EXPECT_LE(difference.largest, 2) << s->id;
+        EXPECT_LT(difference.pixels, bands.width() * bands.height() / 2000) << s->id;
     }
     // The EXIF orientation turned the sideways picture upright: a tall picture in a tall
     // frame, no longer cropped to its middle third.
