@@ -6,6 +6,7 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/ImageDecoder.h"
 
+#include <QSemaphore>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -22,9 +23,16 @@ QByteArray unowned(QByteArrayView bytes)
     return QByteArray::fromRawData(bytes.data(), bytes.size());
 }
 
+// Originals are read from disk at most this many at a time, whoever reads them: the
+// preparation's workers and the decoders of the spreads.
+constexpr int kConcurrentReads = 3;
+
 // The whole file, or a null array when the host cannot read it.
 QByteArray readThroughHost(CommandBus& bus, const QString& path)
 {
+    static QSemaphore reads(kConcurrentReads);
+    reads.acquire();
+    const QSemaphoreReleaser reading(reads);
     Json args = Json::object();
     args["path"] = path.toStdString();
     const BusResult result = bus.invoke(QStringLiteral("read_file_bytes"), BusPayload::json(std::move(args))).result();
