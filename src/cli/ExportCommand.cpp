@@ -1,13 +1,11 @@
 #include "ExportCommand.h"
 
+#include "ProjectFileInput.h"
 #include "Profile.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"
-#include "document/ProjectFile.h"
-#include "files/NativeFile.h"
 #include "files/PathNames.h"
-#include "output/ExportFileName.h"
 #include "output/ExportRun.h"
 #include "ui/Theme.h"
 
@@ -130,21 +128,13 @@ std::optional<Arguments> parse(const QStringList& args, int& status)
 
 std::optional<Album> readAlbum(const QString& path, QString& error)
 {
-    NativeFile file = NativeFile::open(path, NativeFile::Mode::Read, &error);
-    const auto size = file.isOpen() ? file.size(&error) : std::nullopt;
-    if (!size) {
+    std::optional<ProjectFileInput> input = openProjectFile(path, error);
+    if (!input) {
         error = QStringLiteral("%1: %2").arg(QString::fromLatin1(kInvalidProjectFileText), error);
         return std::nullopt;
     }
-    const ProjectFileReader read = [&file](std::uint64_t n) -> Bytes {
-        std::vector<std::uint8_t> bytes(n);
-        const QString failure = file.readExact(reinterpret_cast<char*>(bytes.data()), qint64(n));
-        if (!failure.isEmpty())
-            throw ProjectFileError(kInvalidProjectFileText);
-        return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    };
     try {
-        ProjectFileContents contents = readProjectFile(read, *size);
+        ProjectFileContents contents = readProjectFile(input->reader(), input->size);
         return Album{std::move(contents.settings), std::move(contents.photos), std::move(contents.spreads)};
     } catch (const ProjectFileError& failure) {
         error = QString::fromUtf8(failure.what());

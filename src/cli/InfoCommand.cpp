@@ -1,7 +1,6 @@
 #include "InfoCommand.h"
 
-#include "document/ProjectFile.h"
-#include "files/NativeFile.h"
+#include "ProjectFileInput.h"
 
 #include <cstdio>
 
@@ -47,22 +46,14 @@ int runInfo(const QStringList& args)
         return 2;
     }
     QString error;
-    NativeFile file = NativeFile::open(args[0], NativeFile::Mode::Read, &error);
-    const auto size = file.isOpen() ? file.size(&error) : std::nullopt;
-    if (!size) {
+    std::optional<ProjectFileInput> input = openProjectFile(args[0], error);
+    if (!input) {
         std::fprintf(stderr, "%s: %s\n", kInvalidProjectFileText, qPrintable(error));
         return 1;
     }
-    const ProjectFileReader read = [&file](std::uint64_t n) -> Bytes {
-        std::vector<std::uint8_t> bytes(n);
-        const QString failure = file.readExact(reinterpret_cast<char*>(bytes.data()), qint64(n));
-        if (!failure.isEmpty())
-            throw ProjectFileError(kInvalidProjectFileText);
-        return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    };
     try {
         // Photo data is checked against the file's size, not read.
-        const ProjectFileLayout layout = readProjectFileLayout(read, *size, false);
+        const ProjectFileLayout layout = readProjectFileLayout(input->reader(), input->size, false);
         const std::string text = describe(layout).dump(-1, ' ', false, Json::error_handler_t::replace);
         std::printf("%s\n", text.c_str());
         return 0;

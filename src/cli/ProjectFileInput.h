@@ -1,0 +1,24 @@
+#pragma once
+// A .album project file opened for the tool's commands: its size and a reader that gives the
+// codec exactly the bytes it asks for.
+
+#include "document/ProjectFile.h"
+#include "files/NativeFile.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quillory::cli {
+
+struct ProjectFileInput {
+    NativeFile file;
+    std::uint64_t size = 0;
+    // Reads from `file`; a short read throws ProjectFileError("Invalid project file").
+    ProjectFileReader reader();
+};
+
+// None, with the system's error text, when the file cannot be opened.
+std::optional<ProjectFileInput> openProjectFile(const QString& path, QString& error);
+
+} // namespace quillory::cli
