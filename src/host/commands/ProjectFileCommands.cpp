@@ -60,6 +60,28 @@ QString openSaveChannel(HostContext& host, const QString& path)
     return {};
 }
 
+// A command that asks for a file to save to and opens the save channel on it: null when the
+// dialog was cancelled, else `answer` of the chosen path.
+CommandBus::Handler beginSave(HostContext& host, FileTypeFilter filter, QString extension,
+                              std::function<Json(const QString&)> answer)
+{
+    return [&host, filter, extension, answer](const BusRequest& request) -> CommandBus::Prepared {
+        CommandArguments args(request.name, request.payload);
+        const QString defaultName = args.text("defaultName");
+        if (!args.ok())
+            return args.failure();
+        return [&host, filter, extension, answer, defaultName]() -> BusResult {
+            const auto chosen = host.dialogs.saveFile(defaultName, filter, extension);
+            if (!chosen)
+                return BusResult::null();
+            const QString error = openSaveChannel(host, *chosen);
+            if (!error.isEmpty())
+                return BusResult::failure(error);
+            return BusResult::value(answer(*chosen));
+        };
+    };
+}
+
 } // namespace
 
 void registerProjectFileCommands(CommandBus& bus)
@@ -67,40 +89,14 @@ void registerProjectFileCommands(CommandBus& bus)
     HostContext& host = bus.context();
     using Runs = CommandBus::Runs;
 
-    bus.add(QStringLiteral("begin_save"), Runs::Background, [&host](const BusRequest& request) -> CommandBus::Prepared {
-        CommandArguments args(request.name, request.payload);
-        const QString defaultName = args.text("defaultName");
-        if (!args.ok())
-            return args.failure();
-        return [&host, defaultName]() -> BusResult {
-            const auto chosen = host.dialogs.saveFile(defaultName, kProjectFiles, QStringLiteral("album"));
-            if (!chosen)
-                return BusResult::null();
-            const QString error = openSaveChannel(host, *chosen);
-            if (!error.isEmpty())
-                return BusResult::failure(error);
-            return BusResult::value(chosenStem(*chosen).toStdString());
-        };
-    });
+    bus.add(QStringLiteral("begin_save"), Runs::Background,
+            beginSave(host, kProjectFiles, QStringLiteral("album"), [](const QString& chosen) { return Json(chosenStem(chosen).toStdString()); }));
 
     // An exported PDF travels through the same save channel as a project file (write_chunk,
     // end_save), so it too replaces its destination only once it is complete. Answers the
     // chosen path, or null when the dialog was cancelled.
-    bus.add(QStringLiteral("begin_pdf_save"), Runs::Background, [&host](const BusRequest& request) -> CommandBus::Prepared {
-        CommandArguments args(request.name, request.payload);
-        const QString defaultName = args.text("defaultName");
-        if (!args.ok())
-            return args.failure();
-        return [&host, defaultName]() -> BusResult {
-            const auto chosen = host.dialogs.saveFile(defaultName, kPdfFiles, QStringLiteral("pdf"));
-            if (!chosen)
-                return BusResult::null();
-            const QString error = openSaveChannel(host, *chosen);
-            if (!error.isEmpty())
-                return BusResult::failure(error);
-            return BusResult::value(chosen->toStdString());
-        };
-    });
+    bus.add(QStringLiteral("begin_pdf_save"), Runs::Background,
+            beginSave(host, kPdfFiles, QStringLiteral("pdf"), [](const QString& chosen) { return Json(chosen.toStdString()); }));
 
     // Drops the open save: its destination keeps what it held. For a save that failed
     // before it was complete; end_save would keep the part written.
