@@ -83,8 +83,8 @@ protected:
         cover->isCoverKey = true;
         cover->cover.backImage = thumbOnly;
         cover->cover.title = "Trip";
-        album.spreads = SpreadList(std::vector<SpreadRef>{cover, spread({frame("l-1", 0, 0, 100, 100, held)}, {}, "a"),
-                                                          spread({}, {frame("r-1", 0, 0, 100, 100, linked)}, "b")});
+        album.spreads = SpreadList(std::vector<SpreadRef>{cover, spread({frameAt("l-1", 0, 0, 100, 100, held)}, {}, "a"),
+                                                          spread({}, {frameAt("r-1", 0, 0, 100, 100, linked)}, "b")});
         const std::vector<Bytes> originals{held->file, nullptr, nullptr};
         QFile file(path(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));

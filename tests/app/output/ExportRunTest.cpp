@@ -53,7 +53,7 @@ protected:
         album.photos = PhotoList(std::vector<PhotoRef>{red});
         std::vector<SpreadRef> list;
         for (int i = 0; i < spreads; ++i)
-            list.push_back(spread({frame("l-1", 0, 0, 100, 100, red)}, {}, "s" + std::to_string(i)));
+            list.push_back(spread({frameAt("l-1", 0, 0, 100, 100, red)}, {}, "s" + std::to_string(i)));
         album.spreads = SpreadList(std::move(list));
         return album;
     }
@@ -282,8 +282,8 @@ TEST_F(ExportRunTest, OriginalsAreDrawnWhenTheHostCanReadThem)
     album.settings = squareAlbum();
     album.photos = PhotoList(std::vector<PhotoRef>{fromDisk, missing, broken, held});
     album.spreads = SpreadList(std::vector<SpreadRef>{spread(
-        {frame("l-1", 0, 0, 50, 100, fromDisk), frame("l-2", 50, 0, 50, 100, missing)},
-        {frame("r-1", 0, 0, 50, 100, broken), frame("r-2", 50, 0, 50, 100, held)})});
+        {frameAt("l-1", 0, 0, 50, 100, fromDisk), frameAt("l-2", 50, 0, 50, 100, missing)},
+        {frameAt("r-1", 0, 0, 50, 100, broken), frameAt("r-2", 50, 0, 50, 100, held)})});
     dialogs.answer({exportFolder()});
     ExportOptions options;
     options.dpi = 100;
@@ -305,8 +305,8 @@ TEST_F(ExportRunTest, LowResolutionPhotosAreReported)
     Album album = plainAlbum(1);
     album.photos = PhotoList(std::vector<PhotoRef>{small, large});
     album.spreads = SpreadList(std::vector<SpreadRef>{
-        spread({frame("l-1", 0, 0, 100, 100, large)}, {}, "a"),
-        spread({frame("l-1", 0, 0, 50, 50), frame("l-2", 0, 0, 100, 100, large)}, {frame("r-1", 0, 0, 100, 100, small)}, "b")});
+        spread({frameAt("l-1", 0, 0, 100, 100, large)}, {}, "a"),
+        spread({frameAt("l-1", 0, 0, 50, 50), frameAt("l-2", 0, 0, 100, 100, large)}, {frameAt("r-1", 0, 0, 100, 100, small)}, "b")});
     dialogs.answer({exportFolder()});
     ExportOptions options;
     options.dpi = 100;

@@ -1,9 +1,10 @@
 #pragma once
-// Albums, photos and pictures for the output tests: solid and patterned pictures, frames
-// and spreads, and pixel sampling of rendered canvases.
+// Albums, photos and pictures for the output tests: solid and patterned pictures, spreads
+// on white pages (frames come from frameAt), and pixel sampling of rendered canvases.
 
 #include "document/Album.h"
 #include "output/RenderPictures.h"
+#include "session/SpreadBuilders.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -58,18 +59,6 @@ inline PhotoRef picturedPhoto(const std::string& id, const QImage& picture)
     photo->aspectRatio = double(picture.width()) / picture.height();
     photo->url.bytes = bytesOf(encodedPicture(picture));
     return photo;
-}
-
-inline SlotRef frame(const std::string& id, double x, double y, double w, double h, PhotoRef photo = nullptr)
-{
-    auto f = std::make_shared<Slot>();
-    f->id = id;
-    f->x = x;
-    f->y = y;
-    f->w = w;
-    f->h = h;
-    f->image = std::move(photo);
-    return f;
 }
 
 inline SlotRef withCrop(SlotRef original, Point crop)

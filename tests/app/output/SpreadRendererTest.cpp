@@ -47,7 +47,7 @@ TEST(SpreadRenderer, RightPageFramesStartAtTheCrease)
     const PhotoRef red = picturedPhoto("red", solidPicture(300, 600, kRed));
     RenderPictures pictures;
     pictures.insert(*red, solidPicture(300, 600, kRed));
-    const SlotRef right = frame("r-1", 50, 0, 50, 100, red);
+    const SlotRef right = frameAt("r-1", 50, 0, 50, 100, red);
     EXPECT_EQ(framePixelRect(*right, true, QSize(6000, 3000)), QRectF(4500, 0, 1500, 3000));
 
     const QImage canvas = render(spread({}, {right}), squareAlbum(), pictures);
@@ -66,7 +66,7 @@ TEST(SpreadRenderer, CropMovesThePhotoByLayoutUnits)
     const PhotoRef photo = picturedPhoto("p", halves);
     RenderPictures pictures;
     pictures.insert(*photo, halves);
-    const SlotRef whole = frame("l-1", 0, 0, 100, 100, photo);
+    const SlotRef whole = frameAt("l-1", 0, 0, 100, 100, photo);
 
     const QImage plain = render(spread({whole}, {}), squareAlbum(), pictures);
     EXPECT_TRUE(colourNear(plain, 1490, 1500, kRed));
@@ -98,7 +98,7 @@ TEST(SpreadRenderer, CornerRadiusIsLimitedByHalfTheFrame)
     const PhotoRef red = picturedPhoto("red", solidPicture(200, 300, kRed));
     RenderPictures pictures;
     pictures.insert(*red, solidPicture(200, 300, kRed));
-    const SlotRef f = frame("l-1", 10, 10, 200.0 / 30, 10, red);
+    const SlotRef f = frameAt("l-1", 10, 10, 200.0 / 30, 10, red);
     const QImage canvas = render(spread({f}, {}), settings, pictures);
     EXPECT_TRUE(colourNear(canvas, 315, 315, kWhite)) << "outside the corner's circle";
     EXPECT_TRUE(colourNear(canvas, 340, 340, kRed));
@@ -108,7 +108,7 @@ TEST(SpreadRenderer, CornerRadiusIsLimitedByHalfTheFrame)
 
 TEST(SpreadRenderer, EmptyFramesAreOutlinedAndNotNumbered)
 {
-    const SlotRef empty = frame("l-1", 10, 10, 30, 30);
+    const SlotRef empty = frameAt("l-1", 10, 10, 30, 30);
     const QImage canvas = render(spread({empty}, {}), squareAlbum(), RenderPictures(), true);
     const QColor outline(0xdd, 0xdd, 0xdd);
     EXPECT_TRUE(colourNear(canvas, 299, 700, outline, 2));
@@ -146,9 +146,9 @@ TEST(SpreadRenderer, PhotoNumbersCountPhotoFramesPerSpread)
     pictures.insert(*b, solidPicture(40, 40, kBlue));
     // Left: two photos and an empty frame between them; right: one photo whose picture
     // did not load, which still gets its number.
-    const SpreadRef first = spread({frame("l-1", 0, 0, 50, 50, a), frame("l-2", 50, 0, 50, 50), frame("l-3", 0, 50, 50, 50, b)},
-                                   {frame("r-1", 10, 10, 50, 50, unloaded)});
-    const SpreadRef second = spread({}, {frame("r-1", 10, 10, 50, 50, b)}, "s2");
+    const SpreadRef first = spread({frameAt("l-1", 0, 0, 50, 50, a), frameAt("l-2", 50, 0, 50, 50), frameAt("l-3", 0, 50, 50, 50, b)},
+                                   {frameAt("r-1", 10, 10, 50, 50, unloaded)});
+    const SpreadRef second = spread({}, {frameAt("r-1", 10, 10, 50, 50, b)}, "s2");
     const AlbumSettings settings = squareAlbum();
 
     const QImage numbered = render(first, settings, pictures, true, 100);
@@ -169,7 +169,7 @@ TEST(SpreadRenderer, RotatedAndMirroredPhotosStillCoverTheirFrames)
     const PhotoRef photo = picturedPhoto("p", halves);
     RenderPictures pictures;
     pictures.insert(*photo, halves);
-    auto turned = std::make_shared<Slot>(*frame("l-1", 10, 10, 40, 20, photo));
+    auto turned = std::make_shared<Slot>(*frameAt("l-1", 10, 10, 40, 20, photo));
     turned->rotation = 10;
     const QImage canvas = render(spread({turned}, {}), squareAlbum(), pictures);
     const QRectF rect = framePixelRect(*turned, false, canvas.size());
@@ -179,7 +179,7 @@ TEST(SpreadRenderer, RotatedAndMirroredPhotosStillCoverTheirFrames)
         EXPECT_NE(c, QColor(kWhite)) << corner.x() << "," << corner.y();
     }
 
-    auto mirrored = std::make_shared<Slot>(*frame("l-1", 0, 0, 50, 50, photo));
+    auto mirrored = std::make_shared<Slot>(*frameAt("l-1", 0, 0, 50, 50, photo));
     mirrored->flipH = true;
     const QImage flipped = render(spread({mirrored}, {}), squareAlbum(), pictures);
     EXPECT_TRUE(colourNear(flipped, 100, 700, kBlue));
@@ -216,7 +216,7 @@ TEST(SpreadRenderer, LargePicturesAreReducedWithoutAliasing)
     RenderPictures pictures;
     pictures.insert(*photo, stripes);
     // 700 × 700 pixels on a 100-dpi canvas: a reduction by 3.43.
-    const SlotRef f = frame("l-1", 0, 0, 70, 70, photo);
+    const SlotRef f = frameAt("l-1", 0, 0, 70, 70, photo);
     const QImage canvas = render(spread({f}, {}), squareAlbum(), pictures, false, 100);
     EXPECT_LT(redDeviation(canvas, QRect(50, 50, 600, 600)), 6.0);
     EXPECT_NEAR(qRed(canvas.pixel(350, 350)), 128, 12);
