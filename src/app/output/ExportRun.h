@@ -1,9 +1,9 @@
 #pragma once
 // One export of the album into files: the spreads to export, their pictures prepared once,
 // then either one image file per spread written into a folder the user chooses, or one PDF
-// written page by page to a file the user chooses. Each spread is drawn, encoded and
-// written before the next one is drawn, while the next spread's pictures are decoded on
-// the other processors; only one canvas exists at a time.
+// written page by page to a file the user chooses. Each spread is drawn band by band into
+// its encoder (no whole canvas exists, except for PNG) and written before the next one is
+// drawn; its pictures are decoded beside the painter, and the next spread's are begun.
 //
 // The run talks to the host only through the command bus and waits for its answers, so it
 // runs on a thread of its own, never on the GUI thread.
