@@ -140,24 +140,24 @@ TEST(HostileImageTest, GifRowsMatchQtsReader)
             indexes[i] = uchar((i * 7 / 5) % 4);
         return indexes;
     };
-    const auto spec = [&](QSize screen, QRect frame, int transparent, bool interlaced) {
-        return GifSpec{screen, frame, palette, 3, transparent, interlaced, pattern(frame.size())};
+    const auto gifOf = [&](QSize screen, QRect frame, int transparent, bool interlaced) {
+        return GifPicture{screen, frame, palette, 3, transparent, interlaced, pattern(frame.size())};
     };
-    const struct { const char* name; GifSpec gif; } cases[] = {
-        {"whole screen", spec({21, 13}, {0, 0, 21, 13}, -1, false)},
-        {"transparent colour", spec({21, 13}, {0, 0, 21, 13}, 2, false)},
-        {"frame inside the screen", spec({30, 20}, {5, 4, 11, 9}, -1, false)},
-        {"frame inside the screen, transparent", spec({30, 20}, {5, 4, 11, 9}, 1, false)},
-        {"interlaced", spec({21, 19}, {0, 0, 21, 19}, -1, true)},
-        {"frame past the screen's edges", spec({20, 12}, {12, 6, 15, 11}, -1, false)},
-        {"interlaced frame past the edges", spec({20, 12}, {12, 6, 15, 11}, -1, true)},
+    const struct { const char* name; GifPicture gif; } cases[] = {
+        {"whole screen", gifOf({21, 13}, {0, 0, 21, 13}, -1, false)},
+        {"transparent colour", gifOf({21, 13}, {0, 0, 21, 13}, 2, false)},
+        {"frame inside the screen", gifOf({30, 20}, {5, 4, 11, 9}, -1, false)},
+        {"frame inside the screen, transparent", gifOf({30, 20}, {5, 4, 11, 9}, 1, false)},
+        {"interlaced", gifOf({21, 19}, {0, 0, 21, 19}, -1, true)},
+        {"frame past the screen's edges", gifOf({20, 12}, {12, 6, 15, 11}, -1, false)},
+        {"interlaced frame past the edges", gifOf({20, 12}, {12, 6, 15, 11}, -1, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray file = gifFile(c.gif);
         const DecodedImage ours = decodeImage(file, 1000);
         ASSERT_TRUE(ours.error.isEmpty()) << ours.error.toStdString();
-        GifSpec sequential = c.gif;
+        GifPicture sequential = c.gif;
         sequential.interlaced = false;
         const QImage qt = decode(gifFile(sequential));
         ASSERT_EQ(ours.image.size(), qt.size());
@@ -239,7 +239,7 @@ TEST(HostileImageTest, DataEndingEarlyIsShownAndSaidSo)
     const QByteArray png = encodeWithQt(photo, "png");
     const qsizetype secondData = png.indexOf("IDAT", png.indexOf("IDAT") + 4) - 4;
     ASSERT_GT(secondData, 0) << "the image data spans several chunks";
-    GifSpec gif{{64, 48}, {0, 0, 64, 48}, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 0, -1, false, {}};
+    GifPicture gif{{64, 48}, {0, 0, 64, 48}, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 0, -1, false, {}};
     for (int i = 0; i < 64 * 48; ++i)
         gif.indexes.push_back(uchar((i * 31 / 7) % 2));
     const QByteArray gifBytes = gifFile(gif);

@@ -245,26 +245,26 @@ int appendGifBytes(GifFileType* gif, const GifByteType* data, int length)
 }
 } // namespace
 
-QByteArray gifFile(const GifSpec& spec)
+QByteArray gifFile(const GifPicture& picture)
 {
     QByteArray bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(&bytes, appendGifBytes, &error);
     std::vector<GifColorType> colors;
-    for (const QRgb rgb : spec.palette)
+    for (const QRgb rgb : picture.palette)
         colors.push_back(GifColorType{GifByteType(qRed(rgb)), GifByteType(qGreen(rgb)), GifByteType(qBlue(rgb))});
     ColorMapObject* map = GifMakeMapObject(int(colors.size()), colors.data());
     EGifSetGifVersion(gif, true);
-    bool ok = EGifPutScreenDesc(gif, spec.screen.width(), spec.screen.height(), 8, spec.background, map) == GIF_OK;
-    if (spec.transparent >= 0) {
-        const GifByteType control[4] = {1, 0, 0, GifByteType(spec.transparent)};
+    bool ok = EGifPutScreenDesc(gif, picture.screen.width(), picture.screen.height(), 8, picture.background, map) == GIF_OK;
+    if (picture.transparent >= 0) {
+        const GifByteType control[4] = {1, 0, 0, GifByteType(picture.transparent)};
         ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK;
     }
-    const QRect& f = spec.frame;
-    ok = ok && EGifPutImageDesc(gif, f.x(), f.y(), f.width(), f.height(), spec.interlaced, nullptr) == GIF_OK;
+    const QRect& f = picture.frame;
+    ok = ok && EGifPutImageDesc(gif, f.x(), f.y(), f.width(), f.height(), picture.interlaced, nullptr) == GIF_OK;
     // An interlaced frame is written in its four passes.
     std::vector<int> order;
-    if (spec.interlaced) {
+    if (picture.interlaced) {
         for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
             for (int y = start; y < f.height(); y += step)
                 order.push_back(y);
@@ -273,7 +273,7 @@ QByteArray gifFile(const GifSpec& spec)
             order.push_back(y);
     }
     for (const int y : order) {
-        auto* line = const_cast<GifPixelType*>(spec.indexes.data() + size_t(y) * size_t(f.width()));
+        auto* line = const_cast<GifPixelType*>(picture.indexes.data() + size_t(y) * size_t(f.width()));
         ok = ok && EGifPutLine(gif, line, f.width()) == GIF_OK;
     }
     ok = EGifCloseFile(gif, &error) == GIF_OK && ok;

@@ -50,7 +50,7 @@ QByteArray interlacedPng(const QImage& image);
 
 // A GIF of one frame, written by giflib. `indexes` holds the frame's palette indexes, row by
 // row, in the order shown (the writer interlaces them).
-struct GifSpec {
+struct GifPicture {
     QSize screen;
     QRect frame;
     QList<QRgb> palette;        // the global colour table: 2, 4, ... 256 entries
@@ -59,6 +59,6 @@ struct GifSpec {
     bool interlaced = false;
     std::vector<uchar> indexes;
 };
-QByteArray gifFile(const GifSpec& spec);
+QByteArray gifFile(const GifPicture& picture);
 
 } // namespace quillory::imaging::testing
