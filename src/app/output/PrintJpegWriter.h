@@ -3,10 +3,7 @@
 // are compressed as they come, so the whole canvas never needs to exist. Baseline, 4:4:4
 // (no chroma subsampling), the accurate integer DCT, the standard tables scaled by the
 // quality, and the JFIF density in dots per inch. Rows are read straight from the
-// painter's 32-bit pixels.
-//
-// (The rendition encoder is built for speed on small copies: the fast DCT, RGBX rows. Print
-// files keep the accurate DCT, whose difference shows at the top qualities.)
+// painter's 32-bit pixels, through the host's row encoder.
 
 #include <QByteArray>
 #include <QImage>

@@ -2,7 +2,6 @@
 
 #include "bus/CommandArguments.h"
 #include "bus/CommandBus.h"
-#include "files/SystemPath.h"
 #include "imaging/RenditionService.h"
 
 namespace quillory {
@@ -19,9 +18,6 @@ void registerRenditionCommands(CommandBus& bus)
         const std::uint32_t displayMax = args.u32("displayMax");
         if (!args.ok())
             return args.failure();
-        QString pathError;
-        if (!systemPath(path, &pathError))
-            return BusResult::failure(pathError);
         const QString cache = host.renditionCacheFolder;
         return [path, thumbMax, displayMax, cache]() -> BusResult {
             imaging::RenditionResult result = imaging::importRenditionsFromPath(path, thumbMax, displayMax, cache);

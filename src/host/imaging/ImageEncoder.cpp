@@ -1,6 +1,7 @@
 #include "imaging/ImageEncoder.h"
 
 #include <QBuffer>
+#include <QSysInfo>
 #include <QImageWriter>
 
 #include <csetjmp>
@@ -104,7 +105,7 @@ struct JpegRowEncoder::Compressor {
             jpeg_destroy_compress(&info);
     }
 
-    bool start(QSize size, int quality)
+    bool start(QSize size, const JpegSettings& settings)
     {
         info.err = jpeg_std_error(&errors.base);
         errors.base.error_exit = jumpBack;
@@ -123,15 +124,24 @@ struct JpegRowEncoder::Compressor {
         info.image_width = JDIMENSION(size.width());
         info.image_height = JDIMENSION(size.height());
         info.input_components = 4;
-        info.in_color_space = hasAlpha(layout) ? JCS_EXT_RGBA : JCS_EXT_RGBX;  // grey is widened
+        if (settings.qtPixelWords)  // 0xAARRGGBB words: B, G, R, A in memory on little-endian machines
+            info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+        else
+            info.in_color_space = hasAlpha(layout) ? JCS_EXT_RGBA : JCS_EXT_RGBX;  // grey is widened
         jpeg_set_defaults(&info);
         jpeg_set_colorspace(&info, JCS_YCbCr);
-        jpeg_set_quality(&info, quality, TRUE);  // baseline tables scaled by the quality
+        jpeg_set_quality(&info, settings.quality, TRUE);  // baseline tables scaled by the quality
         for (int c = 0; c < info.num_components; ++c) {
             info.comp_info[c].h_samp_factor = 1;
             info.comp_info[c].v_samp_factor = 1;
         }
-        info.dct_method = JDCT_IFAST;
+        info.dct_method = settings.accurateDct ? JDCT_ISLOW : JDCT_IFAST;
+        if (settings.dotsPerInch > 0) {
+            info.write_JFIF_header = TRUE;
+            info.density_unit = 1;
+            info.X_density = UINT16(settings.dotsPerInch);
+            info.Y_density = UINT16(settings.dotsPerInch);
+        }
         jpeg_start_compress(&info, TRUE);
         return true;
     }
@@ -162,10 +172,15 @@ struct JpegRowEncoder::Compressor {
 };
 
 JpegRowEncoder::JpegRowEncoder(QSize size, PixelLayout layout, int quality)
+    : JpegRowEncoder(size, layout, JpegSettings{quality})
+{
+}
+
+JpegRowEncoder::JpegRowEncoder(QSize size, PixelLayout layout, const JpegSettings& settings)
     : compressor_(std::make_unique<Compressor>())
 {
     Compressor& c = *compressor_;
-    c.layout = layout;
+    c.layout = settings.qtPixelWords ? PixelLayout::Rgbx : layout;
     c.height = size.height();
     try {
         // Room for a photo's usual size; pages past what is written stay untouched.
@@ -176,7 +191,8 @@ JpegRowEncoder::JpegRowEncoder(QSize size, PixelLayout layout, int quality)
         c.error = outOfMemoryText();
         return;
     }
-    c.start(size, quality);
+    if (!c.start(size, settings) && c.error.isEmpty())
+        c.error = QStringLiteral("the encoder could not start");
 }
 
 JpegRowEncoder::~JpegRowEncoder() = default;

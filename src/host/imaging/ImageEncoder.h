@@ -19,11 +19,24 @@ struct EncodedImage {
     QString error;
 };
 
+// How a JPEG is written beyond its quality. Renditions keep the defaults (the fast DCT suits
+// small copies); print files take the accurate DCT, whose difference shows at the top
+// qualities, and record their density.
+struct JpegSettings {
+    int quality = 90;
+    bool accurateDct = false;
+    int dotsPerInch = 0;       // 0 records no density
+    // Rows are Qt's 32-bit words (Format_RGB32 / ARGB32), read as they lie in memory; the
+    // layout is then not used.
+    bool qtPixelWords = false;
+};
+
 // Takes the rows of a picture of `size` in any layout (grey is written as colour, alpha is
 // dropped) and encodes them as they come.
 class JpegRowEncoder final : public RowSink {
 public:
     JpegRowEncoder(QSize size, PixelLayout layout, int quality);
+    JpegRowEncoder(QSize size, PixelLayout layout, const JpegSettings& settings);
     ~JpegRowEncoder() override;
     void takeRow(const std::uint8_t* row) override;
     // The encoded file once every row has arrived, else the error text.

@@ -92,9 +92,11 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
                                          const QString& cacheFolder)
 {
     RenditionResult result;
-    const QByteArray givenPath = systemPath(path).value_or(QByteArray());
+    const auto givenPath = systemPath(path, &result.error);
+    if (!givenPath)
+        return result;
     SourceStamp stamp;
-    stamp.canonicalPath = canonicalPath(givenPath);
+    stamp.canonicalPath = canonicalPath(*givenPath);
     if (!readStamp(stamp.canonicalPath, stamp, result.error))
         return result;
 
