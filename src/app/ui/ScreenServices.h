@@ -1,0 +1,24 @@
+#pragma once
+// What the window's screens work with: the session, the preferences, and the machinery over
+// the host's command bus. Tests may leave the bus-backed parts out; a screen then leaves out
+// the controls that need them.
+
+namespace quillory {
+
+class AlbumExport;
+class CommandBus;
+class DesignerSession;
+class PhotoImages;
+class PhotoServices;
+class Preferences;
+
+struct ScreenServices {
+    DesignerSession& session;
+    Preferences& preferences;
+    PhotoImages& images;
+    CommandBus* bus = nullptr;         // host requests (export, files)
+    PhotoServices* photos = nullptr;   // imports, the image pipeline, display copies
+    AlbumExport* exporter = nullptr;   // the window's export runs
+};
+
+} // namespace quillory

@@ -1,0 +1,234 @@
+#include "ui/common/PhotoImages.h"
+
+#include "session/DisplayLoader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+namespace quillory {
+namespace {
+
+// Display copies larger than this on their long side are decoded reduced: no screen shows more.
+constexpr int kLargestDecodedSide = 2560;
+constexpr int kDecodeThreads = 2;
+
+QImage decodeSource(const ImageSource& source)
+{
+    QImageReader reader;
+    QBuffer buffer;
+    if (source.bytes && !source.bytes->empty()) {
+        buffer.setData(reinterpret_cast<const char*>(source.bytes->data()), qsizetype(source.bytes->size()));
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    } else if (!source.path.empty()) {
+        reader.setFileName(QString::fromStdString(source.path));
+    } else {
+        return {};
+    }
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > kLargestDecodedSide)
+        reader.setScaledSize(size.scaled(kLargestDecodedSide, kLargestDecodedSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // The screens draw premultiplied pictures fastest.
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+qint64 costOf(const QImage& image)
+{
+    return image.isNull() ? 0 : image.sizeInBytes();
+}
+
+} // namespace
+
+struct PhotoImages::State {
+    struct Entry {
+        QImage picture[2];
+        bool queued[2] = {false, false};
+        std::list<std::string>::iterator use;
+    };
+    struct Job {
+        std::string id;
+        Quality quality;
+        ImageSource source;
+    };
+
+    DisplayLoader* loader = nullptr;
+    qint64 budget = 0;
+    qint64 held = 0;
+    std::unordered_map<std::string, Entry> entries;
+    std::list<std::string> recency; // most recently used first
+    std::vector<Job> waiting;       // newest last: what was asked for last is on screen now
+    int running = 0;
+    QThreadPool pool;
+    // Bumped by forget(): results of decodes started before it are dropped.
+    std::unordered_map<std::string, int> generation;
+};
+
+PhotoImages::PhotoImages(DisplayLoader* loader, qint64 budgetBytes, QObject* parent)
+    : QObject(parent)
+    , state_(std::make_unique<State>())
+{
+    state_->loader = loader;
+    state_->budget = budgetBytes;
+    state_->pool.setMaxThreadCount(kDecodeThreads);
+}
+
+PhotoImages::~PhotoImages()
+{
+    state_->waiting.clear();
+    state_->pool.waitForDone();
+}
+
+QImage PhotoImages::peek(const std::string& photoId, Quality wanted) const
+{
+    const auto it = state_->entries.find(photoId);
+    if (it == state_->entries.end())
+        return {};
+    const auto& e = it->second;
+    if (wanted == Quality::Display && !e.picture[int(Quality::Display)].isNull())
+        return e.picture[int(Quality::Display)];
+    return e.picture[int(Quality::Thumbnail)];
+}
+
+QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
+{
+    if (!photo)
+        return {};
+    State& s = *state_;
+    auto [it, inserted] = s.entries.try_emplace(photo->id);
+    State::Entry& e = it->second;
+    if (inserted) {
+        s.recency.push_front(photo->id);
+        e.use = s.recency.begin();
+    } else {
+        s.recency.splice(s.recency.begin(), s.recency, e.use);
+    }
+
+    auto queue = [&](Quality q, ImageSource source) {
+        e.queued[int(q)] = true;
+        s.waiting.push_back({photo->id, q, std::move(source)});
+    };
+
+    const int thumb = int(Quality::Thumbnail);
+    if (e.picture[thumb].isNull() && !e.queued[thumb]) {
+        if (photo->thumbBlob && !photo->thumbBlob->empty())
+            queue(Quality::Thumbnail, ImageSource{photo->thumbBlob, {}, 0});
+        else if (!photo->thumbUrl.empty())
+            queue(Quality::Thumbnail, photo->thumbUrl);
+        else if (wanted == Quality::Thumbnail && !photo->url.empty())
+            queue(Quality::Thumbnail, photo->url);
+    }
+    const int display = int(Quality::Display);
+    if (wanted == Quality::Display && e.picture[display].isNull() && !e.queued[display]) {
+        if (s.loader) {
+            if (const auto ready = s.loader->readyDisplayUrl(photo->id)) {
+                queue(Quality::Display, *ready);
+            } else {
+                e.queued[display] = true;
+                QPointer<PhotoImages> self(this);
+                const std::string id = photo->id;
+                s.loader->requestDisplay(photo, [self, id] {
+                    if (!self)
+                        return;
+                    State& st = *self->state_;
+                    const auto found = st.entries.find(id);
+                    const auto ready = st.loader->readyDisplayUrl(id);
+                    if (found == st.entries.end() || !ready)
+                        return;
+                    st.waiting.push_back({id, Quality::Display, *ready});
+                    self->pump();
+                });
+            }
+        } else if (photo->displayBlob && !photo->displayBlob->empty()) {
+            queue(Quality::Display, ImageSource{photo->displayBlob, {}, 0});
+        } else if (!photo->url.empty()) {
+            queue(Quality::Display, photo->url);
+        }
+    }
+    pump();
+
+    if (wanted == Quality::Display && !e.picture[display].isNull())
+        return e.picture[display];
+    return e.picture[thumb];
+}
+
+void PhotoImages::forget(const std::string& photoId)
+{
+    State& s = *state_;
+    ++s.generation[photoId];
+    const auto it = s.entries.find(photoId);
+    if (it == s.entries.end())
+        return;
+    s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]);
+    s.recency.erase(it->second.use);
+    s.entries.erase(it);
+    std::erase_if(s.waiting, [&](const State::Job& j) { return j.id == photoId; });
+    if (s.loader)
+        s.loader->forgetDisplay(photoId);
+}
+
+int PhotoImages::pendingDecodes() const
+{
+    return int(state_->waiting.size()) + state_->running;
+}
+
+void PhotoImages::pump()
+{
+    State& s = *state_;
+    while (s.running < kDecodeThreads && !s.waiting.empty()) {
+        State::Job job = std::move(s.waiting.back());
+        s.waiting.pop_back();
+        ++s.running;
+        const int generation = s.generation[job.id];
+        QPointer<PhotoImages> self(this);
+        QtConcurrent::run(&s.pool, [source = job.source] { return decodeSource(source); })
+            .then(this, [self, job, generation](QImage image) {
+                if (self)
+                    self->finish(job.id, job.quality, generation, std::move(image));
+            });
+    }
+}
+
+void PhotoImages::finish(const std::string& id, Quality quality, int generation, QImage image)
+{
+    State& s = *state_;
+    --s.running;
+    const auto it = s.entries.find(id);
+    if (it != s.entries.end() && s.generation[id] == generation) {
+        State::Entry& e = it->second;
+        e.queued[int(quality)] = false;
+        if (!image.isNull()) {
+            s.held += costOf(image) - costOf(e.picture[int(quality)]);
+            e.picture[int(quality)] = std::move(image);
+            trim(id);
+            Q_EMIT imageReady(QString::fromStdString(id));
+        }
+    }
+    pump();
+}
+
+void PhotoImages::trim(const std::string& keep)
+{
+    State& s = *state_;
+    while (s.held > s.budget && s.recency.size() > 1) {
+        const std::string victim = s.recency.back();
+        if (victim == keep)
+            break;
+        const auto it = s.entries.find(victim);
+        s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]);
+        s.recency.pop_back();
+        s.entries.erase(it);
+    }
+}
+
+} // namespace quillory

@@ -1,0 +1,57 @@
+#pragma once
+// Decoded pictures of pool photos for the screens: the thumbnail and the display copy of each
+// photo, decoded off the GUI thread and kept in a cache bounded by memory, by photo id.
+// Screens ask for the best picture they want and repaint when `imageReady` says a better one
+// has arrived. Lives on the GUI thread.
+
+#include "document/Album.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace quillory {
+
+class DisplayLoader;
+
+class PhotoImages : public QObject {
+    Q_OBJECT
+public:
+    enum class Quality { Thumbnail, Display };
+    // Decoded pictures are dropped, least recently used first, past this many bytes.
+    static constexpr qint64 kDefaultBudgetBytes = qint64(512) << 20;
+
+    // `loader` makes display copies on request; without one only the photo's own copies are
+    // decoded (its display bytes, else its thumbnail).
+    explicit PhotoImages(DisplayLoader* loader = nullptr, qint64 budgetBytes = kDefaultBudgetBytes,
+                         QObject* parent = nullptr);
+    ~PhotoImages() override;
+
+    // The best picture decoded now for `photo`, up to `wanted`: the display copy when wanted and
+    // decoded, else the thumbnail, else a null image. What is missing is queued (decoding, and
+    // for a display copy the display loader); `imageReady` follows when it arrives.
+    QImage best(const PhotoRef& photo, Quality wanted);
+    // The picture decoded now, without queuing anything.
+    QImage peek(const std::string& photoId, Quality wanted) const;
+    // Drops the photo's pictures (replaced or reloaded photos).
+    void forget(const std::string& photoId);
+    // Decodes waiting to start or running.
+    int pendingDecodes() const;
+
+Q_SIGNALS:
+    // A better picture of this photo is ready.
+    void imageReady(const QString& photoId);
+
+private:
+    void pump();
+    void finish(const std::string& id, Quality quality, int generation, QImage image);
+    // Drops least recently used pictures past the budget, never those of `keep`.
+    void trim(const std::string& keep);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace quillory
