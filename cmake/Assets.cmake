@@ -35,5 +35,6 @@ function(quillory_add_assets target)
   endforeach()
   qt_add_resources(${target} "quillory_icons" PREFIX "/icons" FILES ${QUILLORY_ICON_FILES})
   qt_add_resources(${target} "quillory_brand" PREFIX "/" BASE "${CMAKE_SOURCE_DIR}/assets"
-    FILES "${CMAKE_SOURCE_DIR}/assets/favicon.svg" "${CMAKE_SOURCE_DIR}/assets/style.qss")
+    FILES "${CMAKE_SOURCE_DIR}/assets/favicon.svg" "${CMAKE_SOURCE_DIR}/assets/style.qss"
+          "${CMAKE_SOURCE_DIR}/assets/brand-light.svg" "${CMAKE_SOURCE_DIR}/assets/brand-dark.svg")
 endfunction()
