@@ -10,6 +10,7 @@ file(GLOB QUILLORY_FONT_FILES "${QUILLORY_NODE_MODULES}/@fontsource/*/files/*-la
 list(SORT QUILLORY_FONT_FILES)
 
 # Only the icons the interface uses (assets/icons.txt, one lucide name per line).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/icons.txt")
 file(STRINGS "${CMAKE_SOURCE_DIR}/assets/icons.txt" QUILLORY_ICON_NAMES REGEX "^[a-z0-9-]+$")
 set(QUILLORY_ICON_FILES "")
 foreach(icon IN LISTS QUILLORY_ICON_NAMES)

@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/welcome/ChevronComboBox.h"
 #include "ui/welcome/FormatCard.h"
 #include "ui/welcome/NumberField.h"
 #include "session/DesignerSession.h"
@@ -130,7 +131,8 @@ NewAlbumForm::NewAlbumForm(DesignerSession& session, Preferences& preferences, Q
     auto* familyRow = new QHBoxLayout(familyGroup);
     familyRow->setContentsMargins(0, 0, 0, 0);
     familyRow->setSpacing(4);
-    familyInch_ = chip(QStringLiteral("US & Canada"), QStringLiteral("familyChipInch"), familyGroup);
+    familyInch_ = chip(QStringLiteral("US && Canada"), QStringLiteral("familyChipInch"), familyGroup);
+    familyInch_->setAccessibleName(QStringLiteral("US & Canada"));
     familyMetric_ = chip(QStringLiteral("Europe"), QStringLiteral("familyChipMetric"), familyGroup);
     familyRow->addWidget(familyInch_);
     familyRow->addWidget(familyMetric_);
@@ -152,7 +154,7 @@ NewAlbumForm::NewAlbumForm(DesignerSession& session, Preferences& preferences, Q
     column->addLayout(cards);
     column->addSpacing(4);
 
-    sizeList_ = new QComboBox(this);
+    sizeList_ = new ChevronComboBox(this);
     sizeList_->setObjectName(QStringLiteral("sizeList"));
     sizeList_->setAccessibleName(QStringLiteral("Album size"));
     sizeList_->setCursor(Qt::PointingHandCursor);
@@ -294,6 +296,7 @@ void NewAlbumForm::setTheme(ThemeName theme)
     theme_ = theme;
     for (FormatCard* card : formatCards_)
         card->setTheme(theme);
+    static_cast<ChevronComboBox*>(sizeList_)->setChevronColor(theme::color(theme, PaletteRole::TextSecondary));
 }
 
 void NewAlbumForm::syncChips()

@@ -57,7 +57,7 @@ void RecentProjectGrid::resizeEvent(QResizeEvent* event)
 // As many columns as fit at the smallest card width, then the cards widened to fill the row.
 void RecentProjectGrid::fitCardsToWidth()
 {
-    const int available = viewport()->width() - 2; // rounding room, so the last column never wraps
+    const int available = viewport()->width() - 12; // room for the view's own wrapping margin
     const int cell = RecentProjectCard::kMinWidthPx + kCellGapPx;
     const int columns = std::max(1, available / cell);
     const int width = std::max(RecentProjectCard::kMinWidthPx, available / columns - kCellGapPx);
@@ -147,6 +147,9 @@ void RecentProjectGrid::keyPressEvent(QKeyEvent* event)
 
 bool RecentProjectGrid::viewportEvent(QEvent* event)
 {
+    // The viewport also changes width when the scroll bar comes or goes.
+    if (event->type() == QEvent::Resize)
+        fitCardsToWidth();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());

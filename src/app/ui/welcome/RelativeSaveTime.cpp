@@ -28,10 +28,12 @@ QString relativeSaveTime(qint64 savedAt, qint64 now, const QLocale& locale)
         return QStringLiteral("Edited %1 day%2 ago").arg(days).arg(days == 1 ? QString() : QStringLiteral("s"));
     const QDate date = QDateTime::fromMSecsSinceEpoch(savedAt).toLocalTime().date();
     // The locale's numeric date, with the full year ("12/15/2026" rather than "12/15/26").
-    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // Without a real locale (the "C" locale) dates read as in the United States.
+    const QLocale dated = locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+    QString format = dated.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return QStringLiteral("Edited ") + locale.toString(date, format);
+    return QStringLiteral("Edited ") + dated.toString(date, format);
 }
 
 } // namespace quillory

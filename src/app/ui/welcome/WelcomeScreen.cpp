@@ -53,7 +53,7 @@ WelcomeScreen::WelcomeScreen(ScreenServices& services, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(24, 16, 24, 0);
+    root->setContentsMargins(24, 16, 24, 16);
     root->setSpacing(0);
 
     // Utility buttons at the upper right.

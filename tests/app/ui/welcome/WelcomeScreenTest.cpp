@@ -52,9 +52,16 @@ protected:
         session.reloadRecentProjects();
         settle();
         screen = std::make_unique<WelcomeScreen>(services);
+        showScreen();
+    }
+
+    void showScreen()
+    {
         screen->resize(1280, 860);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        screen->activateWindow();
+        QTest::qWaitForWindowActive(screen.get());
     }
 
     template <class T>
@@ -273,6 +280,7 @@ TEST_F(WelcomeScreenTest, FamilyAndUnitChoicesAreRememberedForTheNextForm)
 
     // The next form: metric presets shown in inches, square again.
     screen = std::make_unique<WelcomeScreen>(services);
+    showScreen();
     auto* list = child<QComboBox>("sizeList");
     EXPECT_EQ(list->currentText(), QStringLiteral("9.84 × 9.84 in (Spread: 19.69 × 9.84 in)")) << "25x25 cm";
     click("formatCardLandscape");
@@ -415,6 +423,7 @@ TEST_F(WelcomeScreenTest, TabFollowsTheFirstListingAndKeepsTheForm)
 {
     // Entered before the store's first listing has arrived: the form, then the recent list.
     screen = std::make_unique<WelcomeScreen>(services);
+    showScreen();
     EXPECT_EQ(screen->currentTab(), WelcomeScreen::Tab::NewAlbum);
     store.recent = {recent(QStringLiteral("Wedding"))};
     session.reloadRecentProjects();
