@@ -5,7 +5,9 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 
 
-.PHONY: setup build run test clean
+PREFIX ?= /usr/local
+
+.PHONY: setup build run test install clean
 
 setup:
 	scripts/setup
@@ -20,6 +22,10 @@ run: build
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
+
+# Binaries, desktop entry, MIME type and icons under $(PREFIX) (DESTDIR is honoured).
+install: build
+	cmake --install build/$(PRESET) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

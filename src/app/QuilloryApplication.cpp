@@ -2,6 +2,8 @@
 
 #include "AppInfo.h"
 #include "Profile.h"
+#include "StartupFile.h"
+#include "output/AlbumExport.h"
 #include "session/BusProjectFiles.h"
 #include "session/DesignerSession.h"
 #include "session/PhotoServices.h"
@@ -9,9 +11,12 @@
 #include "session/SqliteProjectStore.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
+#include "ui/GuardedApplication.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogProvider.h"
+#include "ui/ScreenServices.h"
 #include "ui/Theme.h"
+#include "ui/common/PhotoImages.h"
 
 #include <QApplication>
 #include <QFont>
@@ -31,7 +36,8 @@ int runApplication(int argc, char** argv)
         }
     }
 
-    QApplication app(argc, argv);
+    // A view that fails shows the error screen instead of ending the process.
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(appinfo::productName());
     QApplication::setApplicationDisplayName(appinfo::productName());
     QApplication::setApplicationVersion(appinfo::version());
@@ -57,11 +63,17 @@ int runApplication(int argc, char** argv)
     BusProjectFiles files(bus);
     DesignerSession session(store, files, preferences);
     PhotoServices photos(session, bus);
+    PhotoImages images(&photos.displayLoader());
+    AlbumExport exporter(session, bus);
+    ScreenServices services{session, preferences, images, &bus, &photos, &exporter};
 
-    MainWindow window(session);
+    MainWindow window(services);
     dialogs.setParentWindow(&window);
     window.show();
     session.start();
+    // A project file named on the command line opens as "Open project file…" would open it.
+    if (const auto file = projectFileArgument(arguments))
+        session.openFilePath(*file);
 
     // The last changes are written before the process ends.
     QObject::connect(&app, &QApplication::aboutToQuit, &session, [&session] { session.flushAutosave().waitForFinished(); });

@@ -101,9 +101,10 @@ FileSaveOutcome save(CommandBus& bus, const Album& album, bool light, const QStr
     return FileSaveOutcome{false, QString::fromStdString(chosen.json.get<std::string>())};
 }
 
-std::optional<Album> open(CommandBus& bus)
+// Reads the project file on the read channel `begin` opens: none when its dialog was cancelled.
+std::optional<Album> open(CommandBus& bus, const QString& begin, BusPayload beginArgs = {})
 {
-    const BusResult opened = call(bus, QStringLiteral("begin_open"));
+    const BusResult opened = call(bus, begin, std::move(beginArgs));
     if (opened.json.is_null())
         return std::nullopt;
     try {
@@ -143,7 +144,19 @@ QFuture<FileSaveOutcome> BusProjectFiles::saveToFile(const Album& album, bool li
 
 QFuture<std::optional<Album>> BusProjectFiles::openFile()
 {
-    return QtConcurrent::run(&pool_, [this] { return open(bus_); });
+    return QtConcurrent::run(&pool_, [this] { return open(bus_, QStringLiteral("begin_open")); });
+}
+
+QFuture<Album> BusProjectFiles::openPath(const QString& path)
+{
+    return QtConcurrent::run(&pool_, [this, path] {
+        Json args = Json::object();
+        args["path"] = path.toStdString();
+        std::optional<Album> album = open(bus_, QStringLiteral("begin_open_path"), BusPayload::json(std::move(args)));
+        if (!album)
+            throw StoreError(QString::fromLatin1(kInvalidProjectFileText));
+        return std::move(*album);
+    });
 }
 
 QFuture<PhotoList> BusProjectFiles::relinkOnOpen(const PhotoList& photos, std::function<void(int, int)> progress)

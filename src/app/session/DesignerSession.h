@@ -233,6 +233,15 @@ public:
     // type preset stay.
     void clearCoverTheme();
 
+    // ---- Designer shell (DesignerSessionShell.cpp) -----------------------------------------------
+    // Opens the project file at `path` (named on the command line) as openFile opens a chosen
+    // one, relinking originals with the open progress; a file that cannot be read leaves the
+    // session as it was and shows "Invalid project file".
+    QFuture<void> openFilePath(const QString& path);
+    // "Start fresh" after a failure: deletes the record kept under the fallback key; a failure
+    // is ignored.
+    QFuture<void> clearFallbackRecord();
+
 Q_SIGNALS:
     void albumOpenChanged();
     void settingsChanged();

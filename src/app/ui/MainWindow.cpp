@@ -2,7 +2,15 @@
 
 #include "ui/ConfirmDialog.h"
 #include "ui/NoticeStack.h"
+#include "ui/ScreenServices.h"
 #include "ui/Theme.h"
+#include "ui/designer/DesignerScreen.h"
+#include "ui/designer/ErrorScreen.h"
+#include "ui/designer/OpenProgressWindow.h"
+#include "ui/designer/QuickLookOverlay.h"
+#include "ui/designer/ShellKeyboard.h"
+#include "ui/designer/TipsWindow.h"
+#include "ui/designer/ViewFailures.h"
 #include "session/DesignerSession.h"
 
 #include <QApplication>
@@ -13,49 +21,158 @@
 
 namespace quillory {
 
-MainWindow::MainWindow(DesignerSession& session, QWidget* parent)
+namespace {
+
+// Until the welcome screen is plugged in, the window shows the product name.
+QWidget* welcomeStandIn(ScreenServices&, QWidget* parent)
+{
+    auto* name = new QLabel(QStringLiteral("Quillory"), parent);
+    name->setObjectName(QStringLiteral("brandPlaceholder"));
+    name->setAccessibleName(QStringLiteral("Quillory"));
+    name->setAlignment(Qt::AlignCenter);
+    return name;
+}
+
+QWidget* makeDesignerScreen(ScreenServices& services, QWidget* parent) { return new DesignerScreen(services, parent); }
+
+} // namespace
+
+MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     : QMainWindow(parent)
-    , session_(session)
+    , services_(services)
+    , welcomeFactory_(welcomeStandIn)
+    , designerFactory_(makeDesignerScreen)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillory"));
     setAccessibleName(QStringLiteral("Quillory"));
     resize(kInitialWidth, kInitialHeight);
 
-    auto* container = new QWidget(this);
-    container->setObjectName(QStringLiteral("appContainer"));
-    auto* layout = new QVBoxLayout(container);
+    container_ = new QWidget(this);
+    container_->setObjectName(QStringLiteral("appContainer"));
+    auto* layout = new QVBoxLayout(container_);
     layout->setContentsMargins(0, 0, 0, 0);
-    screens_ = new QStackedWidget(container);
+    screens_ = new QStackedWidget(container_);
     screens_->setObjectName(QStringLiteral("screens"));
     layout->addWidget(screens_);
-
-    // Until the welcome and designer screens exist the window shows the product name.
-    auto* placeholder = new QLabel(QStringLiteral("Quillory"), screens_);
-    placeholder->setObjectName(QStringLiteral("brandPlaceholder"));
-    placeholder->setAccessibleName(QStringLiteral("Quillory"));
-    placeholder->setAlignment(Qt::AlignCenter);
-    screens_->addWidget(placeholder);
-    setCentralWidget(container);
+    error_ = new ErrorScreen(screens_);
+    screens_->addWidget(error_);
+    setCentralWidget(container_);
     // An ordinary resizable window: no minimum or maximum size derived from its contents.
     this->layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
-    notices_ = new NoticeStack(session_, container);
+    DesignerSession& session = services_.session;
+    keyboard_ = new ShellKeyboard(services_, this);
+    openProgress_ = new OpenProgressWindow(session, container_);
+    tips_ = new TipsWindow(services_, container_);
+    quickLook_ = new QuickLookOverlay(services_, container_);
+    notices_ = new NoticeStack(session, container_);
     confirmDialog_ = new ConfirmDialog(this);
-    connect(confirmDialog_, &ConfirmDialog::answered, &session_, &DesignerSession::answerConfirm);
-    connect(&session_, &DesignerSession::confirmChanged, this, &MainWindow::showConfirmRequest);
-    connect(&session_, &DesignerSession::themeChanged, this, &MainWindow::applyTheme);
+
+    connect(confirmDialog_, &ConfirmDialog::answered, &session, &DesignerSession::answerConfirm);
+    connect(&session, &DesignerSession::confirmChanged, this, &MainWindow::showConfirmRequest);
+    connect(&session, &DesignerSession::themeChanged, this, &MainWindow::applyTheme);
+    connect(&session, &DesignerSession::albumOpenChanged, this, &MainWindow::showCurrentScreen);
+    connect(&ViewFailures::instance(), &ViewFailures::failed, this, &MainWindow::showFailure);
+    connect(error_, &ErrorScreen::reloadRequested, this, &MainWindow::reload);
+    connect(error_, &ErrorScreen::startFreshRequested, this, [this] {
+        services_.session.clearFallbackRecord().then(this, [this] { reload(); });
+    });
     applyTheme();
+    showCurrentScreen();
+}
+
+void MainWindow::setWelcomeFactory(ScreenFactory factory)
+{
+    welcomeFactory_ = std::move(factory);
+    dropScreen(welcome_);
+    showCurrentScreen();
+}
+
+void MainWindow::setDesignerFactory(ScreenFactory factory)
+{
+    designerFactory_ = std::move(factory);
+    dropScreen(designer_);
+    showCurrentScreen();
+}
+
+QWidget* MainWindow::currentScreen() const { return screens_->currentWidget(); }
+
+QWidget* MainWindow::build(const ScreenFactory& factory)
+{
+    QWidget* screen = nullptr;
+    const bool built = ViewFailures::guard(this, [&] {
+        screen = factory(services_, screens_);
+        return screen != nullptr;
+    });
+    if (!built)
+        return nullptr;
+    screens_->addWidget(screen);
+    return screen;
+}
+
+void MainWindow::dropScreen(QWidget*& screen)
+{
+    if (!screen)
+        return;
+    screens_->removeWidget(screen);
+    screen->deleteLater();
+    screen = nullptr;
+}
+
+void MainWindow::showCurrentScreen()
+{
+    if (failed_) {
+        screens_->setCurrentWidget(error_);
+        return;
+    }
+    if (services_.session.hasAlbum()) {
+        if (!designer_)
+            designer_ = build(designerFactory_);
+        if (designer_ && !failed_)
+            screens_->setCurrentWidget(designer_);
+    } else {
+        // A closed album's designer goes; the next album gets a fresh one.
+        dropScreen(designer_);
+        if (!welcome_)
+            welcome_ = build(welcomeFactory_);
+        if (welcome_ && !failed_)
+            screens_->setCurrentWidget(welcome_);
+    }
+}
+
+void MainWindow::showFailure(const QString& error, const QString& trace)
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    error_->setError(error, trace);
+    screens_->setCurrentWidget(error_);
+    // Nothing of the failed screens stays on top of the error.
+    services_.session.setTipsOpen(false);
+    services_.session.setQuickLookPhoto(nullptr);
+}
+
+void MainWindow::reload()
+{
+    failed_ = false;
+    dropScreen(designer_);
+    dropScreen(welcome_);
+    if (services_.session.hasAlbum())
+        services_.session.goHome(); // shows the welcome screen through albumOpenChanged
+    else
+        services_.session.reloadRecentProjects();
+    showCurrentScreen();
 }
 
 void MainWindow::applyTheme()
 {
-    qApp->setStyleSheet(theme::styleSheet(session_.theme()));
+    qApp->setStyleSheet(theme::styleSheet(services_.session.theme()));
 }
 
 void MainWindow::showConfirmRequest()
 {
-    if (const auto request = session_.confirmRequest())
+    if (const auto request = services_.session.confirmRequest())
         confirmDialog_->present(*request);
 }
 

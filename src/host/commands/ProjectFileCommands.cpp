@@ -82,6 +82,23 @@ CommandBus::Handler beginSave(HostContext& host, FileTypeFilter filter, QString 
     };
 }
 
+// Opens the read channel on `path`, replacing one left open; answers the file's size.
+BusResult openReadChannel(HostContext& host, const QString& path)
+{
+    QString error;
+    NativeFile file = NativeFile::open(path, NativeFile::Mode::Read, &error);
+    if (!file.isOpen())
+        return BusResult::failure(error);
+    const auto size = file.size(&error);
+    if (!size)
+        return BusResult::failure(error);
+    {
+        QMutexLocker lock(&host.states.readFile.mutex);
+        host.states.readFile.file = std::move(file);
+    }
+    return BusResult::value(*size);
+}
+
 } // namespace
 
 void registerProjectFileCommands(CommandBus& bus)
@@ -139,19 +156,18 @@ void registerProjectFileCommands(CommandBus& bus)
             const auto chosen = host.dialogs.openFile(kProjectFiles);
             if (!chosen)
                 return BusResult::null();
-            QString error;
-            NativeFile file = NativeFile::open(*chosen, NativeFile::Mode::Read, &error);
-            if (!file.isOpen())
-                return BusResult::failure(error);
-            const auto size = file.size(&error);
-            if (!size)
-                return BusResult::failure(error);
-            {
-                QMutexLocker lock(&host.states.readFile.mutex);
-                host.states.readFile.file = std::move(file);
-            }
-            return BusResult::value(*size);
+            return openReadChannel(host, *chosen);
         };
+    });
+
+    // The read channel on a file named by the user outside a dialog (the window's command
+    // line): the same answer as begin_open once a file is chosen.
+    bus.add(QStringLiteral("begin_open_path"), Runs::Background, [&host](const BusRequest& request) -> CommandBus::Prepared {
+        CommandArguments args(request.name, request.payload);
+        const QString path = args.text("path");
+        if (!args.ok())
+            return args.failure();
+        return [&host, path]() -> BusResult { return openReadChannel(host, path); };
     });
 
     bus.add(QStringLiteral("read_chunk"), Runs::Main, [&host](const BusRequest& request) -> CommandBus::Prepared {

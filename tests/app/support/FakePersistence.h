@@ -115,6 +115,15 @@ public:
         return QtFuture::makeReadyFuture(openResult);
     }
 
+    QStringList openedPaths;
+    QFuture<Album> openPath(const QString& path) override
+    {
+        openedPaths << path;
+        if (failOpen || !openResult)
+            return failedFuture<Album>(QStringLiteral("bad magic"));
+        return QtFuture::makeReadyFuture(*openResult);
+    }
+
     // Finds every original: the photos come back without needsFull.
     QFuture<PhotoList> relinkOnOpen(const PhotoList& photos, std::function<void(int, int)> progress) override
     {

@@ -2,7 +2,9 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/NoticeStack.h"
+#include "ui/ScreenServices.h"
 #include "ui/Theme.h"
+#include "ui/common/PhotoImages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +19,9 @@ using namespace quillory::testing;
 
 class Window : public SessionFixture {
 protected:
-    MainWindow window{session};
+    PhotoImages images;
+    ScreenServices services{session, preferences, images};
+    MainWindow window{services};
     void SetUp() override
     {
         window.show();
@@ -140,7 +144,9 @@ TEST_F(Window, ConfirmationClosesOnlyThroughItsButtons)
 
 TEST_F(SessionFixture, NoticesRaisedAsTheWindowOpensStillAppear)
 {
-    MainWindow late(session);
+    PhotoImages images;
+    ScreenServices services{session, preferences, images};
+    MainWindow late(services);
     late.show();
     session.notify(QStringLiteral("Project opened"), NoticeKind::Success);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&late));

@@ -119,6 +119,22 @@ TEST_F(ProjectFileCommands, OpenChannelReadsExactLengths)
     EXPECT_EQ(errorOf(call("begin_open")), "No such file or directory (os error 2)");
 }
 
+TEST_F(ProjectFileCommands, OpenChannelOnANamedPathAsksNothing)
+{
+    writeFile("ten.album", "0123456789");
+    Json args = Json::object();
+    args["path"] = path("ten.album").toStdString();
+    EXPECT_EQ(call("begin_open_path", BusPayload::json(args)).json, 10);
+    EXPECT_EQ(call("read_chunk", R"({"len":4})").bytes, QByteArray("0123"));
+    call("end_open");
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "no dialog opens for a named file";
+
+    args["path"] = path("nope.album").toStdString();
+    EXPECT_EQ(errorOf(call("begin_open_path", BusPayload::json(args))), "No such file or directory (os error 2)");
+    EXPECT_EQ(errorOf(call("read_chunk", R"({"len":1})")), "no read file open");
+    EXPECT_TRUE(call("begin_open_path", R"({})").isError()) << "the path is required";
+}
+
 TEST_F(ProjectFileCommands, FileVersionsSkipMissingPaths)
 {
     writeFile("a.jpg", "12345");

@@ -1,0 +1,14 @@
+#include "ui/GuardedApplication.h"
+
+#include "ui/designer/ViewFailures.h"
+
+namespace quillory {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    return ViewFailures::guard(receiver, [&] { return QApplication::notify(receiver, event); });
+}
+
+} // namespace quillory
