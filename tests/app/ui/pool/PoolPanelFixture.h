@@ -32,6 +32,10 @@ protected:
     PoolPanel& showPanel(int height = 720)
     {
         panel = std::make_unique<PoolPanel>(services);
+        QObject::connect(&session, &DesignerSession::importProgressChanged, panel.get(), [this] {
+            if (!session.importProgress())
+                ++endedRuns;
+        });
         panel->resize(panel->panelWidth(), height);
         panel->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
@@ -89,9 +93,14 @@ protected:
         return ids;
     }
 
-    void waitForImports()
+    // Import runs that have ended since the panel was shown.
+    int endedRuns = 0;
+
+    // Waits until `runs` more import runs have ended.
+    void waitForImports(int runs = 1)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !session.isImporting() && !photoServices.imports().isRunning(); }, 30000));
+        const int target = endedRuns + runs;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return endedRuns >= target; }, 30000));
     }
 };
 

@@ -89,7 +89,7 @@ TEST_F(PoolPanelTest, ClicksSelectInOrderAndTheBarActsOnTheSelection)
     // Keyboard: the current card toggles with Return; Space opens the quick look.
     session.setPoolSelection({});
     view().setFocus();
-    QTest::keyClick(view().viewport(), Qt::Key_Right);
+    QTest::keyClick(&view(), Qt::Key_Home);
     QTest::keyClick(&view(), Qt::Key_Right);
     QTest::keyClick(&view(), Qt::Key_Return);
     EXPECT_EQ(selectionIds(), (QStringList{"p1"}));
@@ -333,13 +333,13 @@ TEST_F(PoolPanelTest, TextsFollowThePanelWidth)
     auto* handle = child<PoolResizeHandle>(QStringLiteral("poolResizeHandle"));
     panel->setPanelWidth(280);
     QTest::qWait(1);
+    // The pointer's screen positions: the handle moves with the edge.
+    const QPointF moved = handle->mapToGlobal(QPointF(62, 100));
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 100));
-    QMouseEvent move(QEvent::MouseMove, QPointF(62, 100), handle->mapToGlobal(QPointF(62, 100)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(62, 100), moved, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     EXPECT_EQ(panel->width(), 340);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(62, 100), handle->mapToGlobal(QPointF(62, 100)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 100), moved, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &release);
     EXPECT_EQ(preferences.value(QStringLiteral("poolWidth")), QStringLiteral("340"));
 }
