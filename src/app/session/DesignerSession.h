@@ -242,6 +242,12 @@ public:
     // is ignored.
     QFuture<void> clearFallbackRecord();
 
+    // ---- Placing the pool selection ("Add to spread") -------------------------------------------
+    // Lays the current spread out with its own photos followed by the selected pool photos, or
+    // puts them on the cover's front and back. Photos already there are placed again only when
+    // the user confirms "Duplicate photos". The selection is emptied. Answers when placed.
+    QFuture<void> arrangeWithSelection();
+
 Q_SIGNALS:
     void albumOpenChanged();
     void settingsChanged();
