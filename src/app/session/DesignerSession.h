@@ -248,6 +248,26 @@ public:
     // the user confirms "Duplicate photos". The selection is emptied. Answers when placed.
     QFuture<void> arrangeWithSelection();
 
+    // ---- Spread list (the spread strip's operations) ------------------------------------------
+    // Each change of the list is one undoable step; the active index follows the changed item.
+    // Selecting a spread also closes the layout picker.
+    void selectSpread(int index);
+    void addSpread();
+    // Only while the list does not begin with a cover; then the notice "Cover added".
+    void addCover();
+    // Ordinary spreads only: the copy follows its source with new ids; "Spread duplicated".
+    void duplicateSpread(int index);
+    // Ordinary spreads only; `step` is -1 or +1 and never passes the cover or the list's end.
+    void moveSpread(int index, int step);
+    // The cover stays first: a move onto it lands at 1, and the cover itself is never moved.
+    void reorderSpread(int from, int to);
+    // Never the last remaining item; the active index becomes the item before.
+    void deleteSpread(int index);
+
+private:
+    // Sets the active index without touching the layout picker.
+    void showSpreadAt(int index);
+
 Q_SIGNALS:
     void albumOpenChanged();
     void settingsChanged();

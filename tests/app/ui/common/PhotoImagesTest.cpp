@@ -1,0 +1,89 @@
+#include "ui/common/PhotoImages.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+#include <gtest/gtest.h>
+
+using namespace quillory;
+
+namespace {
+
+Bytes jpegOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+}
+
+PhotoRef photoWith(const std::string& id, Bytes thumb, Bytes display = {})
+{
+    auto p = std::make_shared<PoolPhoto>();
+    p->id = id;
+    p->thumbBlob = std::move(thumb);
+    p->displayBlob = std::move(display);
+    return p;
+}
+
+// Waits until the cache has no decode left.
+void settle(PhotoImages& images)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(images.pendingDecodes(), 0, 5000);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(PhotoImages, DecodesOffTheCallerAndSaysWhenBetterPicturesArrive)
+{
+    PhotoImages images;
+    QSignalSpy ready(&images, &PhotoImages::imageReady);
+    const PhotoRef photo = photoWith("a", jpegOf({40, 30}, Qt::red), jpegOf({400, 300}, Qt::blue));
+
+    EXPECT_TRUE(images.best(photo, PhotoImages::Quality::Thumbnail).isNull()) << "nothing is decoded on the spot";
+    settle(images);
+    ASSERT_GE(ready.count(), 1);
+    EXPECT_EQ(ready.first().first().toString(), QStringLiteral("a"));
+    EXPECT_EQ(images.best(photo, PhotoImages::Quality::Thumbnail).size(), QSize(40, 30));
+
+    // The display copy is wanted: the thumbnail stands in until it is decoded.
+    EXPECT_EQ(images.best(photo, PhotoImages::Quality::Display).size(), QSize(40, 30));
+    settle(images);
+    EXPECT_EQ(images.best(photo, PhotoImages::Quality::Display).size(), QSize(400, 300));
+    EXPECT_EQ(images.peek("a", PhotoImages::Quality::Thumbnail).size(), QSize(40, 30));
+}
+
+TEST(PhotoImages, StaysWithinItsBudgetAndForgetsOnRequest)
+{
+    // Each 100 x 100 picture is 40,000 bytes; the budget holds two.
+    PhotoImages images(nullptr, 90'000);
+    const Bytes bytes = jpegOf({100, 100}, Qt::green);
+    std::vector<PhotoRef> photos;
+    for (const char* id : {"p1", "p2", "p3"}) {
+        photos.push_back(photoWith(id, bytes));
+        images.best(photos.back(), PhotoImages::Quality::Thumbnail);
+        settle(images);
+    }
+    EXPECT_TRUE(images.peek("p1", PhotoImages::Quality::Thumbnail).isNull()) << "least recently used goes first";
+    EXPECT_FALSE(images.peek("p2", PhotoImages::Quality::Thumbnail).isNull());
+    EXPECT_FALSE(images.peek("p3", PhotoImages::Quality::Thumbnail).isNull());
+
+    images.forget("p3");
+    EXPECT_TRUE(images.peek("p3", PhotoImages::Quality::Thumbnail).isNull());
+}
+
+TEST(PhotoImages, AnUnreadablePictureLeavesNothingAndNoSignal)
+{
+    PhotoImages images;
+    QSignalSpy ready(&images, &PhotoImages::imageReady);
+    const auto junk = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 4});
+    images.best(photoWith("bad", junk), PhotoImages::Quality::Thumbnail);
+    settle(images);
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_TRUE(images.peek("bad", PhotoImages::Quality::Thumbnail).isNull());
+}
