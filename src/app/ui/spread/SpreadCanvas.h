@@ -58,6 +58,8 @@ public:
     QRectF frameRect(bool rightPage, int index) const;
     // The cover sheet drawn for the cover now shown, at its size, is on screen.
     bool isCoverShown() const;
+    // Frame pictures being prepared for the present zoom.
+    int picturesPending() const { return pictures_.pending(); }
 
     // A better picture of this photo has arrived.
     void photoImageReady(const QString& photoId);
