@@ -176,6 +176,7 @@ void SpreadCanvas::relayout()
     setMinimumSize(sizeHint());
     updateGeometry();
     update();
+    Q_EMIT drawingResized();
 }
 
 void SpreadCanvas::setShowNumbers(bool on)

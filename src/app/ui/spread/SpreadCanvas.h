@@ -67,6 +67,9 @@ public:
     QSize sizeHint() const override;
 
 Q_SIGNALS:
+    // The drawing changed size (zoom, album size, spread or cover): the canvas's minimum size
+    // is new.
+    void drawingResized();
     // The renderer's drawing of the cover now shown is on screen.
     void coverShown();
 

@@ -26,6 +26,7 @@ SpreadWorkspace::SpreadWorkspace(ScreenServices& services, QWidget* parent)
                         &DesignerSession::settingsChanged, &DesignerSession::photosChanged, &DesignerSession::themeChanged})
         connect(&session, signal, this, &SpreadWorkspace::refresh);
     connect(&services.images, &PhotoImages::imageReady, canvas_, &SpreadCanvas::photoImageReady);
+    connect(canvas_, &SpreadCanvas::drawingResized, this, &SpreadWorkspace::fitCanvasSize);
     refresh();
 }
 
@@ -39,11 +40,19 @@ void SpreadWorkspace::refresh()
         canvas_->setContent(nullptr, std::nullopt);
 }
 
+void SpreadWorkspace::fitCanvasSize()
+{
+    // A smaller minimum does not shrink the canvas by itself; resizing it lets the scroll area
+    // settle its scroll bars again.
+    canvas_->resize(viewport()->size().expandedTo(canvas_->minimumSize()));
+}
+
 void SpreadWorkspace::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
-    // The whole workspace, whatever scroll bars the present drawing needs.
+    // Fit to the whole workspace, whatever scroll bars the present drawing has, before the
+    // scroll area lays the canvas out.
     canvas_->fitTo(event->size());
+    QScrollArea::resizeEvent(event);
 }
 
 } // namespace quillory

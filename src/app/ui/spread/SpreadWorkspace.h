@@ -23,6 +23,8 @@ protected:
 
 private:
     void refresh();
+    // Gives the canvas the whole visible area, or its minimum when that is larger (scroll bars).
+    void fitCanvasSize();
 
     ScreenServices& services_;
     SpreadCanvas* canvas_ = nullptr;

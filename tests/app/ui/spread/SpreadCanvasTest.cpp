@@ -13,6 +13,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace quillory;
@@ -135,7 +136,9 @@ TEST_F(SpreadCanvasTest, ShowsEmptyFramesCreaseAndSafeArea)
     EXPECT_LT(grey(at(frame.center().x(), frame.center().y())), 200) << "the plus sign";
     EXPECT_LT(grey(at(frame.center().x() + frame.width() / 4, frame.center().y() + frame.height() / 4)), 252)
         << "the frame is tinted";
-    EXPECT_LT(grey(at(frame.left() + 0.5, frame.center().y() + frame.height() / 4)), 225) << "outline";
+    const double below = frame.center().y() + frame.height() / 4;
+    EXPECT_LT(std::min({grey(at(frame.left() - 1, below)), grey(at(frame.left(), below)), grey(at(frame.left() + 1, below))}), 220)
+        << "outline";
     EXPECT_TRUE(near(at(frame.left() - 6, frame.center().y()), white, 1)) << "the page around it";
 
     const double half = drawn.width() / 2.0;
