@@ -25,11 +25,12 @@ namespace quillory {
 namespace {
 
 // Room around the drawing (logical pixels): the zoom bar above a spread, its "Frame" button
-// below, the caption above the cover.
-constexpr int kSpreadPadX = 45;
-constexpr int kSpreadPadTop = 64;
-constexpr int kSpreadPadBottom = 82;
-constexpr int kCoverPad = 45;
+// below, the caption above the cover. A little less than what Fit keeps free, so a fitted
+// zoom rounded up still needs no scroll bars.
+constexpr int kSpreadPadX = 40;
+constexpr int kSpreadPadTop = 60;
+constexpr int kSpreadPadBottom = 80;
+constexpr int kCoverPad = 40;
 
 // What the frames outside the exposed area may still reach: outlines and the photo's
 // antialiased edge.

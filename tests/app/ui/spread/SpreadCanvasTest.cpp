@@ -169,7 +169,8 @@ TEST_F(SpreadCanvasTest, FitsTheWorkspaceAsItResizes)
     QTest::qWait(0);
     EXPECT_DOUBLE_EQ(canvas->zoom(), 0.64);
     EXPECT_EQ(canvas->drawingRect().width(), 512);
-    EXPECT_FALSE(workspace->horizontalScrollBar()->isVisible());
+    // The scroll area hides its bars a turn of the event loop later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !workspace->horizontalScrollBar()->isVisible(); }, 1000));
     EXPECT_FALSE(workspace->verticalScrollBar()->isVisible());
     EXPECT_TRUE(workspace->viewport()->rect().contains(canvas->drawingRect().translated(canvas->pos())));
 
