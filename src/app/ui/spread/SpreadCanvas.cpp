@@ -392,6 +392,19 @@ void SpreadCanvas::paintEvent(QPaintEvent* event)
         paintSpread(painter, exposed);
 }
 
+void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
+{
+    // A soft shadow lifts the sheet off the workspace.
+    const double r = ratio();
+    const QColor shadow = theme::color(theme_, PaletteRole::BgPrimary).darker(theme_ == ThemeName::Dark ? 250 : 160);
+    for (int i = 1; i <= 6; ++i) {
+        QColor layer = shadow;
+        layer.setAlphaF(0.09 * (7 - i) / 6.0);
+        const double grow = i * r;
+        painter.fillRect(QRectF(-grow, -grow + 2 * r, canvas.width() + 2 * grow, canvas.height() + 2 * grow), layer);
+    }
+}
+
 void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
 {
     const Spread& spread = *spread_;
@@ -400,15 +413,7 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
     const double half = canvas.width() / 2.0;
     const double k = canvas.width() / 800.0; // device pixels per layout unit
 
-    // A soft shadow lifts the sheet off the workspace.
-    const QColor shadow = theme::color(theme_, PaletteRole::BgPrimary).darker(theme_ == ThemeName::Dark ? 250 : 160);
-    for (int i = 1; i <= 6; ++i) {
-        QColor layer = shadow;
-        layer.setAlphaF(0.09 * (7 - i) / 6.0);
-        const double grow = i * r;
-        painter.fillRect(QRectF(-grow, -grow + 2 * r, canvas.width() + 2 * grow, canvas.height() + 2 * grow), layer);
-    }
-
+    paintShadow(painter, canvas);
     const QColor left = cssColorOr(spread.bgLeftOr(), Qt::white);
     const QColor right = cssColorOr(spread.bgRightOr(), Qt::white);
     painter.fillRect(QRectF(0, 0, half, canvas.height()), left);
@@ -549,6 +554,7 @@ void SpreadCanvas::paintCoverSheet(QPainter& painter)
     painter.setPen(theme::color(theme_, PaletteRole::TextSecondary));
     painter.drawText(QRectF(0, -28 * r, canvas.width(), 20 * r), Qt::AlignLeft | Qt::AlignBottom, kCoverCaption);
 
+    paintShadow(painter, canvas);
     const QImage& drawn = cover_.sheet();
     if (drawn.isNull() || cover_.sheetCover() == nullptr) {
         painter.fillRect(sheet, theme::color(theme_, PaletteRole::BgSecondary));

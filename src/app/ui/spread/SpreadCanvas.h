@@ -91,6 +91,7 @@ private:
     void updateFramesOf(const QString& photoId);
     void updateChangedFrames(const Spread& before);
 
+    void paintShadow(QPainter& painter, QSize canvas);
     void paintSpread(QPainter& painter, const QRectF& exposed);
     void paintFrame(QPainter& painter, const Slot& frame, const QRectF& rect, double k, int number);
     void paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k);
