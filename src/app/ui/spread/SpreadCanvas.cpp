@@ -1,0 +1,567 @@
+#include "ui/spread/SpreadCanvas.h"
+
+#include "cover/CoverGeometry.h"
+#include "document/AlbumSize.h"
+#include "output/CssColor.h"
+#include "output/NumberBadge.h"
+#include "output/PhotoPainter.h"
+#include "output/PictureRows.h"
+#include "output/SpreadPlacements.h"
+#include "ui/Theme.h"
+#include "ui/common/PhotoImages.h"
+#include "ui/spread/WorkspaceZoom.h"
+
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillory {
+
+namespace {
+
+// Room around the drawing (logical pixels): the zoom bar above a spread, its "Frame" button
+// below, the caption above the cover. A little less than what Fit keeps free, so a fitted
+// zoom rounded up still needs no scroll bars.
+constexpr int kSpreadPadX = 40;
+constexpr int kSpreadPadTop = 60;
+constexpr int kSpreadPadBottom = 80;
+constexpr int kCoverPad = 40;
+
+// What the frames outside the exposed area may still reach: outlines and the photo's
+// antialiased edge.
+constexpr double kFrameBleed = 4;
+
+const QString kCoverCaption = QStringLiteral("Album Cover — back · spine · front");
+
+bool sameSheetSettings(const std::optional<AlbumSettings>& a, const std::optional<AlbumSettings>& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || (a->size == b->size && a->margin == b->margin && a->cornerRadiusOr() == b->cornerRadiusOr());
+}
+
+// A page colour made darker (or lighter on a dark page) for lines drawn on the page.
+QColor onPage(const QColor& page, int percent)
+{
+    return page.lightness() < 60 ? page.lighter(100 + percent) : page.darker(100 + percent);
+}
+
+// Per page, the number of each frame's photo (0 for frames without one), as the badges count.
+std::vector<int> photoNumbers(const Spread& spread, bool right)
+{
+    std::vector<int> numbers;
+    int counter = right ? int(std::count_if(spread.left.begin(), spread.left.end(), [](const SlotRef& f) { return f->image != nullptr; })) : 0;
+    for (const SlotRef& frame : spread.page(right))
+        numbers.push_back(frame->image ? ++counter : 0);
+    return numbers;
+}
+
+} // namespace
+
+SpreadCanvas::SpreadCanvas(PhotoImages& images, QWidget* parent)
+    : QWidget(parent)
+    , images_(images)
+{
+    setObjectName(QStringLiteral("spreadCanvas"));
+    setAccessibleName(QStringLiteral("Spread"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    coverTimer_.setSingleShot(true);
+    coverTimer_.setInterval(0);
+    connect(&coverTimer_, &QTimer::timeout, this, &SpreadCanvas::renderCover);
+    connect(&pictures_, &FramePictures::prepared, this, [this](const QString& key) {
+        if (!spread_ || spread_->isCover() || !settings_)
+            return;
+        const QSize canvas = canvasSize();
+        for (const bool right : {false, true})
+            for (const SlotRef& frame : spread_->page(right))
+                if (frame->image && FramePictures::keyOf(frame->id, frame->image->id) == key)
+                    update(toWidget(framePixelRect(*frame, right, canvas)));
+    });
+    connect(&cover_, &CoverPreview::rendered, this, [this] {
+        update(drawingRect());
+        if (isCoverShown() && !coverAnnounced_) {
+            coverAnnounced_ = true;
+            Q_EMIT coverShown();
+        }
+    });
+}
+
+void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<AlbumSettings>& settings)
+{
+    const SpreadRef before = spread_;
+    const bool sameSettings = sameSheetSettings(settings_, settings);
+    const bool sameKind = before && spread && before->isCover() == spread->isCover();
+    const bool sameShape = sameKind && (!spread->isCover() || before->cover.spineWidthOr() == spread->cover.spineWidthOr());
+    if (before == spread && sameSettings)
+        return;
+    spread_ = spread;
+    settings_ = settings;
+    setAccessibleName(spread && spread->isCover() ? QStringLiteral("Album Cover") : QStringLiteral("Spread"));
+
+    if (!sameSettings || !sameShape)
+        relayout();
+    else if (!spread->isCover())
+        updateChangedFrames(*before);
+
+    if (spread && spread->isCover()) {
+        coverAnnounced_ = false;
+        scheduleCoverRender();
+    } else if (spread) {
+        QSet<QString> shown;
+        for (const bool right : {false, true})
+            for (const SlotRef& frame : spread->page(right))
+                if (frame->image)
+                    shown.insert(FramePictures::keyOf(frame->id, frame->image->id));
+        pictures_.keepOnly(shown);
+    }
+}
+
+void SpreadCanvas::setTheme(ThemeName theme)
+{
+    if (theme_ == theme)
+        return;
+    theme_ = theme;
+    update();
+}
+
+double SpreadCanvas::zoom() const
+{
+    return spread_ && spread_->isCover() ? coverZoom_ : spreadZoom_;
+}
+
+void SpreadCanvas::setZoom(double zoom)
+{
+    fitting_ = false;
+    double& held = spread_ && spread_->isCover() ? coverZoom_ : spreadZoom_;
+    if (held == zoom)
+        return;
+    held = zoom;
+    relayout();
+    if (spread_ && spread_->isCover())
+        scheduleCoverRender();
+}
+
+void SpreadCanvas::fitTo(QSize area)
+{
+    fitting_ = true;
+    fitArea_ = area;
+    const double before = zoom();
+    refit();
+    if (zoom() != before) {
+        relayout();
+        if (spread_ && spread_->isCover())
+            scheduleCoverRender();
+    }
+}
+
+void SpreadCanvas::refit()
+{
+    if (!fitting_ || !fitArea_.isValid() || !spread_ || !settings_)
+        return;
+    if (spread_->isCover()) {
+        const CoverGeometry sheet = coverGeometry(*settings_, spread_->cover);
+        coverZoom_ = workspacezoom::coverFitZoom(fitArea_, sheet.W, sheet.H);
+    } else {
+        spreadZoom_ = workspacezoom::spreadFitZoom(fitArea_, parseAlbumSize(settings_->size));
+    }
+}
+
+void SpreadCanvas::relayout()
+{
+    refit();
+    setMinimumSize(sizeHint());
+    updateGeometry();
+    update();
+    Q_EMIT drawingResized();
+}
+
+void SpreadCanvas::setShowNumbers(bool on)
+{
+    if (showNumbers_ != on) {
+        showNumbers_ = on;
+        update();
+    }
+}
+
+void SpreadCanvas::setShowNames(bool on)
+{
+    if (showNames_ != on) {
+        showNames_ = on;
+        update();
+    }
+}
+
+double SpreadCanvas::ratio() const
+{
+    return devicePixelRatioF();
+}
+
+double SpreadCanvas::canvasDpi() const
+{
+    if (!spread_ || !settings_)
+        return 0;
+    const double dpi = spread_->isCover() ? workspacezoom::coverDpi(coverZoom_)
+                                          : workspacezoom::spreadDpi(spreadZoom_, parseAlbumSize(settings_->size));
+    return dpi * ratio();
+}
+
+QSize SpreadCanvas::canvasSize() const
+{
+    if (!spread_ || !settings_)
+        return {};
+    return canvasPixelSize(*spread_, *settings_, canvasDpi());
+}
+
+QSize SpreadCanvas::sizeHint() const
+{
+    const QSize canvas = canvasSize();
+    if (canvas.isEmpty())
+        return {0, 0};
+    const double r = ratio();
+    const QSize drawn(int(std::ceil(canvas.width() / r)), int(std::ceil(canvas.height() / r)));
+    if (spread_->isCover())
+        return drawn + QSize(2 * kCoverPad, 2 * kCoverPad);
+    return drawn + QSize(2 * kSpreadPadX, kSpreadPadTop + kSpreadPadBottom);
+}
+
+QPoint SpreadCanvas::drawingOrigin() const
+{
+    const QSize canvas = canvasSize();
+    const double r = ratio();
+    const bool cover = spread_ && spread_->isCover();
+    const double padX = (cover ? kCoverPad : kSpreadPadX) * r;
+    const double padTop = (cover ? kCoverPad : kSpreadPadTop) * r;
+    const double x = std::max(padX, (width() * r - canvas.width()) / 2);
+    const double y = std::max(padTop, (height() * r - canvas.height()) / 2);
+    return QPoint(int(std::floor(x)), int(std::floor(y)));
+}
+
+QRect SpreadCanvas::toWidget(const QRectF& canvasRect) const
+{
+    const double r = ratio();
+    const QRectF device = canvasRect.translated(drawingOrigin());
+    const QRectF logical(device.topLeft() / r, device.size() / r);
+    return logical.adjusted(-kFrameBleed, -kFrameBleed, kFrameBleed, kFrameBleed).toAlignedRect();
+}
+
+QRect SpreadCanvas::drawingRect() const
+{
+    const QSize canvas = canvasSize();
+    if (canvas.isEmpty())
+        return {};
+    const double r = ratio();
+    const QPointF origin = QPointF(drawingOrigin()) / r;
+    return QRectF(origin, QSizeF(canvas) / r).toAlignedRect();
+}
+
+QRectF SpreadCanvas::frameRect(bool rightPage, int index) const
+{
+    if (!spread_ || spread_->isCover() || index < 0 || index >= int(spread_->page(rightPage).size()))
+        return {};
+    const double r = ratio();
+    const QRectF rect = framePixelRect(*spread_->page(rightPage)[index], rightPage, canvasSize()).translated(drawingOrigin());
+    return QRectF(rect.topLeft() / r, rect.size() / r);
+}
+
+bool SpreadCanvas::isCoverShown() const
+{
+    return spread_ && spread_->isCover() && !cover_.busy() && !coverTimer_.isActive() && cover_.sheetCover() == spread_
+        && cover_.sheet().size() == canvasSize();
+}
+
+void SpreadCanvas::photoImageReady(const QString& photoId)
+{
+    if (!spread_ || !settings_)
+        return;
+    if (spread_->isCover()) {
+        const CoverFields& cover = spread_->cover;
+        for (const PhotoRef& photo : {cover.backImage, cover.frontImage, cover.logo})
+            if (photo && QString::fromStdString(photo->id) == photoId) {
+                scheduleCoverRender();
+                return;
+            }
+        return;
+    }
+    updateFramesOf(photoId);
+}
+
+void SpreadCanvas::updateFramesOf(const QString& photoId)
+{
+    const QSize canvas = canvasSize();
+    const std::string id = photoId.toStdString();
+    for (const bool right : {false, true})
+        for (const SlotRef& frame : spread_->page(right))
+            if (frame->image && frame->image->id == id)
+                update(toWidget(framePixelRect(*frame, right, canvas)));
+}
+
+void SpreadCanvas::updateChangedFrames(const Spread& before)
+{
+    if (before.bgLeftOr() != spread_->bgLeftOr() || before.bgRightOr() != spread_->bgRightOr()) {
+        update();
+        return;
+    }
+    const QSize canvas = canvasSize();
+    QRegion changed;
+    for (const bool right : {false, true}) {
+        const SlotList& was = before.page(right);
+        const SlotList& now = spread_->page(right);
+        const std::vector<int> wasNumbers = photoNumbers(before, right);
+        const std::vector<int> nowNumbers = photoNumbers(*spread_, right);
+        for (std::size_t i = 0; i < std::max(was.size(), now.size()); ++i) {
+            const Slot* a = i < was.size() ? was[i].get() : nullptr;
+            const Slot* b = i < now.size() ? now[i].get() : nullptr;
+            if (a == b && wasNumbers[i] == nowNumbers[i])
+                continue;
+            if (a)
+                changed += toWidget(framePixelRect(*a, right, canvas));
+            if (b)
+                changed += toWidget(framePixelRect(*b, right, canvas));
+        }
+    }
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void SpreadCanvas::scheduleCoverRender()
+{
+    coverTimer_.start();
+}
+
+void SpreadCanvas::renderCover()
+{
+    if (!spread_ || !spread_->isCover() || !settings_)
+        return;
+    CoverPreview::Request request;
+    request.cover = spread_;
+    request.settings = *settings_;
+    request.dpi = canvasDpi();
+    const CoverFields& cover = spread_->cover;
+    const bool backPhoto = cover.backModeOr() != "color";
+    for (const PhotoRef& photo : {backPhoto ? cover.backImage : PhotoRef(), cover.frontImage, cover.logo}) {
+        if (!photo)
+            continue;
+        const QImage picture = images_.best(photo, PhotoImages::Quality::Display);
+        if (!picture.isNull())
+            request.pictures.insert(*photo, picture);
+    }
+    cover_.render(std::move(request));
+}
+
+bool SpreadCanvas::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && showNames_ && spread_ && !spread_->isCover()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        // The topmost frame under the pointer: later frames are drawn over earlier ones.
+        for (const bool right : {true, false}) {
+            const SlotList& page = spread_->page(right);
+            for (int i = int(page.size()) - 1; i >= 0; --i) {
+                if (page[i]->image && frameRect(right, i).contains(help->pos())) {
+                    QToolTip::showText(help->globalPos(), QString::fromStdString(page[i]->image->name), this);
+                    return true;
+                }
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void SpreadCanvas::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), theme::color(theme_, PaletteRole::BgPrimary));
+    if (!spread_ || !settings_ || canvasSize().isEmpty())
+        return;
+    const double r = ratio();
+    painter.scale(1 / r, 1 / r);
+    const QPoint origin = drawingOrigin();
+    painter.translate(origin);
+    const QRectF exposed = QRectF(QPointF(event->rect().topLeft()) * r, QSizeF(event->rect().size()) * r).translated(-origin);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (spread_->isCover())
+        paintCoverSheet(painter);
+    else
+        paintSpread(painter, exposed);
+}
+
+void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
+{
+    // A soft shadow lifts the sheet off the workspace.
+    const double r = ratio();
+    const QColor shadow = theme::color(theme_, PaletteRole::BgPrimary).darker(theme_ == ThemeName::Dark ? 250 : 160);
+    for (int i = 1; i <= 6; ++i) {
+        QColor layer = shadow;
+        layer.setAlphaF(0.09 * (7 - i) / 6.0);
+        const double grow = i * r;
+        painter.fillRect(QRectF(-grow, -grow + 2 * r, canvas.width() + 2 * grow, canvas.height() + 2 * grow), layer);
+    }
+}
+
+void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
+{
+    const Spread& spread = *spread_;
+    const QSize canvas = canvasSize();
+    const double r = ratio();
+    const double half = canvas.width() / 2.0;
+    const double k = canvas.width() / 800.0; // device pixels per layout unit
+
+    paintShadow(painter, canvas);
+    const QColor left = cssColorOr(spread.bgLeftOr(), Qt::white);
+    const QColor right = cssColorOr(spread.bgRightOr(), Qt::white);
+    painter.fillRect(QRectF(0, 0, half, canvas.height()), left);
+    painter.fillRect(QRectF(half, 0, half, canvas.height()), right);
+
+    // The safe area: dashed, inside the album margin on every side of each page.
+    const double inset = settings_->margin * k;
+    if (inset > 0) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen dashed(theme::color(theme_, PaletteRole::TextMuted), std::max(1.0, std::round(r)));
+        dashed.setDashPattern({4, 4});
+        painter.setPen(dashed);
+        painter.setBrush(Qt::NoBrush);
+        for (const double pageLeft : {0.0, half}) {
+            const QRectF page(pageLeft, 0, half, canvas.height());
+            const QRectF safe = page.adjusted(inset, inset, -inset, -inset);
+            if (safe.width() > 0 && safe.height() > 0)
+                painter.drawRect(QRectF(std::round(safe.left()) + 0.5, std::round(safe.top()) + 0.5,
+                                        std::round(safe.width()) - 1, std::round(safe.height()) - 1));
+        }
+        painter.restore();
+    }
+
+    // The crease between the pages, max(1, 2z) pixels wide.
+    const double crease = std::max(1.0, 2 * spreadZoom_) * r;
+    QColor creaseColour = onPage(left, 22);
+    painter.fillRect(QRectF(half - crease / 2, 0, crease, canvas.height()), creaseColour);
+
+    const std::vector<int> numbers[2] = {photoNumbers(spread, false), photoNumbers(spread, true)};
+    for (const bool rightPage : {false, true}) {
+        const SlotList& page = spread.page(rightPage);
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const Slot& frame = *page[i];
+            const QRectF rect = framePixelRect(frame, rightPage, canvas);
+            if (!(rect.width() > 0) || !(rect.height() > 0))
+                continue;
+            if (!rect.adjusted(-kFrameBleed * r, -kFrameBleed * r, kFrameBleed * r, kFrameBleed * r).intersects(exposed))
+                continue;
+            if (!frame.image) {
+                paintEmptyFrame(painter, rect, rightPage ? right : left);
+                continue;
+            }
+            paintPhoto(painter, frame, rect, k);
+            if (showNumbers_)
+                drawNumberBadge(painter, numbers[rightPage][i], rect.topLeft(), canvas.height());
+            if (showNames_)
+                paintNameBadge(painter, *frame.image, rect);
+        }
+    }
+}
+
+void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k)
+{
+    const PoolPhoto& photo = *frame.image;
+    const QImage source = images_.best(frame.image, PhotoImages::Quality::Display);
+    if (source.isNull())
+        return; // the page shows until the picture is decoded
+    const double aspect = photo.aspectRatio > 0 ? photo.aspectRatio : double(source.width()) / source.height();
+    const PhotoPlacement placement = framePhotoPlacement(frame, rect, k, aspect);
+    const QPainterPath clip = frameClip(rect, settings_->cornerRadiusOr(), k);
+    const FramePictures::Picture picture = pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement);
+
+    PhotoPlacement drawn = placement;
+    drawn.mirrorX = drawn.mirrorY = false; // mirrored in the picture
+    if (picture.exact) {
+        // The very routine that prints the photo.
+        WholePicture rows(picture.image);
+        drawPhoto(painter, rows, drawn, clip, rect.top(), rect.bottom());
+        return;
+    }
+    // Until the prepared picture arrives: an earlier one, or the source, scaled into place.
+    const QSize size = picture.image.size();
+    const bool flipX = placement.mirrorX != picture.mirrorX;
+    const bool flipY = placement.mirrorY != picture.mirrorY;
+    QTransform mirror;
+    mirror.translate(flipX ? size.width() : 0, flipY ? size.height() : 0);
+    mirror.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    painter.save();
+    painter.setClipPath(clip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(mirror * pictureDrawing(drawn, size).toCanvas, true);
+    painter.drawImage(QPointF(0, 0), picture.image);
+    painter.restore();
+}
+
+void SpreadCanvas::paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page)
+{
+    const double r = ratio();
+    painter.save();
+    painter.setPen(QPen(onPage(page, 30), r));
+    painter.setBrush(onPage(page, 4));
+    const double half = 0.5 * r;
+    painter.drawRect(rect.adjusted(half, half, -half, -half));
+    // The plus sign: 18 × zoom pixels.
+    const double arm = std::min({9 * spreadZoom_ * r, rect.width() / 3, rect.height() / 3});
+    if (arm > 1) {
+        QPen plus(onPage(page, 70), std::max(1.0, 2 * spreadZoom_ * r));
+        plus.setCapStyle(Qt::RoundCap);
+        painter.setPen(plus);
+        const QPointF c = rect.center();
+        painter.drawLine(QPointF(c.x() - arm, c.y()), QPointF(c.x() + arm, c.y()));
+        painter.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
+    }
+    painter.restore();
+}
+
+void SpreadCanvas::paintNameBadge(QPainter& painter, const PoolPhoto& photo, const QRectF& rect)
+{
+    const double r = ratio();
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::round(11 * r))));
+    const QFontMetricsF metrics(font);
+    const double height = std::min(rect.height(), metrics.height() + 8 * r);
+    const QRectF strip(rect.left(), rect.bottom() - height, rect.width(), height);
+    QColor back = theme::color(theme_, PaletteRole::BgSecondary);
+    back.setAlphaF(0.85);
+    painter.save();
+    painter.setClipRect(rect);
+    painter.fillRect(strip, back);
+    painter.setFont(font);
+    painter.setPen(theme::color(theme_, PaletteRole::TextPrimary));
+    const QRectF text = strip.adjusted(6 * r, 0, -6 * r, 0);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(QString::fromStdString(photo.name), Qt::ElideRight, text.width()));
+    painter.restore();
+}
+
+void SpreadCanvas::paintCoverSheet(QPainter& painter)
+{
+    const QSize canvas = canvasSize();
+    const double r = ratio();
+    const QRectF sheet(QPointF(0, 0), QSizeF(canvas));
+
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, int(std::round(12 * r))));
+    painter.setFont(font);
+    painter.setPen(theme::color(theme_, PaletteRole::TextSecondary));
+    painter.drawText(QRectF(0, -28 * r, canvas.width(), 20 * r), Qt::AlignLeft | Qt::AlignBottom, kCoverCaption);
+
+    paintShadow(painter, canvas);
+    const QImage& drawn = cover_.sheet();
+    if (drawn.isNull() || cover_.sheetCover() == nullptr) {
+        painter.fillRect(sheet, theme::color(theme_, PaletteRole::BgSecondary));
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, drawn.size() != canvas);
+    painter.drawImage(sheet, drawn);
+}
+
+} // namespace quillory
