@@ -122,23 +122,6 @@ private:
     BandRenderer bands_;
 };
 
-std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
-                                                    const RenderImageTable& table, double dpi)
-{
-    std::vector<LowResolutionPhoto> found;
-    const auto aspectOf = [&table](const PoolPhoto& photo) { return table.aspectOf(photo); };
-    for (const ExportEntry& entry : entries) {
-        for (const PlacedPhoto& placed : placedPhotos(*entry.spread, settings, dpi, aspectOf)) {
-            const RenderSource* source = table.find(*placed.photo);
-            const double printed = effectiveDpi(source->natural.width(), placed.placement, dpi);
-            if (printed < kLowResolutionDpi)
-                found.push_back(LowResolutionPhoto{entry.index, placed.number, placed.coverPart,
-                                                   QString::fromStdString(placed.photo->name), printed});
-        }
-    }
-    return found;
-}
-
 class Run {
 public:
     Run(CommandBus& bus, const ExportRequest& request, const ExportHooks& hooks)
@@ -333,6 +316,16 @@ std::vector<ExportEntry> exportList(const SpreadList& spreads, int currentIndex,
     for (std::size_t i = 0; i < spreads.size(); ++i)
         entries.push_back({spreads[i], int(i)});
     return entries;
+}
+
+std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
+                                                    const RenderImageTable& table, double dpi)
+{
+    std::vector<LowResolutionPhoto> found;
+    for (const ExportEntry& entry : entries)
+        for (LowResolutionPhoto& photo : lowResolutionPhotos(*entry.spread, entry.index, settings, table, dpi))
+            found.push_back(std::move(photo));
+    return found;
 }
 
 QString pdfFileName(const AlbumSettings& settings)

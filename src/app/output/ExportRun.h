@@ -11,6 +11,7 @@
 #include "document/Album.h"
 #include "output/ExportOptions.h"
 #include "output/ExportProgress.h"
+#include "output/LowResolutionPhotos.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@
 namespace quillory {
 
 class CommandBus;
+class RenderImageTable;
 
 struct ExportEntry {
     SpreadRef spread;
@@ -33,16 +35,9 @@ struct ExportEntry {
 // when there is no such spread).
 std::vector<ExportEntry> exportList(const SpreadList& spreads, int currentIndex, const QString& scope);
 
-// Placed photos printed with fewer source pixels per inch than this are reported.
-inline constexpr double kLowResolutionDpi = 200;
-
-struct LowResolutionPhoto {
-    int spreadIndex = 0;   // in the album's spread list
-    int frame = 0;         // the photo's number on its spread (as the badges count); 0 on the cover
-    QString coverPart;     // "back", "front" or "logo" on the cover
-    QString photoName;
-    double effectiveDpi = 0;
-};
+// The photos of `entries` printing below kLowResolutionDpi at `dpi`, spread by spread.
+std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
+                                                    const RenderImageTable& table, double dpi);
 
 struct ExportOutcome {
     enum class Kind {

@@ -1,0 +1,413 @@
+#include "ui/export/ExportDialog.h"
+
+#include "output/AlbumExport.h"
+#include "session/DesignerSession.h"
+#include "ui/Icons.h"
+#include "ui/ScreenServices.h"
+#include "ui/Theme.h"
+#include "ui/export/ExportConflictDialog.h"
+#include "ui/export/ExportProgressDialog.h"
+#include "ui/export/OptionCard.h"
+#include "ui/export/ResolutionCheck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillory {
+
+namespace {
+
+constexpr int kDialogWidthPx = 540;
+constexpr int kIconPx = 20;
+// Rows of the low-resolution list shown before it scrolls.
+constexpr int kListRows = 4;
+constexpr int kListRowPx = 28;
+
+QLabel* sectionLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setProperty("exportSection", true);
+    label->setAccessibleName(text);
+    return label;
+}
+
+QPushButton* chip(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(text);
+    button->setCheckable(true);
+    button->setProperty("chip", true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+OptionCard* card(const QString& title, const QString& note, const QString& name, QWidget* parent)
+{
+    auto* c = new OptionCard(title, note, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QString coverPartName(const QString& part)
+{
+    if (part == QLatin1String("back"))
+        return QStringLiteral("Back photo");
+    if (part == QLatin1String("front"))
+        return QStringLiteral("Front photo");
+    return QStringLiteral("Logo");
+}
+
+} // namespace
+
+QString lowResolutionLine(const LowResolutionPhoto& photo)
+{
+    const QString where = photo.coverPart.isEmpty()
+                              ? QStringLiteral("Spread %1 \u00b7 Photo %2").arg(photo.spreadIndex + 1).arg(photo.frame)
+                              : QStringLiteral("Cover \u00b7 %1").arg(coverPartName(photo.coverPart));
+    return QStringLiteral("%1 \u00b7 %2 \u00b7 %3 dpi").arg(where, photo.photoName).arg(std::lround(photo.effectiveDpi));
+}
+
+ExportDialog::ExportDialog(ScreenServices& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , services_(services)
+    , exporter_(*services.exporter)
+{
+    setObjectName(QStringLiteral("exportDialog"));
+    setWindowTitle(QStringLiteral("Export Album"));
+    setAccessibleName(QStringLiteral("Export Album"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(kDialogWidthPx);
+    if (services.bus) {
+        check_ = new ResolutionCheck(*services.bus, this);
+        connect(check_, &ResolutionCheck::readyChanged, this, &ExportDialog::refreshResolution);
+    }
+    buildCard();
+
+    // The run's dialogs belong to the window, so they stay while this one is closed.
+    QWidget* window = parent ? parent->window() : nullptr;
+    progress_ = new ExportProgressDialog(exporter_, window);
+    conflicts_ = new ExportConflictDialog(window);
+    exporter_.setConflictResolver([dialog = conflicts_](int count) {
+        if (!dialog)
+            return QtFuture::makeReadyFuture(ConflictAnswer::Cancel);
+        return dialog->ask(count);
+    });
+
+    connect(&exporter_, &AlbumExport::optionsChanged, this, &ExportDialog::refresh);
+    connect(&exporter_, &AlbumExport::runningChanged, this, &ExportDialog::refresh);
+    connect(&services_.session, &DesignerSession::spreadsChanged, this, [this] {
+        if (isVisible()) {
+            if (check_)
+                check_->measure(services_.session.spreads());
+            refresh();
+        }
+    });
+    connect(&services_.session, &DesignerSession::themeChanged, this, &ExportDialog::refreshIcons);
+    refreshIcons();
+    refresh();
+}
+
+ExportDialog::~ExportDialog()
+{
+    exporter_.setConflictResolver({});
+    delete progress_.data();
+    delete conflicts_.data();
+}
+
+void ExportDialog::buildCard()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("exportCard"));
+    outer->addWidget(frame);
+
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout();
+    auto* title = new QLabel(QStringLiteral("Export Album"), frame);
+    title->setObjectName(QStringLiteral("exportTitle"));
+    close_ = new QToolButton(frame);
+    close_->setObjectName(QStringLiteral("exportClose"));
+    close_->setToolTip(QStringLiteral("Close"));
+    close_->setAccessibleName(QStringLiteral("Close"));
+    close_->setCursor(Qt::PointingHandCursor);
+    close_->setIconSize(QSize(18, 18));
+    connect(close_, &QToolButton::clicked, this, &QDialog::reject);
+    header->addWidget(title, 1);
+    header->addWidget(close_, 0, Qt::AlignTop);
+    column->addLayout(header);
+    column->addSpacing(8);
+
+    const auto group = [&](const QString& text) {
+        column->addSpacing(8);
+        column->addWidget(sectionLabel(text, frame));
+    };
+
+    group(QStringLiteral("Destination"));
+    destinations_ = new QHBoxLayout();
+    destinations_->setSpacing(8);
+    local_ = card(QStringLiteral("Save to computer"), QStringLiteral("PDF, JPG or PNG at print or proof quality"),
+                  QStringLiteral("exportDestinationLocal"), frame);
+    connect(local_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.destination = QStringLiteral("local"); }); });
+    destinations_->addWidget(local_);
+    column->addLayout(destinations_);
+
+    group(QStringLiteral("Quality"));
+    auto* quality = new QHBoxLayout();
+    quality->setSpacing(8);
+    print_ = card(QStringLiteral("Export for Print"), QStringLiteral("300 DPI \u00b7 full print resolution"),
+                  QStringLiteral("exportQualityPrint"), frame);
+    proof_ = card(QStringLiteral("Export for Proof"), QStringLiteral("100 DPI \u00b7 lightweight, for review"),
+                  QStringLiteral("exportQualityProof"), frame);
+    connect(print_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.choosePrint(); }); });
+    connect(proof_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.chooseProof(); }); });
+    quality->addWidget(print_);
+    quality->addWidget(proof_);
+    column->addLayout(quality);
+
+    group(QStringLiteral("Format"));
+    auto* formats = new QHBoxLayout();
+    formats->setSpacing(8);
+    jpeg_ = chip(QStringLiteral("JPG"), QStringLiteral("exportFormatJpeg"), frame);
+    png_ = chip(QStringLiteral("PNG"), QStringLiteral("exportFormatPng"), frame);
+    pdf_ = chip(QStringLiteral("PDF"), QStringLiteral("exportFormatPdf"), frame);
+    for (auto [button, format] : {std::pair{jpeg_, "jpeg"}, std::pair{png_, "png"}, std::pair{pdf_, "pdf"}}) {
+        const QString value = QString::fromLatin1(format);
+        connect(button, &QPushButton::clicked, this, [this, value] { change([value](ExportOptions& o) { o.format = value; }); });
+        formats->addWidget(button);
+    }
+    formats->addStretch(1);
+    column->addLayout(formats);
+
+    // Only JPEG has a compression to choose.
+    compression_ = new QWidget(frame);
+    compression_->setObjectName(QStringLiteral("exportCompression"));
+    auto* compressionColumn = new QVBoxLayout(compression_);
+    compressionColumn->setContentsMargins(0, 8, 0, 0);
+    compressionColumn->setSpacing(8);
+    compressionColumn->addWidget(sectionLabel(QStringLiteral("JPEG Compression"), compression_));
+    auto* compressionRow = new QHBoxLayout();
+    compressionRow->setSpacing(8);
+    lossless_ = card(QStringLiteral("Lossless \u00b7 100%"), QStringLiteral("Maximum detail \u00b7 largest files"),
+                     QStringLiteral("exportCompressionLossless"), compression_);
+    optimized_ = card(QStringLiteral("Optimized \u00b7 95%"), QStringLiteral("Print-identical \u00b7 smaller files"),
+                      QStringLiteral("exportCompressionOptimized"), compression_);
+    connect(lossless_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.quality = 1; }); });
+    connect(optimized_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.quality = 0.95; }); });
+    compressionRow->addWidget(lossless_);
+    compressionRow->addWidget(optimized_);
+    compressionColumn->addLayout(compressionRow);
+    column->addWidget(compression_);
+
+    group(QStringLiteral("Pages"));
+    auto* pages = new QHBoxLayout();
+    pages->setSpacing(8);
+    allPages_ = chip(QString(), QStringLiteral("exportPagesAll"), frame);
+    currentPage_ = chip(QStringLiteral("Current page"), QStringLiteral("exportPagesCurrent"), frame);
+    connect(allPages_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("all"); }); });
+    connect(currentPage_, &QPushButton::clicked, this,
+            [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("current"); }); });
+    pages->addWidget(allPages_);
+    pages->addWidget(currentPage_);
+    pages->addStretch(1);
+    column->addLayout(pages);
+
+    column->addSpacing(8);
+    auto* numbersRow = new QHBoxLayout();
+    numbersRow->setSpacing(6);
+    numbers_ = new QCheckBox(QStringLiteral("Include photo numbers"), frame);
+    numbers_->setObjectName(QStringLiteral("exportNumbers"));
+    numbers_->setAccessibleName(QStringLiteral("Include photo numbers"));
+    connect(numbers_, &QCheckBox::clicked, this, [this](bool on) { change([on](ExportOptions& o) { o.numbers = on; }); });
+    auto* note = new QLabel(QStringLiteral("(handy for proofs)"), frame);
+    note->setObjectName(QStringLiteral("exportNumbersNote"));
+    note->setProperty("role", "muted");
+    numbersRow->addWidget(numbers_);
+    numbersRow->addWidget(note);
+    numbersRow->addStretch(1);
+    column->addLayout(numbersRow);
+
+    resolution_ = new QWidget(frame);
+    resolution_->setObjectName(QStringLiteral("exportResolution"));
+    auto* resolutionColumn = new QVBoxLayout(resolution_);
+    resolutionColumn->setContentsMargins(0, 8, 0, 0);
+    resolutionColumn->setSpacing(8);
+    resolutionColumn->addWidget(sectionLabel(QStringLiteral("Print resolution"), resolution_));
+    auto* statusRow = new QHBoxLayout();
+    statusRow->setSpacing(8);
+    resolutionIcon_ = new QLabel(resolution_);
+    resolutionIcon_->setObjectName(QStringLiteral("exportResolutionIcon"));
+    resolutionIcon_->setFixedSize(18, 18);
+    resolutionStatus_ = new QLabel(resolution_);
+    resolutionStatus_->setObjectName(QStringLiteral("exportResolutionStatus"));
+    resolutionStatus_->setWordWrap(true);
+    statusRow->addWidget(resolutionIcon_, 0, Qt::AlignTop);
+    statusRow->addWidget(resolutionStatus_, 1);
+    resolutionColumn->addLayout(statusRow);
+    resolutionList_ = new QListWidget(resolution_);
+    resolutionList_->setObjectName(QStringLiteral("exportResolutionList"));
+    resolutionList_->setAccessibleName(QStringLiteral("Photos below 200 dpi"));
+    resolutionList_->setSelectionMode(QAbstractItemView::NoSelection);
+    resolutionList_->setFocusPolicy(Qt::NoFocus);
+    resolutionList_->setUniformItemSizes(true);
+    resolutionColumn->addWidget(resolutionList_);
+    column->addWidget(resolution_);
+    resolution_->setVisible(check_ != nullptr);
+
+    column->addSpacing(16);
+    auto* footer = new QHBoxLayout();
+    footer->setSpacing(8);
+    footer->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), frame);
+    cancel_->setObjectName(QStringLiteral("exportCancel"));
+    cancel_->setAccessibleName(QStringLiteral("Cancel"));
+    export_ = new QPushButton(QStringLiteral("Export"), frame);
+    export_->setObjectName(QStringLiteral("exportStart"));
+    export_->setAccessibleName(QStringLiteral("Export"));
+    export_->setProperty("variant", "primary");
+    export_->setDefault(true);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(export_, &QPushButton::clicked, this, &ExportDialog::startExport);
+    footer->addWidget(cancel_);
+    footer->addWidget(export_);
+    column->addLayout(footer);
+}
+
+void ExportDialog::present()
+{
+    refresh();
+    if (check_ && services_.session.hasAlbum())
+        check_->measure(services_.session.spreads());
+    show();
+    raise();
+    activateWindow();
+    export_->setFocus();
+}
+
+void ExportDialog::change(const std::function<void(ExportOptions&)>& edit)
+{
+    ExportOptions options = exporter_.options();
+    edit(options);
+    exporter_.setOptions(options);
+    // A click on the active choice unmarks it; marking follows the options, not the click.
+    refresh();
+}
+
+void ExportDialog::refresh()
+{
+    const ExportOptions& o = exporter_.options();
+    local_->setChecked(o.destination == QLatin1String("local"));
+    print_->setChecked(o.dpi == 300);
+    proof_->setChecked(o.dpi == 100);
+    jpeg_->setChecked(o.format == QLatin1String("jpeg"));
+    png_->setChecked(o.format == QLatin1String("png"));
+    pdf_->setChecked(o.format == QLatin1String("pdf"));
+    compression_->setVisible(o.format == QLatin1String("jpeg"));
+    lossless_->setChecked(o.quality == 1);
+    optimized_->setChecked(o.quality == 0.95);
+    const QString all = QStringLiteral("All pages (%1)").arg(services_.session.spreads().size());
+    allPages_->setText(all);
+    allPages_->setAccessibleName(all);
+    allPages_->setChecked(o.scope == QLatin1String("all"));
+    currentPage_->setChecked(o.scope == QLatin1String("current"));
+    numbers_->setChecked(o.numbers);
+    export_->setEnabled(!exporter_.isRunning());
+    refreshResolution();
+    adjustSize();
+}
+
+void ExportDialog::refreshResolution()
+{
+    if (!check_)
+        return;
+    const ThemeName themeName = services_.session.theme();
+    if (!check_->isReady()) {
+        resolutionIcon_->clear();
+        resolutionStatus_->setText(QStringLiteral("Checking photo resolution\u2026"));
+        resolutionList_->clear();
+        resolutionList_->hide();
+    } else {
+        const ExportOptions& o = exporter_.options();
+        std::vector<LowResolutionPhoto> found;
+        if (const auto& settings = services_.session.settings())
+            found = check_->lowResolution(exportList(services_.session.spreads(), services_.session.activeIndex(), o.scope),
+                                          *settings, o.dpi);
+        resolutionList_->clear();
+        if (found.empty()) {
+            resolutionIcon_->setPixmap(icons::pixmap(QStringLiteral("circle-check"), theme::color(themeName, PaletteRole::Success), 18));
+            resolutionStatus_->setText(QStringLiteral("Every photo prints at 200 dpi or more."));
+        } else {
+            resolutionIcon_->setPixmap(icons::pixmap(QStringLiteral("triangle-alert"), theme::color(themeName, PaletteRole::Danger), 18));
+            resolutionStatus_->setText(found.size() == 1
+                                           ? QStringLiteral("1 photo prints below 200 dpi and may look soft in print:")
+                                           : QStringLiteral("%1 photos print below 200 dpi and may look soft in print:").arg(found.size()));
+            for (const LowResolutionPhoto& photo : found)
+                resolutionList_->addItem(lowResolutionLine(photo));
+            const int rows = std::min<int>(kListRows, int(found.size()));
+            resolutionList_->setFixedHeight(rows * kListRowPx + 2 * resolutionList_->frameWidth() + 8);
+        }
+        resolutionList_->setVisible(!found.empty());
+    }
+    resolutionStatus_->setAccessibleName(resolutionStatus_->text());
+    if (isVisible())
+        adjustSize();
+}
+
+void ExportDialog::refreshIcons()
+{
+    const ThemeName themeName = services_.session.theme();
+    close_->setIcon(icons::icon(QStringLiteral("x"), theme::color(themeName, PaletteRole::TextSecondary), 18));
+    const QColor accent = theme::color(themeName, PaletteRole::Accent);
+    local_->setIconPixmap(icons::pixmap(QStringLiteral("hard-drive-download"), accent, kIconPx));
+    print_->setIconPixmap(icons::pixmap(QStringLiteral("printer"), accent, kIconPx));
+    proof_->setIconPixmap(icons::pixmap(QStringLiteral("eye"), accent, kIconPx));
+    refreshResolution();
+}
+
+void ExportDialog::startExport()
+{
+    const ExportOptions options = exporter_.options();
+    accept();
+    lastRun_ = exporter_.exportAlbum(options);
+}
+
+void ExportDialog::showEvent(QShowEvent* event)
+{
+    qApp->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+void ExportDialog::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool ExportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press anywhere outside the card closes the dialog, and goes no further.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
+        for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget())
+            if (widget == this)
+                return QDialog::eventFilter(watched, event);
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace quillory

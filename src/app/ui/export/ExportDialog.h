@@ -1,0 +1,98 @@
+#pragma once
+// "Export Album": the choices of an export (destination, quality, format, JPEG compression,
+// pages, photo numbers), the print resolution check of the chosen spreads, and the button
+// that starts the run. The choices are the exporter's options, kept for the session: every
+// opening shows the last ones. Drawn as a card; Escape, "Close", "Cancel" and a click
+// outside it close it.
+//
+// It also installs the run's own dialogs: the progress dialog, and the "Files already exist"
+// question as the exporter's conflict resolver. Keep one for the window's life.
+
+#include "output/ExportRun.h"
+
+#include <QDialog>
+#include <QFuture>
+#include <QPointer>
+
+#include <functional>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace quillory {
+
+class AlbumExport;
+class ExportConflictDialog;
+class ExportProgressDialog;
+class OptionCard;
+class ResolutionCheck;
+struct ScreenServices;
+
+class ExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `services.exporter` is required; without `services.bus` the resolution check is left out.
+    explicit ExportDialog(ScreenServices& services, QWidget* parent = nullptr);
+    ~ExportDialog() override;
+
+    // Shows the dialog with the last choices and starts the resolution check.
+    void present();
+
+    // The run started by the last press of "Export".
+    QFuture<ExportOutcome> lastRun() const { return lastRun_; }
+    // The row of destination cards; the proof destination's card joins it.
+    QHBoxLayout* destinationRow() const { return destinations_; }
+    ExportProgressDialog* progressDialog() const { return progress_; }
+    ExportConflictDialog* conflictDialog() const { return conflicts_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildCard();
+    void refresh();
+    void refreshResolution();
+    void refreshIcons();
+    void change(const std::function<void(ExportOptions&)>& edit);
+    void startExport();
+
+    ScreenServices& services_;
+    AlbumExport& exporter_;
+    ResolutionCheck* check_ = nullptr;
+    QPointer<ExportProgressDialog> progress_;
+    QPointer<ExportConflictDialog> conflicts_;
+    QFuture<ExportOutcome> lastRun_;
+
+    QToolButton* close_ = nullptr;
+    QHBoxLayout* destinations_ = nullptr;
+    OptionCard* local_ = nullptr;
+    OptionCard* print_ = nullptr;
+    OptionCard* proof_ = nullptr;
+    QPushButton* jpeg_ = nullptr;
+    QPushButton* png_ = nullptr;
+    QPushButton* pdf_ = nullptr;
+    QWidget* compression_ = nullptr;
+    OptionCard* lossless_ = nullptr;
+    OptionCard* optimized_ = nullptr;
+    QPushButton* allPages_ = nullptr;
+    QPushButton* currentPage_ = nullptr;
+    QCheckBox* numbers_ = nullptr;
+    QWidget* resolution_ = nullptr;
+    QLabel* resolutionIcon_ = nullptr;
+    QLabel* resolutionStatus_ = nullptr;
+    QListWidget* resolutionList_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* export_ = nullptr;
+};
+
+// One line of the resolution check: "Spread 3 · Photo 2 · beach.jpg · 142 dpi", or for the
+// cover "Cover · Front photo · beach.jpg · 142 dpi".
+QString lowResolutionLine(const LowResolutionPhoto& photo);
+
+} // namespace quillory

@@ -1,0 +1,55 @@
+#include "ui/export/OptionCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace quillory {
+
+OptionCard::OptionCard(const QString& title, const QString& note, QWidget* parent)
+    : QPushButton(parent)
+    , title_(title)
+    , icon_(new QLabel(this))
+{
+    setCheckable(true);
+    setProperty("optionCard", true);
+    setAccessibleName(title);
+    setAccessibleDescription(note);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    icon_->setObjectName(QStringLiteral("optionCardIcon"));
+    icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon_->hide();
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto* titleLabel = new QLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("optionCardTitle"));
+    auto* noteLabel = new QLabel(note, this);
+    noteLabel->setObjectName(QStringLiteral("optionCardNote"));
+    for (QLabel* label : {titleLabel, noteLabel}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setTextFormat(Qt::PlainText);
+        texts->addWidget(label);
+    }
+    row->addLayout(texts, 1);
+}
+
+void OptionCard::setIconPixmap(const QPixmap& pixmap)
+{
+    icon_->setPixmap(pixmap);
+    icon_->setVisible(!pixmap.isNull());
+}
+
+QSize OptionCard::sizeHint() const
+{
+    // The texts decide the size, not the button's own (empty) text.
+    return layout()->sizeHint();
+}
+
+} // namespace quillory
