@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <numeric>
 
@@ -96,13 +97,37 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-double millisecondsOf(const std::function<void()>& work)
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Wall time and this thread's processor time of `work`: on a busy machine the wall time also
+// holds the time other processes had the processor.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing timingOf(const std::function<void()>& work)
 {
     QElapsedTimer timer;
+    const double cpuStart = threadCpuMilliseconds();
     timer.start();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, threadCpuMilliseconds() - cpuStart};
 }
+
+struct Series {
+    std::vector<double> wall, cpu;
+    void add(Timing t)
+    {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+};
 
 } // namespace
 
@@ -189,19 +214,19 @@ int main(int argc, char** argv)
 
     QScrollBar* bar = view.verticalScrollBar();
     const int step = bar->singleStep() * 3;
-    std::vector<double> onStep, onArrival, floor;
+    Series onStep, onArrival, floor;
     std::vector<int> visibleCounts;
     for (int position = 0;; position = std::min(bar->maximum(), position + step)) {
         bar->setValue(position);
         QCoreApplication::processEvents();
-        onStep.push_back(millisecondsOf(render));
+        onStep.add(timingOf(render));
         waitForDecodes();
-        onArrival.push_back(millisecondsOf(render));
+        onArrival.add(timingOf(render));
 
         // The floor: the same cards' pictures drawn plainly at their places.
         const QList<int> rows = view.visibleRows();
         visibleCounts.push_back(int(rows.size()));
-        floor.push_back(millisecondsOf([&] {
+        floor.add(timingOf([&] {
             target.fill(Qt::transparent);
             QPainter painter(&target);
             for (int row : rows) {
@@ -213,24 +238,28 @@ int main(int argc, char** argv)
             break;
     }
 
-    const double floorMedian = percentile(floor, 0.5);
-    const double floorP95 = percentile(floor, 0.95);
     std::printf("pool scroll: %d photos from %zu photographs, panel %d x %d, %d columns, %zu steps of %d px, "
                 "%.1f cards visible on average\n",
-                count, thumbnails.size(), panel.width(), height, view.columns(), onStep.size(), step,
+                count, thumbnails.size(), panel.width(), height, view.columns(), onStep.wall.size(), step,
                 double(std::accumulate(visibleCounts.begin(), visibleCounts.end(), 0)) / double(visibleCounts.size()));
-    const auto report = [&](const char* what, const std::vector<double>& values) {
-        const double median = percentile(values, 0.5);
-        const double p95 = percentile(values, 0.95);
-        std::printf("  %-34s median %6.3f ms   p95 %6.3f ms   (x%.2f / x%.2f of floor)%s\n", what, median, p95,
-                    median / floorMedian, p95 / floorP95, p95 <= 8.0 ? "" : "   ABOVE the 8 ms target");
-    };
-    report("viewport right after the step", onStep);
-    report("viewport with new thumbnails", onArrival);
-    std::vector<double> total(onStep.size());
-    for (std::size_t i = 0; i < total.size(); ++i)
-        total[i] = onStep[i] + onArrival[i];
-    report("both paints of a step", total);
-    std::printf("  %-34s median %6.3f ms   p95 %6.3f ms\n", "floor (plain drawImage)", floorMedian, floorP95);
+    Series both;
+    for (std::size_t i = 0; i < onStep.wall.size(); ++i)
+        both.add({onStep.wall[i] + onArrival.wall[i], onStep.cpu[i] + onArrival.cpu[i]});
+    for (const bool cpu : {false, true}) {
+        const auto pick = [cpu](const Series& series) { return cpu ? series.cpu : series.wall; };
+        const double floorMedian = percentile(pick(floor), 0.5);
+        const double floorP95 = percentile(pick(floor), 0.95);
+        std::printf("%s\n", cpu ? "processor time of the GUI thread:" : "wall time:");
+        const auto report = [&](const char* what, const std::vector<double>& values) {
+            const double median = percentile(values, 0.5);
+            const double p95 = percentile(values, 0.95);
+            std::printf("  %-32s median %6.3f ms   p95 %6.3f ms   (floor x%.2f / x%.2f)%s\n", what, median, p95,
+                        median / floorMedian, p95 / floorP95, p95 <= 8.0 ? "" : "   above the 8 ms target");
+        };
+        report("viewport right after the step", pick(onStep));
+        report("viewport with new thumbnails", pick(onArrival));
+        report("both paints of a step", pick(both));
+        std::printf("  %-32s median %6.3f ms   p95 %6.3f ms\n", "floor (plain drawImage)", floorMedian, floorP95);
+    }
     return 0;
 }

@@ -18,7 +18,9 @@ namespace quillory {
 
 namespace {
 
-constexpr int kPadding = 8;
+// The cards line up with the panel's other controls; a little room above and below.
+constexpr int kPadding = 0;
+constexpr int kVerticalPadding = 4;
 constexpr int kMinCardHeight = 8;
 constexpr int kScrollStep = 24;
 
@@ -72,7 +74,7 @@ void PoolMasonryView::relayout()
     const int width = viewport()->width();
     laidOutWidth_ = width;
     const int cardWidth = std::max(16, (width - 2 * kPadding - (columns_ - 1) * kGap) / columns_);
-    std::vector<int> columnBottom(std::size_t(columns_), kPadding);
+    std::vector<int> columnBottom(std::size_t(columns_), kVerticalPadding);
     rects_.assign(std::size_t(count), QRect());
     columnRows_.assign(std::size_t(columns_), {});
     for (int row = 0; row < count; ++row) {
@@ -84,7 +86,7 @@ void PoolMasonryView::relayout()
         columnRows_[std::size_t(column)].push_back(row);
         y += height + kGap;
     }
-    contentHeight_ = count ? *std::max_element(columnBottom.begin(), columnBottom.end()) - kGap + kPadding : 0;
+    contentHeight_ = count ? *std::max_element(columnBottom.begin(), columnBottom.end()) - kGap + kVerticalPadding : 0;
     if (hoveredRow_ >= count)
         hoveredRow_ = -1;
     updateGeometries();
@@ -157,9 +159,9 @@ void PoolMasonryView::scrollTo(const QModelIndex& index, ScrollHint hint)
     QScrollBar* bar = verticalScrollBar();
     const int height = viewport()->height();
     if (hint == PositionAtTop || (hint == EnsureVisible && card.top() < bar->value()))
-        bar->setValue(card.top() - kPadding);
+        bar->setValue(card.top() - kVerticalPadding);
     else if (hint == PositionAtBottom || (hint == EnsureVisible && card.bottom() > bar->value() + height))
-        bar->setValue(card.bottom() + kPadding - height);
+        bar->setValue(card.bottom() + kVerticalPadding - height);
     else if (hint == PositionAtCenter)
         bar->setValue(card.center().y() - height / 2);
 }

@@ -95,7 +95,7 @@ PoolPanel::PoolPanel(ScreenServices& services, QWidget* parent)
     delegate_ = new PoolCardDelegate(*model_, services_.images, services_.session.theme(), this);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12 + PoolResizeHandle::kWidth, 0);
+    layout->setContentsMargins(12, 12, 12, 0);
     layout->setSpacing(8);
     buildHeader();
     buildImport();
@@ -136,14 +136,8 @@ void PoolPanel::buildHeader()
 {
     auto* header = new QHBoxLayout;
     header->setSpacing(4);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
     title_ = makeLabel(QStringLiteral("poolTitle"), QString(), this);
-    usageLine_ = makeLabel(QStringLiteral("poolUsage"), QString(), this);
-    usageLine_->setProperty("role", QStringLiteral("muted"));
-    titles->addWidget(title_);
-    titles->addWidget(usageLine_);
-    header->addLayout(titles, 1);
+    header->addWidget(title_, 1);
 
     selectAll_ = makeButton(QStringLiteral("poolSelectAll"), QStringLiteral("Select All"),
                             QStringLiteral("Select All Photos"), this);
@@ -151,14 +145,21 @@ void PoolPanel::buildHeader()
                             QStringLiteral("Delete All Photos"), this);
     for (QPushButton* button : {selectAll_, deleteAll_}) {
         button->setProperty("variant", QStringLiteral("ghost"));
-        header->addWidget(button, 0, Qt::AlignTop);
+        header->addWidget(button);
     }
     connect(selectAll_, &QPushButton::clicked, this, [this] {
         const PhotoList& pool = services_.session.photos();
         services_.session.setPoolSelection(QList<PhotoRef>(pool.begin(), pool.end()));
     });
     connect(deleteAll_, &QPushButton::clicked, this, [this] { services_.session.deleteAllPhotos(); });
-    static_cast<QVBoxLayout*>(layout())->addLayout(header);
+    usageLine_ = makeLabel(QStringLiteral("poolUsage"), QString(), this);
+    usageLine_->setProperty("role", QStringLiteral("muted"));
+    // The usage line sits right under the title it belongs to.
+    auto* titleBlock = new QVBoxLayout;
+    titleBlock->setSpacing(0);
+    titleBlock->addLayout(header);
+    titleBlock->addWidget(usageLine_);
+    static_cast<QVBoxLayout*>(layout())->addLayout(titleBlock);
 }
 
 void PoolPanel::buildImport()
@@ -338,6 +339,8 @@ void PoolPanel::refreshWidthTexts()
     selectAll_->setText(compact ? QString() : QStringLiteral("Select All"));
     deleteAll_->setText(compact ? QString() : QStringLiteral("Delete All"));
     addToSpread_->setText(compact ? QStringLiteral("Add") : QStringLiteral("Add to spread"));
+    // The narrowest panels keep the selection bar on one line with an icon-only Delete.
+    deleteSelected_->setText(width < kShortTitleBelow ? QString() : QStringLiteral("Delete"));
 }
 
 void PoolPanel::refreshPool()

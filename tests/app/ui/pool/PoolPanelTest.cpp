@@ -327,6 +327,8 @@ TEST_F(PoolPanelTest, TextsFollowThePanelWidth)
         EXPECT_EQ(text("poolSelectAll"), QString::fromUtf8(c.selectAll)) << c.width;
         EXPECT_EQ(child<QPushButton>(QStringLiteral("poolSelectAll"))->toolTip(), QStringLiteral("Select All Photos"));
         EXPECT_EQ(text("poolAddToSpread"), QString::fromUtf8(c.add)) << c.width;
+        EXPECT_EQ(text("poolDeleteSelected").isEmpty(), c.width < 240) << c.width;
+        EXPECT_EQ(child<QPushButton>(QStringLiteral("poolDeleteSelected"))->toolTip(), QStringLiteral("Delete selected photos (Del)"));
     }
 
     // Dragging the edge resizes the panel and stores the width on release.

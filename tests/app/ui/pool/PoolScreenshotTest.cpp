@@ -56,6 +56,7 @@ TEST_F(PoolScreenshots, BothThemesWithPhotographs)
         panel->setPanelWidth(280);
     }
     session.setPhotos(PhotoList());
+    session.setPoolSelection({});
     QTest::qWait(20);
     EXPECT_TRUE(panel->grab().save(QStringLiteral("/tmp/shots/pool-dark-empty.png")));
 }
