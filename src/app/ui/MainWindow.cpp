@@ -11,6 +11,11 @@
 #include "ui/designer/ShellKeyboard.h"
 #include "ui/designer/TipsWindow.h"
 #include "ui/designer/ViewFailures.h"
+#include "ui/export/ExportDialog.h"
+#include "ui/pool/PoolPanel.h"
+#include "ui/spread/SpreadWorkspace.h"
+#include "ui/strip/SpreadStrip.h"
+#include "ui/welcome/WelcomeScreen.h"
 #include "session/DesignerSession.h"
 
 #include <QApplication>
@@ -23,25 +28,24 @@ namespace quillory {
 
 namespace {
 
-// Until the welcome screen is plugged in, the window shows the product name.
-QWidget* welcomeStandIn(ScreenServices&, QWidget* parent)
-{
-    auto* name = new QLabel(QStringLiteral("Quillory"), parent);
-    name->setObjectName(QStringLiteral("brandPlaceholder"));
-    name->setAccessibleName(QStringLiteral("Quillory"));
-    name->setAlignment(Qt::AlignCenter);
-    return name;
-}
+QWidget* makeWelcomeScreen(ScreenServices& services, QWidget* parent) { return new WelcomeScreen(services, parent); }
 
-QWidget* makeDesignerScreen(ScreenServices& services, QWidget* parent) { return new DesignerScreen(services, parent); }
+// The designer screen with its views in their places.
+DesignerScreen* makeDesignerScreen(ScreenServices& services, QWidget* parent)
+{
+    auto* screen = new DesignerScreen(services, parent);
+    screen->setPoolPanel(new PoolPanel(services));
+    screen->setWorkspace(new SpreadWorkspace(services));
+    screen->setSpreadStrip(new SpreadStrip(services));
+    return screen;
+}
 
 } // namespace
 
 MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     : QMainWindow(parent)
     , services_(services)
-    , welcomeFactory_(welcomeStandIn)
-    , designerFactory_(makeDesignerScreen)
+    , welcomeFactory_(makeWelcomeScreen)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quillory"));
@@ -62,6 +66,15 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     this->layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     DesignerSession& session = services_.session;
+    if (services_.exporter)
+        exportDialog_ = new ExportDialog(services_, this);
+    // The header's "Export" opens the window's one export dialog.
+    designerFactory_ = [this](ScreenServices& s, QWidget* parent) -> QWidget* {
+        DesignerScreen* screen = makeDesignerScreen(s, parent);
+        if (exportDialog_)
+            connect(screen, &DesignerScreen::exportRequested, exportDialog_, &ExportDialog::present);
+        return screen;
+    };
     keyboard_ = new ShellKeyboard(services_, this);
     openProgress_ = new OpenProgressWindow(session, container_);
     tips_ = new TipsWindow(services_, container_);

@@ -14,6 +14,7 @@ namespace quillory {
 
 class ConfirmDialog;
 class ErrorScreen;
+class ExportDialog;
 class NoticeStack;
 class OpenProgressWindow;
 class QuickLookOverlay;
@@ -51,6 +52,8 @@ public:
     QuickLookOverlay* quickLook() const { return quickLook_; }
     OpenProgressWindow* openProgressWindow() const { return openProgress_; }
     ConfirmDialog* confirmDialog() const { return confirmDialog_; }
+    // None without an exporter.
+    ExportDialog* exportDialog() const { return exportDialog_; }
     NoticeStack* noticeStack() const { return notices_; }
 
     // The error screen replaces the screens; the first failure is the one shown.
@@ -70,6 +73,7 @@ private:
     QStackedWidget* screens_;
     ScreenFactory welcomeFactory_;
     ScreenFactory designerFactory_;
+    ExportDialog* exportDialog_ = nullptr;
     QWidget* welcome_ = nullptr;
     QWidget* designer_ = nullptr;
     ErrorScreen* error_;

@@ -1,0 +1,137 @@
+// One person's whole journey through the window, over the real store, bus and pipeline:
+// a new album, photos imported, a spread laid out with "Add to spread", saved, home, opened
+// again from the recent projects and exported as JPEG files into a folder.
+#include "bus/BusFixture.h"
+#include "output/AlbumExport.h"
+#include "session/BusProjectFiles.h"
+#include "session/DesignerSession.h"
+#include "session/PhotoPipelineFixture.h"
+#include "session/PhotoServices.h"
+#include "session/Preferences.h"
+#include "session/SqliteProjectStore.h"
+#include "ui/MainWindow.h"
+#include "ui/ScreenServices.h"
+#include "ui/common/PhotoImages.h"
+#include "ui/export/ExportDialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace quillory;
+using namespace quillory::testing;
+
+namespace {
+
+class Journey : public ::testing::Test {
+protected:
+    QTemporaryDir profile;
+    ScriptedDialogs dialogs;
+    RecordingLauncher desktop;
+    CommandBus bus{dialogs, desktop, profile.filePath(QStringLiteral("photo-renditions"))};
+    Preferences preferences{profile.filePath(QStringLiteral("settings.ini"))};
+    SqliteProjectStore store{profile.filePath(QStringLiteral("albumkeep.sqlite"))};
+    BusProjectFiles files{bus};
+    DesignerSession session{store, files, preferences};
+    PhotoServices photos{session, bus};
+    PhotoImages images{&photos.displayLoader()};
+    AlbumExport exporter{session, bus};
+    ScreenServices services{session, preferences, images, &bus, &photos, &exporter};
+    MainWindow window{services};
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        session.start();
+    }
+
+    template <class T = QWidget>
+    T* child(const char* name) const
+    {
+        T* widget = nullptr;
+        for (T* candidate : window.findChildren<T*>(QString::fromLatin1(name)))
+            if (candidate->isVisible())
+                widget = candidate;
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(const char* name) const { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+
+    QString writePhoto(const QString& name, QColor colour) const
+    {
+        const QString path = profile.filePath(name);
+        gradientPicture(900, 600, colour, colour.darker(200)).save(path, "JPEG", 90);
+        return path;
+    }
+};
+
+TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
+{
+    // A new album through the form.
+    auto* name = child<QLineEdit>("projectNameField");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Lisbon"));
+    click("createAlbumButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.hasAlbum(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.currentScreen() == window.designerScreen(); }, 5000));
+
+    // Three photographs imported through the pool's button.
+    dialogs.answer({writePhoto(QStringLiteral("b.jpg"), Qt::darkBlue), writePhoto(QStringLiteral("a.jpg"), Qt::darkRed),
+                    writePhoto(QStringLiteral("c.jpg"), Qt::darkGreen)});
+    click("poolImport");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photos().size() == 3 && !session.isImporting(); }, 30000));
+    EXPECT_EQ(session.photos()[0]->name, "a.jpg") << "imported in natural name order";
+
+    // All selected and laid out on the current spread.
+    click("poolSelectAll");
+    EXPECT_EQ(session.poolSelection().size(), 3);
+    click("poolAddToSpread");
+    auto placed = [&] {
+        int count = 0;
+        if (const SpreadRef spread = session.activeSpread())
+            for (const SlotList* page : {&spread->left, &spread->right})
+                for (const SlotRef& frame : *page)
+                    count += frame->image ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 30000));
+    EXPECT_TRUE(session.history().canUndo());
+
+    // Saved, then home: the album is in the recent projects.
+    click("saveButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.lastSaved().has_value(); }, 10000));
+    click("homeButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.hasAlbum() && window.currentScreen() == window.welcomeScreen(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.recentProjects().size() == 1; }, 5000));
+    EXPECT_EQ(session.recentProjects().front().name, QStringLiteral("Lisbon"));
+
+    // Opened again from its card.
+    if (auto* tab = window.findChild<QAbstractButton*>(QStringLiteral("recentTab")); tab && tab->isVisible())
+        QTest::mouseClick(tab, Qt::LeftButton);
+    auto* grid = child<QAbstractItemView>("projectGrid");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 1; }, 5000));
+    const QRect card = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, card.center() + QPoint(0, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.hasAlbum() && session.photos().size() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 5000)) << "the layout came back";
+
+    // Exported as JPEG files into a chosen folder.
+    click("exportButton");
+    ExportDialog* dialog = window.exportDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    const QString out = profile.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    dialogs.answer({out});
+    QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("exportStart")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->lastRun().isStarted() && dialog->lastRun().isFinished(); }, 60000));
+    QTest::qWait(50);
+    const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.front(), QStringLiteral("spread_1.jpg"));
+    EXPECT_FALSE(QImage(out + QStringLiteral("/spread_1.jpg")).isNull());
+}
+
+} // namespace
