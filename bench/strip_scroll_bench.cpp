@@ -49,7 +49,7 @@ public:
     QFuture<std::optional<Album>> openFile() override { return {}; }
     QFuture<PhotoList> relinkOnOpen(const PhotoList& photos, std::function<void(int, int)>) override
     {
-        return QtFuture::makeReadyValueFuture(photos);
+        return QtFuture::makeReadyFuture(photos);
     }
 };
 
@@ -210,7 +210,7 @@ std::vector<double> floorPass(SpreadStrip& strip)
         QCoreApplication::processEvents();
         std::vector<std::pair<QRect, QImage>> visible;
         for (int row = 0; row < strip.model()->rowCount(); ++row) {
-            const QRect rect = view->visualRect(strip.model()->index(row));
+            const QRect rect = view->itemRect(strip.model()->index(row));
             if (rect.intersects(view->viewport()->rect()))
                 visible.push_back({rect, strip.pictures()->picture(strip.model()->spreadAt(row))});
         }

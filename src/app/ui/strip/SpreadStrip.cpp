@@ -274,7 +274,7 @@ void SpreadStrip::updateControls()
     if (row < 0 && (view_->hasFocus() || controls_->hasFocus()))
         row = session_.activeIndex();
     const QModelIndex index = model_->index(row, 0);
-    controls_->showFor(index.isValid() ? row : -1, index.isValid() ? view_->visualRect(index) : QRect());
+    controls_->showFor(index.isValid() ? row : -1, index.isValid() ? view_->itemRect(index) : QRect());
 }
 
 bool SpreadStrip::eventFilter(QObject* watched, QEvent* event)

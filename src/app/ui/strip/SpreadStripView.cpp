@@ -33,7 +33,9 @@ SpreadStripView::SpreadStripView(QWidget* parent)
     setUniformItemSizes(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Always there, so that the row's height never changes with its length (a bar that comes
+    // and goes would also fight the room kept for the trailing widget).
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -65,13 +67,23 @@ int SpreadStripView::contentWidth() const
     return model() && model()->rowCount() > 0 ? contentsSize().width() : spacing();
 }
 
+QRect SpreadStripView::itemRect(const QModelIndex& index) const
+{
+    // The layout stretches items to the row's height; the picture keeps its own.
+    QRect rect = visualRect(index);
+    if (delegate_ && rect.isValid())
+        rect.setHeight(std::min(rect.height(), delegate_->pictureHeight()));
+    return rect;
+}
+
 QRect SpreadStripView::trailingRect() const
 {
     if (!trailing_)
         return {};
     const QSize size = trailing_->sizeHint();
     const int x = contentWidth() + spacing() - horizontalOffset();
-    return QRect(QPoint(x, std::max(0, (viewport()->height() - size.height()) / 2)), size);
+    // Level with the items, which sit one spacing below the top.
+    return QRect(QPoint(x, spacing()), size);
 }
 
 void SpreadStripView::placeTrailing()
@@ -89,6 +101,7 @@ void SpreadStripView::updateGeometries()
         QScrollBar* bar = horizontalScrollBar();
         bar->setRange(0, std::max(0, total - viewport()->width()));
         bar->setPageStep(viewport()->width());
+        bar->setEnabled(bar->maximum() > 0);
     }
     placeTrailing();
 }
@@ -137,7 +150,7 @@ void SpreadStripView::startDrag(Qt::DropActions)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    const QRect rect = visualRect(index);
+    const QRect rect = itemRect(index);
     const QPixmap picture = viewport()->grab(rect);
     if (!picture.isNull()) {
         drag->setPixmap(picture.scaledToHeight(std::min(picture.height(), 64), Qt::SmoothTransformation));
@@ -161,7 +174,7 @@ void SpreadStripView::setDropTarget(int row)
     for (const int r : {previous, row})
         if (r >= 0 && model() && r < model()->rowCount()) {
             // The mark sits just left of the item.
-            viewport()->update(visualRect(model()->index(r, 0)).adjusted(-kSpacing, 0, 0, 0));
+            viewport()->update(itemRect(model()->index(r, 0)).adjusted(-kSpacing, 0, 0, 0));
         }
 }
 

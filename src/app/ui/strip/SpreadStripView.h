@@ -19,6 +19,8 @@ public:
     void setTrailingWidget(QWidget* widget);
     // The item under a drag from this view, or -1.
     int dropTarget() const;
+    // Where item `index` is drawn, in viewport coordinates.
+    QRect itemRect(const QModelIndex& index) const;
     // The rectangle of the room after the last item, in viewport coordinates.
     QRect trailingRect() const;
 
