@@ -33,8 +33,7 @@ SpreadStripView::SpreadStripView(QWidget* parent)
     setUniformItemSizes(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Always there, so that the row's height never changes with its length (a bar that comes
-    // and goes would also fight the room kept for the trailing widget).
+    // Always there, so that the row's height never changes with its length.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
@@ -54,19 +53,6 @@ void SpreadStripView::setItemDelegate(SpreadItemDelegate* delegate)
     QListView::setItemDelegate(delegate);
 }
 
-void SpreadStripView::setTrailingWidget(QWidget* widget)
-{
-    trailing_ = widget;
-    trailing_->setParent(viewport());
-    trailing_->show();
-    updateGeometries();
-}
-
-int SpreadStripView::contentWidth() const
-{
-    return model() && model()->rowCount() > 0 ? contentsSize().width() : spacing();
-}
-
 QRect SpreadStripView::itemRect(const QModelIndex& index) const
 {
     // The layout stretches items to the row's height; the picture keeps its own.
@@ -76,46 +62,23 @@ QRect SpreadStripView::itemRect(const QModelIndex& index) const
     return rect;
 }
 
-QRect SpreadStripView::trailingRect() const
-{
-    if (!trailing_)
-        return {};
-    const QSize size = trailing_->sizeHint();
-    const int x = contentWidth() + spacing() - horizontalOffset();
-    // Level with the items, which sit one spacing below the top.
-    return QRect(QPoint(x, spacing()), size);
-}
-
-void SpreadStripView::placeTrailing()
-{
-    if (trailing_)
-        trailing_->setGeometry(trailingRect());
-    Q_EMIT itemsMoved();
-}
-
 void SpreadStripView::updateGeometries()
 {
     QListView::updateGeometries();
-    if (trailing_) {
-        const int total = contentWidth() + spacing() + trailing_->sizeHint().width() + 2 * spacing();
-        QScrollBar* bar = horizontalScrollBar();
-        bar->setRange(0, std::max(0, total - viewport()->width()));
-        bar->setPageStep(viewport()->width());
-        bar->setEnabled(bar->maximum() > 0);
-    }
-    placeTrailing();
+    horizontalScrollBar()->setEnabled(horizontalScrollBar()->maximum() > 0);
+    Q_EMIT itemsMoved();
 }
 
 void SpreadStripView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
-    placeTrailing();
+    Q_EMIT itemsMoved();
 }
 
 void SpreadStripView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    placeTrailing();
+    Q_EMIT itemsMoved();
 }
 
 void SpreadStripView::wheelEvent(QWheelEvent* event)
