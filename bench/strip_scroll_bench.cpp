@@ -8,7 +8,8 @@
 // drawn off the GUI thread, so the first pass paints stand-ins; its figures are printed too).
 // The floor draws the same visible cached pictures at the same places with plain
 // QPainter::drawImage into an image of the viewport's size. Figures: median and 95th
-// percentile in milliseconds, and their ratios to the floor.
+// percentile in milliseconds, and their ratios to the floor; wall time and the GUI thread's
+// CPU time (which a loaded machine does not inflate).
 //
 // usage: strip_scroll_bench [--width PIXELS] [--height STRIP_HEIGHT] [--level 1-4]
 #include "session/DesignerSession.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace quillory;
 
@@ -49,7 +51,7 @@ public:
     QFuture<std::optional<Album>> openFile() override { return {}; }
     QFuture<PhotoList> relinkOnOpen(const PhotoList& photos, std::function<void(int, int)>) override
     {
-        return QtFuture::makeReadyValueFuture(photos);
+        return QtFuture::makeReadyFuture(photos);
     }
 };
 
@@ -147,6 +149,15 @@ SpreadList album(const std::vector<PhotoRef>& photos)
     return SpreadList(std::move(spreads));
 }
 
+// CPU time of the calling thread: on a loaded machine, wall time also counts the time other
+// processes held the core.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Figures {
     double median = 0;
     double p95 = 0;
@@ -177,7 +188,7 @@ void settle(SpreadStrip& strip, PhotoImages& images)
 }
 
 // One pass from the left end to the right end; the time of each step's scroll and repaint.
-std::vector<double> scrollPass(SpreadStrip& strip, PhotoImages* waitFor)
+std::vector<double> scrollPass(SpreadStrip& strip, PhotoImages* waitFor, std::vector<double>* cpu = nullptr)
 {
     QScrollBar* bar = strip.view()->horizontalScrollBar();
     QWidget* viewport = strip.view()->viewport();
@@ -186,10 +197,13 @@ std::vector<double> scrollPass(SpreadStrip& strip, PhotoImages* waitFor)
     QCoreApplication::processEvents();
     for (int value = 0; value <= bar->maximum(); value += kStep) {
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         bar->setValue(value);
         viewport->repaint();
         ms.push_back(timer.nsecsElapsed() / 1e6);
+        if (cpu)
+            cpu->push_back(threadCpuMs() - cpuStart);
         if (waitFor)
             settle(strip, *waitFor);
         else
@@ -199,7 +213,7 @@ std::vector<double> scrollPass(SpreadStrip& strip, PhotoImages* waitFor)
 }
 
 // The floor: the pictures visible at each step drawn with plain drawImage.
-std::vector<double> floorPass(SpreadStrip& strip)
+std::vector<double> floorPass(SpreadStrip& strip, std::vector<double>& cpu)
 {
     QScrollBar* bar = strip.view()->horizontalScrollBar();
     SpreadStripView* view = strip.view();
@@ -210,11 +224,12 @@ std::vector<double> floorPass(SpreadStrip& strip)
         QCoreApplication::processEvents();
         std::vector<std::pair<QRect, QImage>> visible;
         for (int row = 0; row < strip.model()->rowCount(); ++row) {
-            const QRect rect = view->visualRect(strip.model()->index(row));
+            const QRect rect = view->itemRect(strip.model()->index(row));
             if (rect.intersects(view->viewport()->rect()))
                 visible.push_back({rect, strip.pictures()->picture(strip.model()->spreadAt(row))});
         }
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         {
             QPainter painter(&canvas);
@@ -223,6 +238,7 @@ std::vector<double> floorPass(SpreadStrip& strip)
                 painter.drawImage(rect.topLeft(), picture);
         }
         ms.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
     }
     return ms;
 }
@@ -284,12 +300,14 @@ int main(int argc, char** argv)
     cold.start();
     const std::vector<double> first = scrollPass(strip, &images);
     const double coldMs = cold.nsecsElapsed() / 1e6;
-    const std::vector<double> warm = scrollPass(strip, nullptr);
-    const std::vector<double> again = scrollPass(strip, nullptr);
+    std::vector<double> stripCpu;
+    std::vector<double> floorCpu;
+    const std::vector<double> warm = scrollPass(strip, nullptr, &stripCpu);
+    const std::vector<double> again = scrollPass(strip, nullptr, &stripCpu);
     std::vector<double> timed = warm;
     timed.insert(timed.end(), again.begin(), again.end());
-    std::vector<double> floor = floorPass(strip);
-    const std::vector<double> floor2 = floorPass(strip);
+    std::vector<double> floor = floorPass(strip, floorCpu);
+    const std::vector<double> floor2 = floorPass(strip, floorCpu);
     floor.insert(floor.end(), floor2.begin(), floor2.end());
 
     const Figures stripFig = figures(timed);
@@ -308,5 +326,11 @@ int main(int argc, char** argv)
                 floorFig.p95);
     std::printf("ratio to floor: median %.2f, p95 %.2f\n", stripFig.median / floorFig.median,
                 stripFig.p95 / floorFig.p95);
+    const Figures stripCpuFig = figures(stripCpu);
+    const Figures floorCpuFig = figures(floorCpu);
+    std::printf("GUI-thread CPU per step: strip median %.2f ms, p95 %.2f ms; floor median %.2f ms, p95 %.2f ms; "
+                "ratio median %.2f, p95 %.2f\n",
+                stripCpuFig.median, stripCpuFig.p95, floorCpuFig.median, floorCpuFig.p95,
+                stripCpuFig.median / floorCpuFig.median, stripCpuFig.p95 / floorCpuFig.p95);
     return 0;
 }

@@ -54,7 +54,8 @@ void SpreadItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const SpreadRef spread = spreadOf(index);
     if (!spread)
         return;
-    const QRect rect = option.rect;
+    // The layout stretches items to the row's height; the picture keeps its own.
+    const QRect rect(option.rect.topLeft(), QSize(option.rect.width(), std::min(option.rect.height(), height_)));
     const bool active = index.data(SpreadListModel::IsActiveRole).toBool();
     const bool hovered = option.state & QStyle::State_MouseOver;
     const QColor accent = theme::color(theme_, PaletteRole::Accent);

@@ -61,7 +61,6 @@ SpreadStrip::SpreadStrip(ScreenServices& services, QWidget* parent)
     view_->setAccessibleName(QStringLiteral("Album Spreads"));
     view_->setItemDelegate(delegate_);
     view_->setModel(model_);
-    view_->setTrailingWidget(buildAddButtons());
     view_->viewport()->installEventFilter(this);
     view_->installEventFilter(this);
     controls_ = new SpreadItemControls(session_, view_->viewport(), this);
@@ -71,6 +70,8 @@ SpreadStrip::SpreadStrip(ScreenServices& services, QWidget* parent)
     body->setSpacing(8);
     body->addWidget(buildTitleSection());
     body->addWidget(view_, 1);
+    // The add buttons stay in reach at the row's end however long the list is.
+    body->addWidget(buildAddButtons(), 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -152,10 +153,10 @@ QWidget* SpreadStrip::buildTitleSection()
 
 QWidget* SpreadStrip::buildAddButtons()
 {
-    addButtons_ = new QWidget;
+    addButtons_ = new QWidget(this);
     addButtons_->setObjectName(QStringLiteral("stripAddButtons"));
     auto* row = new QHBoxLayout(addButtons_);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(0, SpreadStripView::kSpacing, 0, 0);
     row->setSpacing(SpreadStripView::kSpacing);
     addCover_ = new QPushButton(QStringLiteral("Add Cover"), addButtons_);
     addCover_->setObjectName(QStringLiteral("stripAddCover"));
@@ -274,7 +275,7 @@ void SpreadStrip::updateControls()
     if (row < 0 && (view_->hasFocus() || controls_->hasFocus()))
         row = session_.activeIndex();
     const QModelIndex index = model_->index(row, 0);
-    controls_->showFor(index.isValid() ? row : -1, index.isValid() ? view_->visualRect(index) : QRect());
+    controls_->showFor(index.isValid() ? row : -1, index.isValid() ? view_->itemRect(index) : QRect());
 }
 
 bool SpreadStrip::eventFilter(QObject* watched, QEvent* event)

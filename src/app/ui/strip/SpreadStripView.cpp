@@ -33,7 +33,8 @@ SpreadStripView::SpreadStripView(QWidget* parent)
     setUniformItemSizes(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Always there, so that the row's height never changes with its length.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -52,57 +53,32 @@ void SpreadStripView::setItemDelegate(SpreadItemDelegate* delegate)
     QListView::setItemDelegate(delegate);
 }
 
-void SpreadStripView::setTrailingWidget(QWidget* widget)
+QRect SpreadStripView::itemRect(const QModelIndex& index) const
 {
-    trailing_ = widget;
-    trailing_->setParent(viewport());
-    trailing_->show();
-    updateGeometries();
-}
-
-int SpreadStripView::contentWidth() const
-{
-    return model() && model()->rowCount() > 0 ? contentsSize().width() : spacing();
-}
-
-QRect SpreadStripView::trailingRect() const
-{
-    if (!trailing_)
-        return {};
-    const QSize size = trailing_->sizeHint();
-    const int x = contentWidth() + spacing() - horizontalOffset();
-    return QRect(QPoint(x, std::max(0, (viewport()->height() - size.height()) / 2)), size);
-}
-
-void SpreadStripView::placeTrailing()
-{
-    if (trailing_)
-        trailing_->setGeometry(trailingRect());
-    Q_EMIT itemsMoved();
+    // The layout stretches items to the row's height; the picture keeps its own.
+    QRect rect = visualRect(index);
+    if (delegate_ && rect.isValid())
+        rect.setHeight(std::min(rect.height(), delegate_->pictureHeight()));
+    return rect;
 }
 
 void SpreadStripView::updateGeometries()
 {
     QListView::updateGeometries();
-    if (trailing_) {
-        const int total = contentWidth() + spacing() + trailing_->sizeHint().width() + 2 * spacing();
-        QScrollBar* bar = horizontalScrollBar();
-        bar->setRange(0, std::max(0, total - viewport()->width()));
-        bar->setPageStep(viewport()->width());
-    }
-    placeTrailing();
+    horizontalScrollBar()->setEnabled(horizontalScrollBar()->maximum() > 0);
+    Q_EMIT itemsMoved();
 }
 
 void SpreadStripView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
-    placeTrailing();
+    Q_EMIT itemsMoved();
 }
 
 void SpreadStripView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    placeTrailing();
+    Q_EMIT itemsMoved();
 }
 
 void SpreadStripView::wheelEvent(QWheelEvent* event)
@@ -137,7 +113,7 @@ void SpreadStripView::startDrag(Qt::DropActions)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    const QRect rect = visualRect(index);
+    const QRect rect = itemRect(index);
     const QPixmap picture = viewport()->grab(rect);
     if (!picture.isNull()) {
         drag->setPixmap(picture.scaledToHeight(std::min(picture.height(), 64), Qt::SmoothTransformation));
@@ -161,7 +137,7 @@ void SpreadStripView::setDropTarget(int row)
     for (const int r : {previous, row})
         if (r >= 0 && model() && r < model()->rowCount()) {
             // The mark sits just left of the item.
-            viewport()->update(visualRect(model()->index(r, 0)).adjusted(-kSpacing, 0, 0, 0));
+            viewport()->update(itemRect(model()->index(r, 0)).adjusted(-kSpacing, 0, 0, 0));
         }
 }
 

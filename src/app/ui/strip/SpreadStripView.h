@@ -1,7 +1,7 @@
 #pragma once
 // The strip's scrolling row of items: a list view laid out left to right that scrolls sideways
-// (also for a vertical wheel), draws only the items in view, reorders by dragging items onto
-// one another, and reserves room after the last item for a trailing widget (the add buttons).
+// (also for a vertical wheel), draws only the items in view and reorders by dragging items
+// onto one another.
 
 #include <QListView>
 
@@ -15,12 +15,10 @@ public:
     explicit SpreadStripView(QWidget* parent = nullptr);
 
     void setItemDelegate(SpreadItemDelegate* delegate);
-    // Kept after the last item, scrolling with the items.
-    void setTrailingWidget(QWidget* widget);
     // The item under a drag from this view, or -1.
     int dropTarget() const;
-    // The rectangle of the room after the last item, in viewport coordinates.
-    QRect trailingRect() const;
+    // Where item `index` is drawn, in viewport coordinates.
+    QRect itemRect(const QModelIndex& index) const;
 
     static constexpr int kSpacing = 8;
 
@@ -42,11 +40,8 @@ protected:
 
 private:
     void setDropTarget(int row);
-    void placeTrailing();
-    int contentWidth() const;
 
     SpreadItemDelegate* delegate_ = nullptr;
-    QWidget* trailing_ = nullptr;
     QPersistentModelIndex pressed_;
 };
 

@@ -99,7 +99,7 @@ protected:
     void hover(int row)
     {
         QWidget* viewport = strip->view()->viewport();
-        const QRect rect = strip->view()->visualRect(strip->model()->index(row));
+        const QRect rect = strip->view()->itemRect(strip->model()->index(row));
         QTest::mouseMove(viewport, rect.center() + QPoint(0, rect.height() / 4));
         QMouseEvent move(QEvent::MouseMove, rect.center() + QPoint(0, rect.height() / 4),
                          viewport->mapToGlobal(rect.center()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -300,7 +300,7 @@ TEST_F(Strip, SliderAndHandleChangeSizesAndStoreThem)
     EXPECT_EQ(strip->sizeLevel(), 3);
     EXPECT_EQ(preferences.value(strip::kScaleLevelKey), QStringLiteral("3"));
     EXPECT_EQ(strip->pictureHeight(), 76); // min(120 − 44, round(66 × 1.25))
-    const QRect item = strip->view()->visualRect(strip->model()->index(0));
+    const QRect item = strip->view()->itemRect(strip->model()->index(0));
     EXPECT_EQ(item.size(), QSize(strip::itemWidth(76, 3.0), 76));
 
     // Dragging the top edge up makes the strip taller, within 90 … 300; stored on release.
@@ -326,7 +326,7 @@ TEST_F(Strip, SliderAndHandleChangeSizesAndStoreThem)
 TEST_F(Strip, ClickSelectsAndChangesRepaintOnlyTheirRows)
 {
     open({cover(), ordinary("a"), ordinary("b"), ordinary("c")});
-    const QRect third = strip->view()->visualRect(strip->model()->index(2));
+    const QRect third = strip->view()->itemRect(strip->model()->index(2));
     QTest::mouseClick(strip->view()->viewport(), Qt::LeftButton, {}, third.center() + QPoint(0, third.height() / 4));
     EXPECT_EQ(session.activeIndex(), 2);
 
@@ -364,6 +364,6 @@ TEST_F(Strip, PicturesAreDrawnAtItemSizeAndRedrawnWhenPhotosArrive)
     QTRY_VERIFY(leftPageIsRed());
     QTRY_COMPARE(cache->pendingRenders(), 0);
     const QImage picture = cache->picture(session.spreads()[0]);
-    EXPECT_EQ(picture.size(), strip->view()->visualRect(strip->model()->index(0)).size());
+    EXPECT_EQ(picture.size(), strip->view()->itemRect(strip->model()->index(0)).size());
     EXPECT_EQ(cache->pendingRenders(), 0) << "an unchanged spread is not drawn again";
 }
