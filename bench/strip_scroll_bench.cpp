@@ -49,6 +49,7 @@ class NoFiles : public ProjectFileApi {
 public:
     QFuture<FileSaveOutcome> saveToFile(const Album&, bool, const QString&) override { return {}; }
     QFuture<std::optional<Album>> openFile() override { return {}; }
+    QFuture<Album> openPath(const QString&) override { return {}; }
     QFuture<PhotoList> relinkOnOpen(const PhotoList& photos, std::function<void(int, int)>) override
     {
         return QtFuture::makeReadyFuture(photos);

@@ -12,10 +12,13 @@
 #include "ui/MainWindow.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/export/ExportConflictDialog.h"
 #include "ui/export/ExportDialog.h"
+#include "ui/export/ExportProgressDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -59,10 +62,35 @@ protected:
     }
     void click(const char* name) const { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
 
+    // With QUILLORY_SHOTS set, the window in both themes goes to that folder as `step`-light/dark.png.
+    void shoot(const QString& step)
+    {
+        const QString folder = qEnvironmentVariable("QUILLORY_SHOTS");
+        if (folder.isEmpty())
+            return;
+        for (int i = 0; i < 2; ++i) {
+            QTest::qWait(1500);
+            window.grab().save(QStringLiteral("%1/journey-%2-%3.png").arg(folder, step, session.theme() == ThemeName::Dark ? "dark" : "light"));
+            session.toggleTheme();
+        }
+    }
+
     QString writePhoto(const QString& name, QColor colour) const
     {
         const QString path = profile.filePath(name);
-        gradientPicture(900, 600, colour, colour.darker(200)).save(path, "JPEG", 90);
+        // Pictures for people to look at are made from installed photographs.
+        static int next = 0;
+        QDirIterator found(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList photographs;
+        while (found.hasNext())
+            photographs << found.next();
+        photographs.sort();
+        if (!qEnvironmentVariableIsEmpty("QUILLORY_SHOTS") && !photographs.isEmpty()) {
+            QImage photo(photographs[(next++ * 7) % photographs.size()]);
+            photo.scaledToWidth(1800, Qt::SmoothTransformation).save(path, "JPEG", 90);
+        } else {
+            gradientPicture(900, 600, colour, colour.darker(200)).save(path, "JPEG", 90);
+        }
         return path;
     }
 };
@@ -98,6 +126,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 30000));
     EXPECT_TRUE(session.history().canUndo());
+    shoot(QStringLiteral("designer"));
 
     // Saved, then home: the album is in the recent projects.
     click("saveButton");
@@ -105,6 +134,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     click("homeButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.hasAlbum() && window.currentScreen() == window.welcomeScreen(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.recentProjects().size() == 1; }, 5000));
+    shoot(QStringLiteral("welcome"));
     EXPECT_EQ(session.recentProjects().front().name, QStringLiteral("Lisbon"));
 
     // Opened again from its card.
@@ -122,6 +152,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     ExportDialog* dialog = window.exportDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
+    shoot(QStringLiteral("export"));
     const QString out = profile.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     dialogs.answer({out});
