@@ -2,6 +2,7 @@
 // /tmp/shots when QUILLORY_SHOTS is set (skipped otherwise).
 #include "ShellFixture.h"
 
+#include "ui/designer/QuickLookOverlay.h"
 #include "ui/designer/ViewFailures.h"
 
 #include <QDir>
