@@ -8,6 +8,7 @@
 #include "session/Preferences.h"
 #include "support/FakePersistence.h"
 #include "ui/MainWindow.h"
+#include "ui/NoticeStack.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/designer/OpenProgressWindow.h"
