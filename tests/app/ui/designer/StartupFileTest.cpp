@@ -9,6 +9,7 @@
 #include "support/FakePersistence.h"
 #include "ui/NoticeStack.h"
 #include "ui/MainWindow.h"
+#include "ui/NoticeStack.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/designer/OpenProgressWindow.h"
