@@ -84,6 +84,7 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     notices_ = new NoticeStack(session, container_);
     confirmDialog_ = new ConfirmDialog(this);
 
+    connect(keyboard_, &ShellKeyboard::duplicateSpreadRequested, &session, &DesignerSession::duplicateSpread);
     connect(confirmDialog_, &ConfirmDialog::answered, &session, &DesignerSession::answerConfirm);
     connect(&session, &DesignerSession::confirmChanged, this, &MainWindow::showConfirmRequest);
     connect(&session, &DesignerSession::themeChanged, this, &MainWindow::applyTheme);

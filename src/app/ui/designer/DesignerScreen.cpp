@@ -58,8 +58,12 @@ void DesignerScreen::fill(QWidget* slot, QWidget*& current, QWidget* content)
 {
     delete current;
     current = content;
-    if (content)
+    if (content) {
         slot->layout()->addWidget(content);
+        // A layout shows a new child only once events run; it can take focus at once.
+        if (slot->isVisible())
+            content->show();
+    }
 }
 
 void DesignerScreen::setPoolPanel(QWidget* panel) { fill(poolSlot_, pool_, panel); }

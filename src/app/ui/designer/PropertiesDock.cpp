@@ -56,8 +56,12 @@ void PropertiesDock::setPanel(QWidget* panel)
 {
     delete panel_;
     panel_ = panel;
-    if (panel_)
+    if (panel_) {
         body_->layout()->addWidget(panel_);
+        // A layout shows a new child only once events run; it can take focus at once.
+        if (body_->isVisible())
+            panel_->show();
+    }
 }
 
 void PropertiesDock::follow()

@@ -221,7 +221,7 @@ TEST_F(DesignerShell, PropertiesDockCollapsesAndExpands)
     QTRY_COMPARE(dock->width(), PropertiesDock::kCollapsedWidthPx);
     EXPECT_FALSE(find<QWidget>(QStringLiteral("propertiesSlot"))->isVisible());
     // The workspace takes the room the dock gave up.
-    EXPECT_EQ(dock->mapTo(&window, QPoint(0, 0)).x() + dock->width(), window.width());
+    QTRY_COMPARE(dock->mapTo(&window, QPoint(0, 0)).x() + dock->width(), window.width());
 
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(session.isPropertiesCollapsed());

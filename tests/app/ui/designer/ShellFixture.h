@@ -20,6 +20,8 @@ protected:
 
     void SetUp() override
     {
+        // The shell alone: its slots keep their stand-ins, whatever views the window puts there.
+        window.setDesignerFactory([](ScreenServices& s, QWidget* parent) { return new DesignerScreen(s, parent); });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.activateWindow();

@@ -189,7 +189,7 @@ TEST_F(ShellWindows, AViewThatThrowsWhileHandlingAnEventIsCaught)
     ASSERT_EQ(window.currentScreen(), window.errorScreen());
     const QString details = find<QPlainTextEdit>(QStringLiteral("errorDetails"))->toPlainText();
     EXPECT_TRUE(details.contains(QStringLiteral("cannot draw spread")));
-    EXPECT_TRUE(details.contains(QStringLiteral("QPushButton#brokenView < QWidget#workspaceSlot < DesignerScreen#designerScreen")))
+    EXPECT_TRUE(details.contains(QStringLiteral("QPushButton#brokenView < QWidget#workspaceSlot < quillory::DesignerScreen#designerScreen")))
         << details.toStdString();
 
     click(QStringLiteral("errorReload"));
