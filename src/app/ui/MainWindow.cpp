@@ -148,8 +148,11 @@ void MainWindow::showCurrentScreen()
         if (designer_ && !failed_)
             screens_->setCurrentWidget(designer_);
     } else {
-        // A closed album's designer goes; the next album gets a fresh one.
+        // A closed album's designer goes, with the shell's windows over it; the next album
+        // gets a fresh one.
         dropScreen(designer_);
+        services_.session.setTipsOpen(false);
+        services_.session.setQuickLookPhoto(nullptr);
         if (!welcome_)
             welcome_ = build(welcomeFactory_);
         if (welcome_ && !failed_)

@@ -134,6 +134,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     click("homeButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.hasAlbum() && window.currentScreen() == window.welcomeScreen(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.recentProjects().size() == 1; }, 5000));
+    EXPECT_FALSE(session.isTipsOpen()) << "the designer's tips do not stay over the welcome screen";
     shoot(QStringLiteral("welcome"));
     EXPECT_EQ(session.recentProjects().front().name, QStringLiteral("Lisbon"));
 
