@@ -144,8 +144,10 @@ double openOnce(const QString& profile, const QString& key, int& cards)
     layout->addStretch();
     window.resize(1400, 900);
     window.show();
-    session.reloadRecentProjects().waitForFinished();
-    QCoreApplication::processEvents();
+    // The listing finishes on this thread: wait with the events running.
+    QFuture<void> listing = session.reloadRecentProjects();
+    while (!listing.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     QElapsedTimer timer;
     timer.start();
