@@ -19,6 +19,7 @@
 // The photos are made once in the work folder from a real photograph (as import_bench does).
 //
 // usage: export_bench [--runs N] [--work DIR] [--source PHOTO] [--cli PATH] [--skip-quality]
+#include "BenchSupport.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"
@@ -48,6 +49,7 @@
 #include <cstdio>
 
 using namespace quillory;
+using namespace quillory::bench;
 
 namespace {
 
@@ -56,33 +58,6 @@ constexpr int kHeight = 4000;
 constexpr int kDpi = 300;
 constexpr int kAlbumSpreads = 30;
 constexpr int kAlbumPhotos = 12;
-
-class NoDesktop : public DesktopLauncher {
-public:
-    QString showInFileManager(const QString&) override { return {}; }
-    QString startDetached(const QString&, const QStringList&) override { return {}; }
-    QString openUrl(const QString&) override { return {}; }
-};
-
-QString largestInstalledPhotograph()
-{
-    QString best;
-    qint64 bestPixels = 0;
-    QDirIterator it(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    QStringList found;
-    while (it.hasNext())
-        found << it.next();
-    found.sort();
-    for (const QString& path : found) {
-        const QSize size = QImageReader(path).size();
-        if (qint64(size.width()) * size.height() > bestPixels) {
-            bestPixels = qint64(size.width()) * size.height();
-            best = path;
-        }
-    }
-    return best;
-}
 
 // 24-megapixel photos made from one photograph: each a different part, mirrored every
 // other time and tinted a little, saved at JPEG quality 92.
@@ -176,13 +151,6 @@ AlbumSettings twelveInchSquare()
     settings.name = "Bench";
     settings.size = "12x12";
     return settings;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double runProcess(const QString& program, const QStringList& arguments)

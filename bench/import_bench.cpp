@@ -13,6 +13,7 @@
 // usage: import_bench [--photos N] [--runs N] [--work DIR] [--source PHOTO]
 //        import_bench --import-only FOLDER   (one import of every .jpg in FOLDER, for timing
 //                                             the whole process from outside)
+#include "BenchSupport.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"
@@ -44,42 +45,12 @@
 #include <cstdio>
 
 using namespace quillory;
+using namespace quillory::bench;
 
 namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-
-class NoDesktop : public DesktopLauncher {
-public:
-    QString showInFileManager(const QString&) override { return {}; }
-    QString startDetached(const QString&, const QStringList&) override { return {}; }
-    QString openUrl(const QString&) override { return {}; }
-};
-
-QString firstInstalledPhotograph()
-{
-    for (const QString& folder : {QStringLiteral("/usr/share/backgrounds"), QStringLiteral("/usr/share/wallpapers")}) {
-        QStringList found;
-        QDirIterator it(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next();
-        found.sort();
-        // The largest picture makes the most photo-like 24-megapixel frames.
-        QString best;
-        qint64 bestPixels = 0;
-        for (const QString& path : found) {
-            const QSize size = QImageReader(path).size();
-            if (qint64(size.width()) * size.height() > bestPixels) {
-                bestPixels = qint64(size.width()) * size.height();
-                best = path;
-            }
-        }
-        if (!best.isEmpty())
-            return best;
-    }
-    return {};
-}
 
 QImage syntheticLight()
 {
@@ -211,13 +182,6 @@ double vipsOnce(const QStringList& paths, int processes)
     return seconds;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,7 +203,7 @@ int main(int argc, char** argv)
     const int count = option(QStringLiteral("--photos"), QStringLiteral("200")).toInt();
     const int runs = std::max(1, option(QStringLiteral("--runs"), QStringLiteral("3")).toInt());
     const QString work = option(QStringLiteral("--work"), QDir::tempPath() + QStringLiteral("/quillory-bench-import"));
-    const QString source = option(QStringLiteral("--source"), firstInstalledPhotograph());
+    const QString source = option(QStringLiteral("--source"), largestInstalledPhotograph());
     if (QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail")).isEmpty()) {
         std::fprintf(stderr, "import_bench: vipsthumbnail is missing (scripts/setup installs libvips-tools)\n");
         return 2;

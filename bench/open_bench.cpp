@@ -9,6 +9,7 @@
 // the photos have a path on disk, half hold a display copy and their bytes.
 //
 // usage: open_bench [--runs N]
+#include "BenchSupport.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"
@@ -40,30 +41,13 @@
 #include <vector>
 
 using namespace quillory;
+using namespace quillory::bench;
 
 namespace {
 
 constexpr int kPhotos = 300;
 constexpr int kSpreads = 40;
 constexpr qint64 kTimeoutMs = 20000;
-
-class NoDesktop : public DesktopLauncher {
-public:
-    QString showInFileManager(const QString&) override { return {}; }
-    QString startDetached(const QString&, const QStringList&) override { return {}; }
-    QString openUrl(const QString&) override { return {}; }
-};
-
-QStringList installedPhotographs()
-{
-    QStringList found;
-    QDirIterator it(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    found.sort();
-    return found;
-}
 
 Bytes jpegOf(const QString& path, int width)
 {
@@ -114,12 +98,6 @@ Album benchAlbum(const QStringList& photographs)
     album.photos = PhotoList(std::move(photos));
     album.spreads = SpreadList(std::move(spreads));
     return album;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // One opening with everything made fresh; answers the milliseconds until the first screen of

@@ -12,6 +12,7 @@
 // the floor.
 //
 // usage: pool_scroll_bench [--photos N] [--height PIXELS] [--columns N] [--source FOLDER]
+#include "BenchSupport.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 #include "session/SqliteProjectStore.h"
@@ -44,15 +45,9 @@
 #include <numeric>
 
 using namespace quillory;
+using namespace quillory::bench;
 
 namespace {
-
-class NoDesktop : public DesktopLauncher {
-public:
-    QString showInFileManager(const QString&) override { return {}; }
-    QString startDetached(const QString&, const QStringList&) override { return {}; }
-    QString openUrl(const QString&) override { return {}; }
-};
 
 struct Thumbnail {
     QString name;

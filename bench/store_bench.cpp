@@ -9,6 +9,7 @@
 // a display copy and original bytes as photos imported without a path do.
 //
 // usage: store_bench [--runs N]
+#include "BenchSupport.h"
 #include "document/BlankSpread.h"
 #include "document/ProjectRecord.h"
 #include "session/SqliteProjectStore.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 using namespace quillory;
+using namespace quillory::bench;
 
 namespace {
 
@@ -100,12 +102,6 @@ Album benchAlbum()
     album.photos = PhotoList(std::move(photos));
     album.spreads = SpreadList(std::move(spreads));
     return album;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 template <class F>
