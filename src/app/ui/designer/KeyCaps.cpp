@@ -66,16 +66,19 @@ QWidget* lineWidget(const Line& line, QWidget* parent)
         if (piece.kind == Piece::Key) {
             label->setProperty("keycap", true);
             label->setAlignment(Qt::AlignCenter);
-            layout->addWidget(label);
+            // Beside a wrapped sentence a cap keeps its own height, level with the first line.
+            layout->addWidget(label, 0, Qt::AlignTop);
             continue;
         }
         label->setTextFormat(Qt::RichText);
         label->setProperty("role", QStringLiteral("secondary"));
-        // Sentences wrap and take the rest of the line; joiners such as "+" keep their size.
-        const bool sentence = plain.size() > 3;
+        // A sentence that ends the line wraps and takes the rest of it; text followed by caps,
+        // and joiners such as "+", keep their size so the caps sit right after them.
+        const bool last = &piece == &line.back();
+        const bool sentence = plain.size() > 3 && last;
         label->setWordWrap(sentence);
         stretched = stretched || sentence;
-        layout->addWidget(label, sentence ? 1 : 0);
+        layout->addWidget(label, sentence ? 1 : 0, sentence ? Qt::Alignment() : Qt::AlignTop);
     }
     if (!stretched)
         layout->addStretch(1);
