@@ -31,7 +31,7 @@ QString FramePictures::keyOf(const std::string& frameId, const std::string& phot
 
 FramePictures::Picture FramePictures::find(const QString& key, const QImage& source, const PhotoPlacement& placement)
 {
-    const Spec wanted{source.cacheKey(), placement.pixelSize(), placement.mirrorX, placement.mirrorY};
+    const Preparation wanted{source.cacheKey(), placement.pixelSize(), placement.mirrorX, placement.mirrorY};
     Entry& entry = entries_[key];
     if (entry.held == wanted && !entry.picture.isNull())
         return {entry.picture, wanted.mirrorX, wanted.mirrorY, true};
@@ -52,10 +52,10 @@ void FramePictures::start(const QString& key, Entry& entry, const PhotoPlacement
 {
     entry.running = true;
     ++running_;
-    const Spec spec = entry.wanted;
+    const Preparation made = entry.wanted;
     QPointer<FramePictures> self(this);
     QtConcurrent::run(&pool_, [source = entry.wantedSource, placement] { return pictureForPlacement(source, placement); })
-        .then(this, [self, key, spec, placement](QImage picture) {
+        .then(this, [self, key, made, placement](QImage picture) {
             if (!self)
                 return;
             --self->running_;
@@ -64,11 +64,11 @@ void FramePictures::start(const QString& key, Entry& entry, const PhotoPlacement
                 return;
             Entry& e = it.value();
             e.running = false;
-            if (!picture.isNull() && spec.source == e.wanted.source) {
-                e.held = spec;
+            if (!picture.isNull() && made.source == e.wanted.source) {
+                e.held = made;
                 e.picture = std::move(picture);
             }
-            if (!(e.wanted == spec)) {
+            if (!(e.wanted == made)) {
                 // Asked for another size while this one was made: make that one now.
                 PhotoPlacement latest = placement;
                 latest.size = QSizeF(e.wanted.size);

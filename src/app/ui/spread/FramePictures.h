@@ -42,17 +42,19 @@ Q_SIGNALS:
     void prepared(const QString& key);
 
 private:
-    struct Spec {
+    // What a prepared picture is made from and for: the source image, the drawn size and the
+    // mirroring.
+    struct Preparation {
         qint64 source = 0;
         QSize size;
         bool mirrorX = false;
         bool mirrorY = false;
-        bool operator==(const Spec&) const = default;
+        bool operator==(const Preparation&) const = default;
     };
     struct Entry {
-        Spec wanted;
+        Preparation wanted;
         QImage wantedSource;
-        Spec held;
+        Preparation held;
         QImage picture;
         bool running = false;
     };

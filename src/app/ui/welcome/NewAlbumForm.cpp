@@ -142,11 +142,11 @@ NewAlbumForm::NewAlbumForm(DesignerSession& session, Preferences& preferences, Q
 
     auto* cards = new QHBoxLayout();
     cards->setSpacing(12);
-    for (const OrientationCard& spec : orientationCards()) {
-        auto* card = new FormatCard(QString::fromLatin1(spec.label), QSize(spec.iconWidth, spec.iconHeight), this);
-        const QString key = QString::fromLatin1(spec.key);
+    for (const OrientationCard& choice : orientationCards()) {
+        auto* card = new FormatCard(QString::fromLatin1(choice.label), QSize(choice.iconWidth, choice.iconHeight), this);
+        const QString key = QString::fromLatin1(choice.key);
         card->setObjectName(QStringLiteral("formatCard") + key.left(1).toUpper() + key.mid(1));
-        const Orientation orientation = spec.orientation;
+        const Orientation orientation = choice.orientation;
         connect(card, &FormatCard::clicked, this, [this, orientation] { chooseOrientation(orientation); });
         cards->addWidget(card);
         formatCards_ << card;
