@@ -206,6 +206,9 @@ void DesignerSession::replaceWithClosedState()
     poolSelection_.clear();
     photosAwaitingOriginals_.clear();
     editorPhoto_.reset();
+    // The designer's windows close with it.
+    tipsOpen_ = false;
+    quickLookPhoto_.reset();
     lastSaved_.reset();
     activeIndex_ = 0;
     autosaveTimer_.stop();

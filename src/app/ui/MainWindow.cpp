@@ -68,13 +68,10 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     this->layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     DesignerSession& session = services_.session;
-    if (services_.exporter)
-        exportDialog_ = new ExportDialog(services_, this);
-    // The header's "Export" opens the window's one export dialog.
+    // The header's "Export" opens the window's one export dialog, made when first asked for.
     designerFactory_ = [this](ScreenServices& s, QWidget* parent) -> QWidget* {
         DesignerScreen* screen = makeDesignerScreen(s, parent);
-        if (exportDialog_)
-            connect(screen, &DesignerScreen::exportRequested, exportDialog_, &ExportDialog::present);
+        connect(screen, &DesignerScreen::exportRequested, this, &MainWindow::presentExportDialog);
         return screen;
     };
     keyboard_ = new ShellKeyboard(services_, this);
@@ -96,6 +93,15 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     });
     applyTheme();
     showCurrentScreen();
+}
+
+void MainWindow::presentExportDialog()
+{
+    if (!services_.exporter)
+        return;
+    if (!exportDialog_)
+        exportDialog_ = new ExportDialog(services_, this);
+    exportDialog_->present();
 }
 
 void MainWindow::setWelcomeFactory(ScreenFactory factory)
@@ -148,11 +154,8 @@ void MainWindow::showCurrentScreen()
         if (designer_ && !failed_)
             screens_->setCurrentWidget(designer_);
     } else {
-        // A closed album's designer goes, with the shell's windows over it; the next album
-        // gets a fresh one.
+        // A closed album's designer goes; the next album gets a fresh one.
         dropScreen(designer_);
-        services_.session.setTipsOpen(false);
-        services_.session.setQuickLookPhoto(nullptr);
         if (!welcome_)
             welcome_ = build(welcomeFactory_);
         if (welcome_ && !failed_)

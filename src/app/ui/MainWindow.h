@@ -52,7 +52,7 @@ public:
     QuickLookOverlay* quickLook() const { return quickLook_; }
     OpenProgressWindow* openProgressWindow() const { return openProgress_; }
     ConfirmDialog* confirmDialog() const { return confirmDialog_; }
-    // None without an exporter.
+    // None until the header's "Export" first asks for it, and none without an exporter.
     ExportDialog* exportDialog() const { return exportDialog_; }
     NoticeStack* noticeStack() const { return notices_; }
 
@@ -63,6 +63,7 @@ public:
 
 private:
     void applyTheme();
+    void presentExportDialog();
     void showConfirmRequest();
     void showCurrentScreen();
     QWidget* build(const ScreenFactory& factory);

@@ -1,6 +1,7 @@
 // Pictures of the workspace for looking at, not a check: a laid-out spread of real photographs
 // and a cover, in both themes, written to /tmp/shots. Run with --gtest_also_run_disabled_tests.
 #include "cover/NewCover.h"
+#include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
@@ -33,18 +34,6 @@ PhotoRef photoFromFile(const QString& path)
     photo->aspectRatio = size.isValid() ? double(size.width()) / size.height() : 1;
     photo->url.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     return photo;
-}
-
-SlotRef frame(const std::string& id, double x, double y, double w, double h, PhotoRef photo)
-{
-    auto f = std::make_shared<Slot>();
-    f->id = id;
-    f->x = x;
-    f->y = y;
-    f->w = w;
-    f->h = h;
-    f->image = std::move(photo);
-    return f;
 }
 
 class SpreadCanvasShots : public SessionFixture {
@@ -86,16 +75,16 @@ TEST_F(SpreadCanvasShots, DISABLED_SpreadAndCover)
     // Margins 2.5 % across and 3.75 % down, full gaps of 1.25 % and 1.875 %.
     auto laidOut = std::make_shared<Spread>();
     laidOut->id = "s1";
-    laidOut->left = {frame("l-1", 2.5, 3.75, 95, 92.5, photos[0])};
-    auto turned = std::make_shared<Slot>(*frame("r-3", 50.6, 50.9, 46.9, 45.35, photos[3]));
+    laidOut->left = {frameAt("l-1", 2.5, 3.75, 95, 92.5, photos[0])};
+    auto turned = std::make_shared<Slot>(*frameAt("r-3", 50.6, 50.9, 46.9, 45.35, photos[3]));
     turned->scale = 1.4;
     turned->crop = {10, 0};
-    laidOut->right = {frame("r-1", 2.5, 3.75, 95, 45.3, photos[2]), frame("r-2", 2.5, 50.9, 46.9, 45.35, photos[1]), turned};
+    laidOut->right = {frameAt("r-1", 2.5, 3.75, 95, 45.3, photos[2]), frameAt("r-2", 2.5, 50.9, 46.9, 45.35, photos[1]), turned};
     auto blank = std::make_shared<Spread>();
     blank->id = "s2";
     blank->bgLeft = blank->bgRight = "#f5efe3";
-    blank->left = {frame("l-1", 2.5, 3.75, 95, 92.5, nullptr)};
-    blank->right = {frame("r-1", 2.5, 3.75, 46.9, 92.5, photos[4]), frame("r-2", 50.6, 3.75, 46.9, 92.5, nullptr)};
+    blank->left = {frameAt("l-1", 2.5, 3.75, 95, 92.5, nullptr)};
+    blank->right = {frameAt("r-1", 2.5, 3.75, 46.9, 92.5, photos[4]), frameAt("r-2", 50.6, 3.75, 46.9, 92.5, nullptr)};
     auto cover = std::make_shared<Spread>(makeCover(settings));
     cover->cover.frontImage = photos[5];
     cover->cover.backImage = photos[1];
