@@ -63,14 +63,14 @@ protected:
     void click(const char* name) const { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
 
     // With QUILLORY_SHOTS set, the window in both themes goes to that folder as `step`-light/dark.png.
-    void shoot(const QString& step)
+    void shoot(const QString& step, QWidget* shown = nullptr)
     {
         const QString folder = qEnvironmentVariable("QUILLORY_SHOTS");
         if (folder.isEmpty())
             return;
         for (int i = 0; i < 2; ++i) {
             QTest::qWait(1500);
-            window.grab().save(QStringLiteral("%1/journey-%2-%3.png").arg(folder, step, session.theme() == ThemeName::Dark ? "dark" : "light"));
+            (shown ? shown : static_cast<QWidget*>(&window))->grab().save(QStringLiteral("%1/journey-%2-%3.png").arg(folder, step, session.theme() == ThemeName::Dark ? "dark" : "light"));
             session.toggleTheme();
         }
     }
@@ -153,7 +153,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     ExportDialog* dialog = window.exportDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 5000));
-    shoot(QStringLiteral("export"));
+    shoot(QStringLiteral("export"), dialog);
     const QString out = profile.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     dialogs.answer({out});
