@@ -5,6 +5,7 @@
 
 #include "document/Album.h"
 #include "document/History.h"
+#include "layout/EditorSpacing.h"
 #include "session/LayoutArrangement.h"
 #include "session/LayoutPicker.h"
 #include "session/PhotoAnalysis.h"
@@ -263,6 +264,42 @@ public:
     void reorderSpread(int from, int to);
     // Never the last remaining item; the active index becomes the item before.
     void deleteSpread(int index);
+
+    // ---- Spread editor: frames (DesignerSessionFrames.cpp) ---------------------------------------
+    // Each change is one undoable step of the current ordinary spread and closes the layout
+    // picker; a change that leaves the pages as they were records nothing.
+    void updateFrames(bool rightPage, const SlotList& frames);
+    void updateFrames(const SlotList& left, const SlotList& right);
+    // Ctrl+A, or a box selection that covers every photo frame: the layout picker opens with
+    // the spread's photos when there are two or more, else closes.
+    void selectAllFrames();
+    // Mirrors the current spread; notice "Spread flipped".
+    void flipSpread();
+    // The "Frame" button: answers the new frame's index on the left page, or -1.
+    int addEmptyFrame();
+    // Removes the frames (with their photos); nothing else moves.
+    void removeFrames(const std::vector<FrameKey>& frames);
+    // The photo inside a frame: zoom by ±0.1, rotate by degrees, mirror, and a pan's final crop.
+    void zoomFramePhoto(bool rightPage, int index, double delta);
+    void rotateFramePhoto(bool rightPage, int index, double degrees);
+    void flipFramePhoto(bool rightPage, int index, bool horizontal);
+    void setFrameCrop(bool rightPage, int index, Point crop);
+    // A decoded picture's aspect differs from the photo's stored one by 0.002 or more: the
+    // photo takes it and the crops of the frames showing it are clamped again.
+    void correctPhotoAspect(const QString& photoId, double decodedWidth, double decodedHeight);
+
+    // ---- Photos in frames (DesignerSessionFramePhotos.cpp) ---------------------------------------
+    // One photo into a frame (asking "Duplicate photo" first when already on the spread), or,
+    // while a frame is being dragged, the swap of the two frames' photos.
+    QFuture<void> placePhoto(bool rightPage, int index, const PhotoRef& photo);
+    void swapFramePhotos(FrameKey a, FrameKey b);
+    // Photos dropped from the desktop onto a page (already imported; asking "Duplicate photos"
+    // first), or the dragged frame's photo: the spread is laid out again with them.
+    QFuture<void> dropPhotosOnPage(bool rightPage, const QList<PhotoRef>& photos);
+
+    // ---- Page backgrounds (DesignerSessionBackgrounds.cpp) ---------------------------------------
+    // The current ordinary spread's `bgLeft` or `bgRight`; one undoable step.
+    void setPageBackground(bool rightPage, const QString& colour);
 
 private:
     // Sets the active index without touching the layout picker.
