@@ -5,6 +5,8 @@
 #include "document/Album.h"
 #include "document/AlbumSize.h"
 
+#include <vector>
+
 namespace quillory {
 
 struct EditorSpacing {
@@ -24,5 +26,12 @@ struct FrameKey {
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
 };
 using FrameKeys = std::vector<FrameKey>;
+
+// The frame at `key`; the key must name an existing frame.
+const SlotRef& frameAt(const Spread& spread, FrameKey key);
+// The spread with the frame at `key` replaced; every other frame keeps its record.
+void replaceFrame(Spread& spread, FrameKey key, Slot frame);
+// A frame's left edge on the spread canvas 0 … 200 across (right-page x + 100).
+double unifiedX(const Slot& frame, bool rightPage);
 
 } // namespace quillory
