@@ -182,7 +182,8 @@ bool SpreadWorkspace::handleWheel(QObject* watched, QWheelEvent* event)
         const int direction = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
         if (direction == 0)
             return true;
-        const QPoint pointer = viewport()->mapFrom(static_cast<QWidget*>(watched), event->position().toPoint());
+        const QPoint at = event->position().toPoint();
+        const QPoint pointer = watched == viewport() ? at : static_cast<QWidget*>(watched)->mapTo(viewport(), at);
         setPrintShare(printShare() + (direction > 0 ? kWheelShareStep : -kWheelShareStep), pointer);
         return true;
     }
