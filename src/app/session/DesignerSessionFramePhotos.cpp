@@ -73,8 +73,8 @@ void DesignerSession::swapFramePhotos(FrameKey a, FrameKey b)
     changeActiveSpread([&](const Spread& spread) -> std::optional<Spread> {
         if (spread.isCover() || !hasFrame(spread, a) || !hasFrame(spread, b))
             return std::nullopt;
-        const SlotRef& first = frameAt(spread, a);
-        const SlotRef& second = frameAt(spread, b);
+        const SlotRef& first = frameAtKey(spread, a);
+        const SlotRef& second = frameAtKey(spread, b);
         Spread swapped = spread;
         // Each frame keeps its rectangle, zoom, rotation and flips; only the photos change places.
         Slot firstChanged = *first;
@@ -83,8 +83,8 @@ void DesignerSession::swapFramePhotos(FrameKey a, FrameKey b)
         Slot secondChanged = *second;
         secondChanged.image = first->image;
         secondChanged.crop = {0, 0};
-        replaceFrame(swapped, a, std::move(firstChanged));
-        replaceFrame(swapped, b, std::move(secondChanged));
+        replaceFrameAtKey(swapped, a, std::move(firstChanged));
+        replaceFrameAtKey(swapped, b, std::move(secondChanged));
         return swapped;
     });
 }

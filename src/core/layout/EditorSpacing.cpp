@@ -22,12 +22,12 @@ EditorSpacing editorSpacing(const AlbumSettings& settings)
 
 namespace quillory {
 
-const SlotRef& frameAt(const Spread& spread, FrameKey key)
+const SlotRef& frameAtKey(const Spread& spread, FrameKey key)
 {
     return spread.page(key.rightPage).at(static_cast<std::size_t>(key.index));
 }
 
-void replaceFrame(Spread& spread, FrameKey key, Slot frame)
+void replaceFrameAtKey(Spread& spread, FrameKey key, Slot frame)
 {
     SlotList& page = key.rightPage ? spread.right : spread.left;
     page.at(static_cast<std::size_t>(key.index)) = std::make_shared<const Slot>(std::move(frame));

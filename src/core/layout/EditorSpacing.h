@@ -28,9 +28,9 @@ struct FrameKey {
 using FrameKeys = std::vector<FrameKey>;
 
 // The frame at `key`; the key must name an existing frame.
-const SlotRef& frameAt(const Spread& spread, FrameKey key);
+const SlotRef& frameAtKey(const Spread& spread, FrameKey key);
 // The spread with the frame at `key` replaced; every other frame keeps its record.
-void replaceFrame(Spread& spread, FrameKey key, Slot frame);
+void replaceFrameAtKey(Spread& spread, FrameKey key, Slot frame);
 // A frame's left edge on the spread canvas 0 … 200 across (right-page x + 100).
 double unifiedX(const Slot& frame, bool rightPage);
 

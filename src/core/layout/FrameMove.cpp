@@ -25,7 +25,7 @@ OffsetLimits moveLimits(const Spread& spread, const FrameKeys& moving, const Edi
 {
     OffsetLimits limits;
     for (const FrameKey& key : moving) {
-        const Slot& frame = *frameAt(spread, key);
+        const Slot& frame = *frameAtKey(spread, key);
         const double minX = key.rightPage ? spacing.mX - 100 : spacing.mX;
         const double maxRight = key.rightPage ? 100 - spacing.mX : 200 - spacing.mX;
         limits.minDx = std::max(limits.minDx, minX - frame.x);
@@ -52,7 +52,7 @@ MoveOffset frameMoveOffset(const Spread& spread, const FrameKeys& moving, FrameK
     offset.dx = limited(dx, limits.minDx, limits.maxDx);
     offset.dy = limited(dy, limits.minDy, limits.maxDy);
 
-    const Slot& leadFrame = *frameAt(spread, lead);
+    const Slot& leadFrame = *frameAtKey(spread, lead);
     const SnapShift snapX =
         snapSpan(leadFrame.x + offset.dx, leadFrame.w, snapLinesX(spread, lead.rightPage, moving, spacing));
     const SnapShift snapY =
@@ -81,7 +81,7 @@ SettledFrames settleFramePages(const Spread& spread, const FrameKeys& changed, b
     std::vector<Landing> landings;
     landings.reserve(changed.size());
     for (const FrameKey& key : changed) {
-        const SlotRef& original = frameAt(spread, key);
+        const SlotRef& original = frameAtKey(spread, key);
         const Slot& frame = *original;
         bool rightPage = key.rightPage;
         double x = frame.x;
@@ -137,7 +137,7 @@ SettledFrames spreadWithFramesMoved(const Spread& spread, const FrameKeys& movin
 {
     Spread moved = spread;
     for (const FrameKey& key : moving)
-        replaceFrame(moved, key, movedFrame(*frameAt(spread, key), dx, dy));
+        replaceFrameAtKey(moved, key, movedFrame(*frameAtKey(spread, key), dx, dy));
     return settleFramePages(moved, moving, true);
 }
 

@@ -139,7 +139,7 @@ bool movesBottom(ResizeHandle handle)
 FrameResizeResult resizeFrame(const Spread& spread, FrameKey key, ResizeHandle handle, double dx, double dy,
                               const EditorSpacing& spacing, PageInches page)
 {
-    const Slot& frame = *frameAt(spread, key);
+    const Slot& frame = *frameAtKey(spread, key);
     FrameResizeResult result;
     Edges edges{frame.x, frame.y, frame.x + frame.w, frame.y + frame.h};
     moveEdges(edges, handle, dx, dy, snapLinesX(spread, key.rightPage, {key}, spacing),
@@ -163,7 +163,7 @@ SpreadBox selectionBox(const Spread& spread, const FrameKeys& selected)
     SpreadBox box;
     bool first = true;
     for (const FrameKey& key : selected) {
-        const Slot& frame = *frameAt(spread, key);
+        const Slot& frame = *frameAtKey(spread, key);
         const double left = spreadPercentX(frame.x, key.rightPage);
         const SpreadBox own{left, frame.y, left + frame.w / 2, frame.y + frame.h};
         if (first) {
@@ -199,7 +199,7 @@ GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, R
     std::vector<AxisFrame> across;
     std::vector<AxisFrame> down;
     for (const FrameKey& key : selected) {
-        const Slot& frame = *frameAt(spread, key);
+        const Slot& frame = *frameAtKey(spread, key);
         const double ux = unifiedX(frame, key.rightPage);
         across.push_back({ux, ux + frame.w, frame.y, frame.y + frame.h});
         down.push_back({frame.y, frame.y + frame.h, ux, ux + frame.w});
@@ -214,12 +214,12 @@ GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, R
         const double right = std::min(newX[n].end, 200 - spacing.mX);
         const double top = std::max(newY[n].start, spacing.mY);
         const double bottom = std::min(newY[n].end, 100 - spacing.mY);
-        Slot mapped = *frameAt(spread, key);
+        Slot mapped = *frameAtKey(spread, key);
         mapped.x = key.rightPage ? left - 100 : left;
         mapped.y = top;
         mapped.w = std::max(kMinGroupFramePercent, right - left);
         mapped.h = std::max(kMinGroupFramePercent, bottom - top);
-        replaceFrame(result.spread, key, reclampFrameCrop(mapped, page));
+        replaceFrameAtKey(result.spread, key, reclampFrameCrop(mapped, page));
     }
     return result;
 }

@@ -202,7 +202,7 @@ TEST(FrameResize, ResizeAcrossTheCreaseChangesPageOnlyWhenTheCentrePasses)
     const Spread spread = spreadOf({frame("l-1", 60, 20, 30, 30)});
     auto released = [&](double dx) {
         Spread changed = spread;
-        replaceFrame(changed, L0, resizeFrame(spread, L0, ResizeHandle::E, dx, 0, kSpacing, kSquarePage).frame);
+        replaceFrameAtKey(changed, L0, resizeFrame(spread, L0, ResizeHandle::E, dx, 0, kSpacing, kSquarePage).frame);
         return settleFramePages(changed, {L0}, true).spread;
     };
     const Spread within = released(40); // 60 … 130: centre 95
