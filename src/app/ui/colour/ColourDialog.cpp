@@ -96,6 +96,9 @@ ColourDialog::ColourDialog(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::Fra
     preview_ = new ColourPreview(colour_, theme::color(theme_, PaletteRole::BorderColor), this);
     hex_ = new HexColourField(this);
     hex_->setFixedHeight(kControlPx);
+    // The row is as wide as the colour area: what the other three controls leave.
+    hex_->setMinimumWidth(0);
+    hex_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     close_ = iconButton(QStringLiteral("colourClose"), QStringLiteral("Close"), this);
     row->addWidget(pipette_);
     row->addWidget(preview_);

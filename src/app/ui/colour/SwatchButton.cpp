@@ -48,7 +48,10 @@ void SwatchButton::paintEvent(QPaintEvent*)
     }
     // Round swatches, drawn inside the ring.
     const QRectF swatch = area.adjusted(4, 4, -4, -4);
-    paintSwatch(painter, swatch, colour_, theme::color(theme_, PaletteRole::BorderColor), swatch.width() / 2);
+    // An edge strong enough for swatches close to the panel's own background.
+    QColor edge = theme::color(theme_, PaletteRole::TextMuted);
+    edge.setAlphaF(0.7f);
+    paintSwatch(painter, swatch, colour_, edge, swatch.width() / 2);
 }
 
 } // namespace quillory

@@ -58,6 +58,16 @@ void CandidateMiniature::setTheme(ThemeName theme)
     update();
 }
 
+void CandidateMiniature::setPageColours(const QString& left, const QString& right)
+{
+    if (left == leftColour_ && right == rightColour_)
+        return;
+    leftColour_ = left;
+    rightColour_ = right;
+    cached_ = QPixmap();
+    update();
+}
+
 void CandidateMiniature::photoPictureChanged(const QString& photoId)
 {
     const std::string id = photoId.toStdString();
@@ -99,7 +109,14 @@ QPixmap CandidateMiniature::render(QSize size, qreal dpr)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF spread(QPointF(0, 0), QSizeF(size));
-    painter.fillRect(spread, theme::color(theme_, PaletteRole::BgPrimary));
+    // The pages in the spread's own colours (album data); a colour that does not parse
+    // shows as the panel's background.
+    const auto pageColour = [this](const QString& text) {
+        const QColor colour(text);
+        return colour.isValid() ? colour : theme::color(theme_, PaletteRole::BgPrimary);
+    };
+    painter.fillRect(QRectF(0, 0, spread.width() / 2, spread.height()), pageColour(leftColour_));
+    painter.fillRect(QRectF(spread.width() / 2, 0, spread.width() / 2, spread.height()), pageColour(rightColour_));
 
     const auto drawSlots = [&](const PageSlots& slots, double pageLeft) {
         for (const CandidateSlot& slot : slots) {

@@ -1,5 +1,6 @@
 #pragma once
-// A layout proposal as a button: a miniature spread of the album's shape, each slot filled
+// A layout proposal as a button: a miniature spread of the album's shape on the current
+// spread's page colours, each slot filled
 // with its photo's display picture (cover-fit, centred), and a 1-pixel line at the crease.
 // The miniature is drawn once into a cached picture and drawn again only when its size, the
 // theme or one of its photos' pictures changes.
@@ -28,6 +29,8 @@ public:
     // Spread width over spread height.
     void setSpreadShape(double widthOverHeight);
     void setTheme(ThemeName theme);
+    // The current spread's page colours, the miniature's pages.
+    void setPageColours(const QString& left, const QString& right);
     // Drops the cached picture when `photoId` is one of its photos.
     void photoPictureChanged(const QString& photoId);
 
@@ -48,6 +51,8 @@ private:
     PhotoImages& images_;
     double widthOverHeight_ = 2;
     ThemeName theme_ = ThemeName::Light;
+    QString leftColour_ = QStringLiteral("#ffffff");
+    QString rightColour_ = QStringLiteral("#ffffff");
     QPixmap cached_;
 };
 

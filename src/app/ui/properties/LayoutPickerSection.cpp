@@ -99,6 +99,9 @@ LayoutPickerSection::LayoutPickerSection(ScreenServices& services, QWidget* pare
     // The proposals follow the album's size and spacing.
     connect(&session, &DesignerSession::settingsChanged, this, &LayoutPickerSection::refresh);
     connect(&session, &DesignerSession::albumOpenChanged, this, &LayoutPickerSection::refresh);
+    // The miniatures show the current spread's page colours.
+    connect(&session, &DesignerSession::spreadsChanged, this, &LayoutPickerSection::refresh);
+    connect(&session, &DesignerSession::activeIndexChanged, this, &LayoutPickerSection::refresh);
     connect(&session, &DesignerSession::themeChanged, this, &LayoutPickerSection::applyTheme);
     connect(&services_.images, &PhotoImages::imageReady, this, [this](const QString& photoId) {
         for (CandidateMiniature* button : candidates_)
@@ -152,9 +155,13 @@ void LayoutPickerSection::refresh()
         shownPhotos_ = photos;
         rebuildCandidates();
     }
+    const SpreadRef spread = session.activeSpread();
+    const QString left = spread ? QString::fromStdString(spread->bgLeftOr()) : QStringLiteral("#ffffff");
+    const QString right = spread ? QString::fromStdString(spread->bgRightOr()) : QStringLiteral("#ffffff");
     for (CandidateMiniature* button : candidates_) {
         button->setEnabled(!busy);
         button->setSpreadShape(spreadShape());
+        button->setPageColours(left, right);
     }
     applyTheme();
 }

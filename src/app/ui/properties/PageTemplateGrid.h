@@ -16,7 +16,7 @@ struct ScreenServices;
 class PageTemplateButton : public QAbstractButton {
     Q_OBJECT
 public:
-    static constexpr int kWidthPx = 60;
+    static constexpr int kWidthPx = 62;
     static constexpr int kSlotInsetPx = 2;
 
     PageTemplateButton(const PageTemplate& pageTemplate, QWidget* parent = nullptr);

@@ -77,16 +77,17 @@ TEST_F(PanelScreenshots, BothThemesWithPhotographs)
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/panel-%1.png").arg(name)));
 
         session.openLayoutPicker(photos);
-        QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000));
         QTest::qWait(100);
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/panel-%1-picker.png").arg(name)));
         session.setLayoutPickerStyle(LayoutStyle::Editorial);
-        QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000));
         QTest::qWait(100);
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/panel-%1-editorial.png").arg(name)));
         session.setLayoutPickerStyle(LayoutStyle::Edge);
 
         ColourButton* custom = panel->pageBackgrounds()->customColour(false);
+        custom->setSampleFunction([] { return QtFuture::makeReadyFuture(QStringLiteral("#000000")); });
         custom->dialog().setErrorText(QStringLiteral("Could not read the screen"));
         custom->dialog().setColour(QStringLiteral("#3a7bd5"));
         custom->dialog().present(custom);
