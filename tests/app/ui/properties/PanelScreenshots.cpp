@@ -3,6 +3,7 @@
 // skipped otherwise.
 #include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
+#include "ui/MainWindow.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/colour/ColourButton.h"
@@ -95,4 +96,20 @@ TEST_F(PanelScreenshots, BothThemesWithPhotographs)
         EXPECT_TRUE(custom->dialog().grab().save(QStringLiteral("/tmp/shots/panel-%1-colour.png").arg(name)));
         custom->dialog().close();
     }
+}
+
+TEST_F(PanelScreenshots, InTheWindow)
+{
+    if (qEnvironmentVariableIsEmpty("QUILLORY_SHOTS"))
+        GTEST_SKIP() << "set QUILLORY_SHOTS to write the pictures";
+    theme::loadBundledFonts();
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    PhotoImages images;
+    ScreenServices services{session, preferences, images};
+    MainWindow window(services);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    session.startProject(albumSettings());
+    QTest::qWait(100);
+    EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/shots/panel-window.png")));
 }
