@@ -10,6 +10,8 @@
 #include "ui/colour/ScreenSampler.h"
 #include "ui/common/PhotoImages.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPromise>
 #include <QPushButton>
@@ -204,6 +206,12 @@ TEST_F(ColourControl, DialogSitsBesideTheButtonInsideTheWindow)
     const QRect dialogRect = dialog().frameGeometry();
     EXPECT_EQ(dialogRect.right() + 1 + 12, buttonRect.left()) << "12 px left of the button";
     EXPECT_TRUE(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).contains(dialogRect));
+    // A narrower window moves the dialog along with the button.
+    window.resize(600, 400);
+    QTest::qWait(0);
+    const QRect moved(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_EQ(dialog().frameGeometry().right() + 1 + 12, moved.left());
+    EXPECT_LE(dialog().frameGeometry().bottom(), window.mapToGlobal(QPoint(0, 400 - 12)).y());
 }
 
 TEST_F(ColourControl, EscapeCloseAndOutsideClickCloseAndFocusReturns)
@@ -268,6 +276,18 @@ TEST_F(ColourControl, SamplesAreThrottledAndOneAtATime)
 
 TEST_F(ColourControl, EscapeAfterSeveralSamplesRestoresTheColourFromBefore)
 {
+    // A key handler of the application that was there before the pipette was pressed.
+    struct KeyWatch : QObject {
+        int escapes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                ++escapes;
+            return false;
+        }
+    } earlierHandler;
+    qApp->installEventFilter(&earlierHandler);
+
     startSampling();
     for (int i = 0; i < 3; ++i) {
         now += 50;
@@ -280,6 +300,8 @@ TEST_F(ColourControl, EscapeAfterSeveralSamplesRestoresTheColourFromBefore)
     // Escape is taken before any other handler, wherever the focus is.
     window.setFocus();
     QTest::keyClick(&window, Qt::Key_Escape);
+    qApp->removeEventFilter(&earlierHandler);
+    EXPECT_EQ(earlierHandler.escapes, 0);
     EXPECT_FALSE(button->sampler().isActive());
     EXPECT_EQ(changes.last(), QStringLiteral("#336699"));
     EXPECT_EQ(changes.size(), 4);

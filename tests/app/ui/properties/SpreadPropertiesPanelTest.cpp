@@ -111,6 +111,7 @@ TEST_F(PropertiesPanel, SectionsAndLabelsOfAnOrdinarySpread)
     for (QWidget* control : panel->findChildren<QWidget*>()) {
         if (control->isVisible() && control->focusPolicy() != Qt::NoFocus && !qobject_cast<QScrollBar*>(control)) {
             EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+            EXPECT_FALSE(control->objectName().isEmpty()) << control->accessibleName().toStdString();
         }
     }
 }
@@ -298,12 +299,34 @@ TEST_F(PropertiesPanel, LayoutPickerFollowsTheSessionAndAppliesAChoice)
     EXPECT_TRUE(picker->candidateButtons().isEmpty()) << "a closed picker keeps no pictures";
 }
 
+TEST_F(PropertiesPanel, WhileArrangingTheHeadingSaysSoAndProposalsWait)
+{
+    placePhotos(3);
+    session.openLayoutPicker(session.photos().toVector());
+    auto* picker = panel->layoutPicker();
+    ASSERT_FALSE(picker->candidateButtons().isEmpty());
+    QFuture<void> arranging = session.arrangeSpread(session.photos().toVector());
+    ASSERT_TRUE(session.isLayoutBusy());
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(labelText(QStringLiteral("layoutPickerHeading")), QStringLiteral("Arranging photos..."));
+    for (CandidateMiniature* button : picker->candidateButtons())
+        EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arranging.isFinished(); }, 10000));
+    settle();
+    EXPECT_EQ(labelText(QStringLiteral("layoutPickerHeading")), QStringLiteral("Smart Spread Layouts"));
+    ASSERT_FALSE(picker->candidateButtons().isEmpty());
+    for (CandidateMiniature* button : picker->candidateButtons())
+        EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(PropertiesPanel, CandidateMiniaturesDrawThePhotos)
 {
     placePhotos(2);
     session.openLayoutPicker(session.photos().toVector());
     ASSERT_FALSE(panel->layoutPicker()->candidateButtons().isEmpty());
     CandidateMiniature* first = panel->layoutPicker()->candidateButtons()[0];
+    // Drawing asks for the pictures; the miniature is drawn again when they arrive.
+    first->grab();
     EXPECT_TRUE(QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 5000));
     settle(20);
     const QImage shot = first->grab().toImage();
