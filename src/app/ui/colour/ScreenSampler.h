@@ -45,6 +45,8 @@ public:
     // Starts sampling over `window` (the layer covers it); the throttle starts afresh.
     void start(QWidget* window);
     bool isActive() const { return active_; }
+    // A sample request was sent and its answer has not been taken yet.
+    bool hasRequestInFlight() const { return inFlight_; }
     // The covering layer while sampling (none on Apple systems or when not sampling).
     QWidget* overlay() const;
 

@@ -30,6 +30,15 @@ namespace {
 // Samples answered by the test, one promise per request.
 struct ScriptedScreen {
     std::vector<std::shared_ptr<QPromise<QString>>> requests;
+    ScreenSampler* sampler = nullptr;
+
+    // The answer reaches the sampler through the event loop: it was taken when nothing is in
+    // flight any more, or when it let the next request go out.
+    void settle(std::size_t index)
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this, index] { return !sampler->hasRequestInFlight() || requests.size() > index + 1; }, 2000));
+    }
 
     ScreenSampler::SampleFunction function()
     {
@@ -44,13 +53,13 @@ struct ScriptedScreen {
     {
         requests.at(index)->addResult(colour);
         requests.at(index)->finish();
-        QTest::qWait(0);
+        settle(index);
     }
     void fail(std::size_t index, const char* message)
     {
         requests.at(index)->setException(std::make_exception_ptr(std::runtime_error(message)));
         requests.at(index)->finish();
-        QTest::qWait(0);
+        settle(index);
     }
 };
 
@@ -75,6 +84,7 @@ protected:
         column->addWidget(button, 0, Qt::AlignRight | Qt::AlignVCenter);
         button->setSampleFunction(screen.function());
         button->sampler().setClock([this] { return now; });
+        screen.sampler = &button->sampler();
         QObject::connect(button, &ColourButton::colourChanged, [this](const QString& c) { changes << c; });
         window.show();
         window.activateWindow();
@@ -104,6 +114,7 @@ protected:
     void moveOverWindow(int x)
     {
         QTest::mouseMove(button->sampler().overlay(), QPoint(x, 100));
+        QTest::qWait(1);
     }
 };
 
@@ -306,8 +317,8 @@ TEST_F(ColourControl, EscapeAfterSeveralSamplesRestoresTheColourFromBefore)
     EXPECT_EQ(changes.last(), QStringLiteral("#336699"));
     EXPECT_EQ(changes.size(), 4);
     screen.answer(3, QStringLiteral("#ffffff"));
+    QTest::qWait(20);
     EXPECT_EQ(changes.last(), QStringLiteral("#336699")) << "a late answer is dropped";
-    QTest::qWait(0);
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("colourSamplingOverlay")), nullptr);
     EXPECT_FALSE(dialog().isVisible());
 }

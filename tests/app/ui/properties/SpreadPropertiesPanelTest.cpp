@@ -37,7 +37,8 @@ protected:
         panel = std::make_unique<SpreadPropertiesPanel>(services);
         panel->resize(320, 1400);
         panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get())) << "keys and focus need an active window";
     }
 
     template <class T = QWidget>
