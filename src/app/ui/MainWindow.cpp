@@ -15,6 +15,7 @@
 #include "ui/export/ExportDialog.h"
 #include "ui/export/ExportProgressDialog.h"
 #include "ui/pool/PoolPanel.h"
+#include "ui/properties/SpreadPropertiesPanel.h"
 #include "ui/spread/SpreadWorkspace.h"
 #include "ui/strip/SpreadStrip.h"
 #include "ui/welcome/WelcomeScreen.h"
@@ -39,6 +40,7 @@ DesignerScreen* makeDesignerScreen(ScreenServices& services, QWidget* parent)
     screen->setPoolPanel(new PoolPanel(services));
     screen->setWorkspace(new SpreadWorkspace(services));
     screen->setSpreadStrip(new SpreadStrip(services));
+    screen->setPropertiesPanel(new SpreadPropertiesPanel(services));
     return screen;
 }
 
