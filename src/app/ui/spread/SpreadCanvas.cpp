@@ -7,6 +7,7 @@
 #include "output/PhotoPainter.h"
 #include "output/PictureRows.h"
 #include "output/SpreadPlacements.h"
+#include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/spread/WorkspaceZoom.h"
@@ -91,6 +92,19 @@ SpreadCanvas::SpreadCanvas(PhotoImages& images, QWidget* parent)
     });
 }
 
+SpreadCanvas::SpreadCanvas(ScreenServices& services, QWidget* parent)
+    : SpreadCanvas(services.images, parent)
+{
+    enableEditing(services);
+}
+
+const Spread* SpreadCanvas::shownSpread() const
+{
+    if (gestures_.preview())
+        return gestures_.preview().get();
+    return spread_.get();
+}
+
 void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<AlbumSettings>& settings)
 {
     const SpreadRef before = spread_;
@@ -99,6 +113,13 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
     const bool sameShape = sameKind && (!spread->isCover() || before->cover.spineWidthOr() == spread->cover.spineWidthOr());
     if (before == spread && sameSettings)
         return;
+    // The album changed under a gesture (an undo, a new album): what it showed is gone.
+    const SpreadRef shownBefore = gestures_.preview();
+    QRegion decorations;
+    if (isEditing() && before && !before->isCover())
+        decorations = decorationRegion(shownBefore ? *shownBefore : *before, selection_.keys());
+    if (gestures_.isActive() && gestures_.startSpread() != spread)
+        cancelGesture();
     spread_ = spread;
     settings_ = settings;
     setAccessibleName(spread && spread->isCover() ? QStringLiteral("Album Cover") : QStringLiteral("Spread"));
@@ -106,7 +127,7 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
     if (!sameSettings || !sameShape)
         relayout();
     else if (!spread->isCover())
-        updateChangedFrames(*before);
+        updateChangedFrames(shownBefore ? *shownBefore : *before, *spread_);
 
     if (spread && spread->isCover()) {
         coverAnnounced_ = false;
@@ -118,6 +139,18 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
                 if (frame->image)
                     shown.insert(FramePictures::keyOf(frame->id, frame->image->id));
         pictures_.keepOnly(shown);
+    }
+    if (isEditing()) {
+        // Another spread shown: the selection named places on the one before.
+        if (!spread || !before || spread->id != before->id)
+            setSelection({});
+        keepSelectionValid();
+        if (spread && !spread->isCover())
+            decorations += decorationRegion(*spread, selection_.keys());
+        update(decorations);
+        refreshButtons();
+        refreshToolbar();
+        askDisplayCopies();
     }
 }
 
@@ -177,6 +210,10 @@ void SpreadCanvas::relayout()
     setMinimumSize(sizeHint());
     updateGeometry();
     update();
+    if (isEditing()) {
+        placeButtons();
+        placeToolbar();
+    }
     Q_EMIT drawingResized();
 }
 
@@ -288,6 +325,8 @@ void SpreadCanvas::photoImageReady(const QString& photoId)
         return;
     }
     updateFramesOf(photoId);
+    if (isEditing())
+        checkAspect(photoId);
 }
 
 void SpreadCanvas::updateFramesOf(const QString& photoId)
@@ -302,7 +341,12 @@ void SpreadCanvas::updateFramesOf(const QString& photoId)
 
 void SpreadCanvas::updateChangedFrames(const Spread& before)
 {
-    if (before.bgLeftOr() != spread_->bgLeftOr() || before.bgRightOr() != spread_->bgRightOr()) {
+    updateChangedFrames(before, *spread_);
+}
+
+void SpreadCanvas::updateChangedFrames(const Spread& before, const Spread& now)
+{
+    if (before.bgLeftOr() != now.bgLeftOr() || before.bgRightOr() != now.bgRightOr()) {
         update();
         return;
     }
@@ -310,13 +354,13 @@ void SpreadCanvas::updateChangedFrames(const Spread& before)
     QRegion changed;
     for (const bool right : {false, true}) {
         const SlotList& was = before.page(right);
-        const SlotList& now = spread_->page(right);
+        const SlotList& is = now.page(right);
         const std::vector<int> wasNumbers = photoNumbers(before, right);
-        const std::vector<int> nowNumbers = photoNumbers(*spread_, right);
-        for (std::size_t i = 0; i < std::max(was.size(), now.size()); ++i) {
+        const std::vector<int> nowNumbers = photoNumbers(now, right);
+        for (std::size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
             const Slot* a = i < was.size() ? was[i].get() : nullptr;
-            const Slot* b = i < now.size() ? now[i].get() : nullptr;
-            if (a == b && wasNumbers[i] == nowNumbers[i])
+            const Slot* b = i < is.size() ? is[i].get() : nullptr;
+            if (a == b && i < wasNumbers.size() && i < nowNumbers.size() && wasNumbers[i] == nowNumbers[i])
                 continue;
             if (a)
                 changed += toWidget(framePixelRect(*a, right, canvas));
@@ -386,10 +430,15 @@ void SpreadCanvas::paintEvent(QPaintEvent* event)
     painter.translate(origin);
     const QRectF exposed = QRectF(QPointF(event->rect().topLeft()) * r, QSizeF(event->rect().size()) * r).translated(-origin);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (spread_->isCover())
+    if (spread_->isCover()) {
         paintCoverSheet(painter);
-    else
-        paintSpread(painter, exposed);
+        return;
+    }
+    paintSpread(painter, exposed);
+    if (isEditing()) {
+        painter.resetTransform();
+        paintEditor(painter);
+    }
 }
 
 void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
@@ -407,7 +456,7 @@ void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
 
 void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
 {
-    const Spread& spread = *spread_;
+    const Spread& spread = *shownSpread();
     const QSize canvas = canvasSize();
     const double r = ratio();
     const double half = canvas.width() / 2.0;
@@ -457,7 +506,19 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
                 paintEmptyFrame(painter, rect, rightPage ? right : left);
                 continue;
             }
-            paintPhoto(painter, frame, rect, k);
+            const FrameKey key{rightPage, int(i)};
+            const GestureKind gesture = gestures_.kind();
+            const bool changing = gestures_.isActive() && std::find(gestures_.frames().begin(), gestures_.frames().end(), key) != gestures_.frames().end();
+            // A frame being resized draws its picture scaled; it is prepared again on release.
+            const bool resizing = changing && (gesture == GestureKind::Resize || gesture == GestureKind::GroupResize);
+            if (changing && gesture == GestureKind::Pan) {
+                painter.save();
+                painter.setOpacity(0.65);
+                paintPhoto(painter, frame, rect, k, true);
+                painter.restore();
+            } else {
+                paintPhoto(painter, frame, rect, k, !resizing);
+            }
             if (showNumbers_)
                 drawNumberBadge(painter, numbers[rightPage][i], rect.topLeft(), canvas.height());
             if (showNames_)
@@ -466,7 +527,7 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
     }
 }
 
-void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k)
+void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k, bool prepare)
 {
     const PoolPhoto& photo = *frame.image;
     const QImage source = images_.best(frame.image, PhotoImages::Quality::Display);
@@ -475,7 +536,8 @@ void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF
     const double aspect = photo.aspectRatio > 0 ? photo.aspectRatio : double(source.width()) / source.height();
     const PhotoPlacement placement = framePhotoPlacement(frame, rect, k, aspect);
     const QPainterPath clip = frameClip(rect, settings_->cornerRadiusOr(), k);
-    const FramePictures::Picture picture = pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement);
+    const FramePictures::Picture picture =
+        pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement, prepare);
 
     PhotoPlacement drawn = placement;
     drawn.mirrorX = drawn.mirrorY = false; // mirrored in the picture
