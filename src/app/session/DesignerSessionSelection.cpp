@@ -1,32 +1,13 @@
 // Placing the pool selection on the current spread or on the cover.
 #include "session/DesignerSession.h"
 
+#include "session/LayoutArrangement.h"
+#include "session/PlacedPhotos.h"
 #include "session/SessionFutures.h"
-
-#include <QStringList>
 
 namespace quillory {
 
 namespace {
-
-// A photo counts as already placed when a placed photo has its id, or its name and file size.
-bool isAlreadyPlaced(const PoolPhoto& photo, const std::vector<PhotoRef>& placed)
-{
-    for (const PhotoRef& other : placed)
-        if (other && (other->id == photo.id || (other->name == photo.name && other->size == photo.size)))
-            return true;
-    return false;
-}
-
-std::vector<PhotoRef> framePhotos(const Spread& spread)
-{
-    std::vector<PhotoRef> photos;
-    for (const SlotList* page : {&spread.left, &spread.right})
-        for (const SlotRef& slot : *page)
-            if (slot && slot->image)
-                photos.push_back(slot->image);
-    return photos;
-}
 
 std::vector<PhotoRef> coverPhotos(const Spread& cover)
 {
@@ -35,15 +16,6 @@ std::vector<PhotoRef> coverPhotos(const Spread& cover)
         if (photo)
             photos.push_back(photo);
     return photos;
-}
-
-QString duplicateQuestion(const QString& firstLine, const QList<PhotoRef>& duplicates)
-{
-    QStringList names;
-    for (const PhotoRef& photo : duplicates)
-        names << QString::fromStdString(photo->name);
-    return firstLine + QLatin1Char('\n') + names.join(QStringLiteral(", "))
-        + QStringLiteral("\n\nDo you want to add them anyway?\n(Click Cancel to add only the ones that aren't duplicates)");
 }
 
 // The cover with the photos placed: one goes to the back when the front has a photo, else to the
@@ -84,12 +56,9 @@ QFuture<void> DesignerSession::arrangeWithSelection()
     if (!hasAlbum() || !spread || poolSelection_.isEmpty())
         return sessionfutures::ready();
     const bool onCover = spread->isCover();
-    const std::vector<PhotoRef> placed = onCover ? coverPhotos(*spread) : framePhotos(*spread);
+    const std::vector<PhotoRef> placed = onCover ? coverPhotos(*spread) : spreadPhotos(*spread);
     const QList<PhotoRef> selection = poolSelection_;
-    QList<PhotoRef> duplicates;
-    QList<PhotoRef> fresh;
-    for (const PhotoRef& photo : selection)
-        (isAlreadyPlaced(*photo, placed) ? duplicates : fresh).append(photo);
+    const PlacedSplit split = splitAlreadyPlaced(selection, placed);
 
     QPointer<DesignerSession> self(this);
     const auto place = [self, spread, onCover](const QList<PhotoRef>& photos) -> QFuture<void> {
@@ -107,22 +76,19 @@ QFuture<void> DesignerSession::arrangeWithSelection()
             self->setPoolSelection({});
             return sessionfutures::ready();
         }
-        std::vector<PhotoRef> arranged = framePhotos(*spread);
+        std::vector<PhotoRef> arranged = spreadPhotos(*spread);
         arranged.insert(arranged.end(), photos.begin(), photos.end());
         QFuture<void> layout = self->arrangeSpread(arranged);
         self->setPoolSelection({});
         return layout;
     };
-    if (duplicates.isEmpty())
+    if (split.duplicates.isEmpty())
         return place(selection);
 
-    ConfirmOptions options;
-    options.title = QStringLiteral("Duplicate photos");
-    options.confirmLabel = QStringLiteral("Add anyway");
     const QString firstLine = onCover ? QStringLiteral("The following photo(s) are already placed on the cover:")
                                       : QStringLiteral("The following photo(s) are already placed on this spread:");
-    return askConfirm(duplicateQuestion(firstLine, duplicates), options)
-        .then(this, [place, selection, fresh](bool addAnyway) { return place(addAnyway ? selection : fresh); })
+    return askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
+        .then(this, [place, selection, fresh = split.fresh](bool addAnyway) { return place(addAnyway ? selection : fresh); })
         .unwrap();
 }
 

@@ -7,6 +7,7 @@
 #include "layout/PageSpacing.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quillory::testing {
@@ -26,6 +27,18 @@ inline PhotoRef photoWithAspect(double aspect)
     auto photo = std::make_shared<PoolPhoto>();
     photo->aspectRatio = aspect;
     return photo;
+}
+
+inline SlotRef frameAt(double x, double y, double w, double h, PhotoRef photo = nullptr, std::string id = "l-0.1")
+{
+    auto frame = std::make_shared<Slot>();
+    frame->id = std::move(id);
+    frame->x = x;
+    frame->y = y;
+    frame->w = w;
+    frame->h = h;
+    frame->image = std::move(photo);
+    return frame;
 }
 
 // A 12x8 album with margin 10 and gap 5.

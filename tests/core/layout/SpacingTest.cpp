@@ -11,20 +11,9 @@
 namespace quillory {
 namespace {
 
+using testing::frameAt;
 using testing::kSquarePage;
 using testing::photoWithAspect;
-
-SlotRef frameAt(double x, double y, double w, double h, PhotoRef photo = nullptr, std::string id = "l-0.1")
-{
-    auto frame = std::make_shared<Slot>();
-    frame->id = std::move(id);
-    frame->x = x;
-    frame->y = y;
-    frame->w = w;
-    frame->h = h;
-    frame->image = std::move(photo);
-    return frame;
-}
 
 void expectRect(const SlotRef& frame, double x, double y, double w, double h)
 {

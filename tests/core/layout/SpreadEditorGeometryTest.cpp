@@ -22,13 +22,7 @@ const EditorSpacing kSpacing = editorSpacing(kSquarePage, 10, 5);
 
 SlotRef frame(std::string id, double x, double y, double w, double h)
 {
-    auto slot = std::make_shared<Slot>();
-    slot->id = std::move(id);
-    slot->x = x;
-    slot->y = y;
-    slot->w = w;
-    slot->h = h;
-    return slot;
+    return testing::frameAt(x, y, w, h, nullptr, std::move(id));
 }
 
 Spread spreadOf(SlotList left, SlotList right = {})
