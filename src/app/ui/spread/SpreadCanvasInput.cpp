@@ -151,7 +151,13 @@ QRectF SpreadCanvas::frameRectIn(const Spread& spread, FrameKey key) const
 
 QRectF SpreadCanvas::selectionBoxRect(const Spread& spread) const
 {
-    const SpreadBox box = selectionBox(spread, selection_.keys());
+    FrameKeys keys;
+    for (const FrameKey key : selection_.keys())
+        if (findFrame(spread, key))
+            keys.push_back(key);
+    if (keys.empty())
+        return {};
+    const SpreadBox box = selectionBox(spread, keys);
     const QRectF s = spreadRectF();
     return QRectF(QPointF(s.left() + box.left / 100 * s.width(), s.top() + box.top / 100 * s.height()),
                   QPointF(s.left() + box.right / 100 * s.width(), s.top() + box.bottom / 100 * s.height()));
@@ -215,10 +221,15 @@ void SpreadCanvas::keepSelectionValid()
         reportEditorPhoto();
 }
 
-QRegion SpreadCanvas::decorationRegion(const Spread& spread, const FrameKeys& keys) const
+QRegion SpreadCanvas::decorationRegion(const Spread& spread, const FrameKeys& selected) const
 {
     QRegion region;
-    if (spread.isCover() || keys.empty())
+    if (spread.isCover())
+        return region;
+    // Places of frames removed meanwhile have nothing drawn for them.
+    FrameKeys keys;
+    std::copy_if(selected.begin(), selected.end(), std::back_inserter(keys), [&](FrameKey k) { return findFrame(spread, k); });
+    if (keys.empty())
         return region;
     for (const FrameKey key : keys)
         region += editoroverlay::decorationRegion(frameRectIn(spread, key), keys.size() == 1);
@@ -396,8 +407,14 @@ void SpreadCanvas::finishGesture()
     case GestureKind::GroupResize:
         if (outcome.frames) {
             const FrameKeys keys = outcome.frames->keys;
+            // A frame moved by the toolbar's grip keeps its toolbar, also on the other page.
+            if (toolbarKey_ && keys.size() == 1 && outcome.kind == GestureKind::Move)
+                toolbarKey_ = keys.front();
+            selection_.set(keys); // where the frames land; announced below
             session.updateFrames(outcome.frames->spread.left, outcome.frames->spread.right);
             setSelection(keys);
+            keepSelectionValid();
+            selectionEdited(selected);
         }
         break;
     case GestureKind::Pan:

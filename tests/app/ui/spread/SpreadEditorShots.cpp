@@ -1,0 +1,188 @@
+// The spread editor for looking at and timing, not a check: a spread of twelve photographs
+// with a group selection being dragged onto a snap guide, and a single frame with its photo
+// toolbar, in both themes, written to /tmp/shots; and the time a pointer movement of a
+// dragged frame takes over 24 frames of 1400-pixel pictures, printed. Run with
+// --gtest_also_run_disabled_tests.
+#include "support/SessionFixture.h"
+#include "ui/ScreenServices.h"
+#include "ui/Theme.h"
+#include "ui/common/PhotoImages.h"
+#include "ui/spread/SpreadCanvas.h"
+#include "ui/spread/SpreadWorkspace.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImageReader>
+
+#include <algorithm>
+
+using namespace quillory;
+using namespace quillory::testing;
+
+namespace {
+
+const QString kNature = QStringLiteral("/usr/share/backgrounds/mate/nature/");
+const char* const kPhotos[] = {"Aqua.jpg",  "Blinds.jpg",  "Dune.jpg",      "FreshFlower.jpg", "Garden.jpg",  "GreenMeadow.jpg",
+                               "LadyBird.jpg", "RainDrops.jpg", "Storm.jpg", "TwoWings.jpg",   "Wood.jpg", "YellowFlower.jpg"};
+
+// A photo shown from a display copy of at most `longSide` pixels.
+PhotoRef photoFromFile(const QString& path, const std::string& id, int longSide)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return nullptr;
+    reader.setScaledSize(size.scaled(longSide, longSide, Qt::KeepAspectRatio));
+    const QImage display = reader.read();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    display.save(&buffer, "JPEG", 88);
+    auto photo = std::make_shared<PoolPhoto>();
+    photo->id = id;
+    photo->name = QFileInfo(path).fileName().toStdString();
+    photo->aspectRatio = double(size.width()) / size.height();
+    photo->displayBlob = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    photo->displayReady = true;
+    return photo;
+}
+
+// `columns` × `rows` frames per page inside margins of 5 × 7.5 percent with gaps of 2.5 × 3.75.
+SpreadRef gridSpread(const std::vector<PhotoRef>& photos, int columns, int rows)
+{
+    auto spread = std::make_shared<Spread>();
+    spread->id = "s1";
+    const double w = (90 - 2.5 * (columns - 1)) / columns;
+    const double h = (85 - 3.75 * (rows - 1)) / rows;
+    std::size_t next = 0;
+    for (const bool right : {false, true})
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                auto frame = std::make_shared<Slot>();
+                frame->id = (right ? "r-" : "l-") + std::to_string(r * columns + c);
+                frame->x = 5 + c * (w + 2.5);
+                frame->y = 7.5 + r * (h + 3.75);
+                frame->w = w;
+                frame->h = h;
+                frame->image = photos[next++ % photos.size()];
+                (right ? spread->right : spread->left).push_back(frame);
+            }
+    return spread;
+}
+
+class SpreadEditorShots : public SessionFixture {
+protected:
+    PhotoImages images;
+    ScreenServices services{session, preferences, images};
+
+    SpreadCanvas* openGrid(SpreadWorkspace*& workspace, int columns, int rows, int longSide)
+    {
+        std::vector<PhotoRef> photos;
+        int n = 0;
+        for (const char* name : kPhotos)
+            photos.push_back(photoFromFile(kNature + QLatin1String(name), "p" + std::to_string(n++), longSide));
+        for (const PhotoRef& p : photos)
+            if (!p)
+                return nullptr;
+        AlbumSettings settings = albumSettings("Provence");
+        settings.margin = 20;
+        settings.gap = 10;
+        settings.cornerRadius = 4;
+        Album album;
+        album.settings = settings;
+        album.spreads = SpreadList({gridSpread(photos, columns, rows)});
+        album.photos = PhotoList(photos);
+        const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_editor_shots"));
+        if (!QTest::qWaitFor([&] { return loading.isFinished(); }, 10000))
+            return nullptr;
+        theme::loadBundledFonts();
+        workspace = new SpreadWorkspace(services);
+        workspace->canvas()->enableEditing(services);
+        workspace->resize(1280, 760);
+        workspace->show();
+        if (!QTest::qWaitForWindowExposed(workspace))
+            return nullptr;
+        return workspace->canvas();
+    }
+
+    void settle(SpreadCanvas* canvas)
+    {
+        QTest::qWaitFor([&] {
+            canvas->grab();
+            return images.pendingDecodes() == 0 && canvas->picturesPending() == 0;
+        }, 20000);
+    }
+
+    static QPoint at(SpreadCanvas* canvas, bool right, double x, double y)
+    {
+        const QRectF s(canvas->drawingRect());
+        return QPointF(s.left() + (right ? s.width() / 2 : 0) + x / 100 * s.width() / 2, s.top() + y / 100 * s.height())
+            .toPoint();
+    }
+};
+
+TEST_F(SpreadEditorShots, DISABLED_GroupDragAndToolbar)
+{
+    SpreadWorkspace* workspace = nullptr;
+    SpreadCanvas* canvas = openGrid(workspace, 3, 2, 1400);
+    ASSERT_NE(canvas, nullptr);
+    std::unique_ptr<SpreadWorkspace> owner(workspace);
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+        if (session.theme() != theme)
+            session.toggleTheme();
+        qApp->setStyleSheet(theme::styleSheet(theme));
+        const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+        // Two frames of the left page's lower row, dragged until the group snaps.
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, false, 15, 70));
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, at(canvas, false, 45, 70));
+        settle(canvas);
+        const QPoint grab = at(canvas, false, 45, 70);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(canvas, grab + QPoint(step * 9, -step * 3));
+        settle(canvas);
+        workspace->grab().save(QStringLiteral("/tmp/shots/editor-group-drag-%1.png").arg(suffix));
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab);
+
+        // One frame of the right page with its toolbar.
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, true, 50, 70));
+        QTest::mouseMove(canvas, at(canvas, true, 52, 72));
+        settle(canvas);
+        workspace->grab().save(QStringLiteral("/tmp/shots/editor-toolbar-%1.png").arg(suffix));
+        QTest::keyClick(canvas, Qt::Key_Escape);
+    }
+}
+
+TEST_F(SpreadEditorShots, DISABLED_DragTiming)
+{
+    SpreadWorkspace* workspace = nullptr;
+    SpreadCanvas* canvas = openGrid(workspace, 4, 3, 1400);
+    ASSERT_NE(canvas, nullptr);
+    std::unique_ptr<SpreadWorkspace> owner(workspace);
+    settle(canvas);
+    // Two frames selected; dragging one of them moves both.
+    const QPoint grab = at(canvas, false, 40, 45);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, grab);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, at(canvas, true, 40, 45));
+    settle(canvas);
+    std::vector<double> ms;
+    QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
+    QElapsedTimer timer;
+    for (int i = 1; i <= 300; ++i) {
+        timer.start();
+        QTest::mouseMove(canvas, grab + QPoint((i % 60) * 2 - 60, (i % 17) - 8));
+        QCoreApplication::processEvents(); // the repaint of what changed
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    QTest::keyClick(canvas, Qt::Key_Escape);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab);
+    std::sort(ms.begin(), ms.end());
+    std::printf("group of %zu frames dragged over 24: median %.2f ms, p95 %.2f ms, max %.2f ms per pointer move\n",
+                canvas->selection().size(), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
+}
+
+} // namespace
