@@ -434,7 +434,7 @@ void SpreadCanvas::paintEvent(QPaintEvent* event)
         paintCoverSheet(painter);
         return;
     }
-    paintSpread(painter, exposed);
+    paintSpread(painter, exposed, event->region());
     if (isEditing()) {
         painter.resetTransform();
         paintEditor(painter);
@@ -454,7 +454,7 @@ void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
     }
 }
 
-void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
+void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed, const QRegion& region)
 {
     const Spread& spread = *shownSpread();
     const QSize canvas = canvasSize();
@@ -500,7 +500,10 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
             const QRectF rect = framePixelRect(frame, rightPage, canvas);
             if (!(rect.width() > 0) || !(rect.height() > 0))
                 continue;
-            if (!rect.adjusted(-kFrameBleed * r, -kFrameBleed * r, kFrameBleed * r, kFrameBleed * r).intersects(exposed))
+            // The region, not its bounding box: a moved frame and a guide across the spread
+            // leave most frames untouched.
+            if (!rect.adjusted(-kFrameBleed * r, -kFrameBleed * r, kFrameBleed * r, kFrameBleed * r).intersects(exposed)
+                || !region.intersects(toWidget(rect)))
                 continue;
             if (!frame.image) {
                 paintEmptyFrame(painter, rect, rightPage ? right : left);

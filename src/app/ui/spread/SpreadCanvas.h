@@ -183,7 +183,7 @@ private:
     void paintEditor(QPainter& painter);
 
     void paintShadow(QPainter& painter, QSize canvas);
-    void paintSpread(QPainter& painter, const QRectF& exposed);
+    void paintSpread(QPainter& painter, const QRectF& exposed, const QRegion& region);
     void paintFrame(QPainter& painter, const Slot& frame, const QRectF& rect, double k, int number);
     void paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k, bool prepare);
     void paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page);

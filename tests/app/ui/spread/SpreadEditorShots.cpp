@@ -13,10 +13,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImageReader>
 
 #include <algorithm>
+#include <ctime>
 
 using namespace quillory;
 using namespace quillory::testing;
@@ -169,20 +169,26 @@ TEST_F(SpreadEditorShots, DISABLED_DragTiming)
     QTest::mouseClick(canvas, Qt::LeftButton, {}, grab);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::ControlModifier, at(canvas, true, 40, 45));
     settle(canvas);
+    const std::size_t moving = canvas->selection().size();
     std::vector<double> ms;
     QTest::mousePress(canvas, Qt::LeftButton, {}, grab);
-    QElapsedTimer timer;
+    // Processor time of this thread: the machine may be busy with others.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
     for (int i = 1; i <= 300; ++i) {
-        timer.start();
+        const double start = cpuMs();
         QTest::mouseMove(canvas, grab + QPoint((i % 60) * 2 - 60, (i % 17) - 8));
         QCoreApplication::processEvents(); // the repaint of what changed
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        ms.push_back(cpuMs() - start);
     }
     QTest::keyClick(canvas, Qt::Key_Escape);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab);
     std::sort(ms.begin(), ms.end());
-    std::printf("group of %zu frames dragged over 24: median %.2f ms, p95 %.2f ms, max %.2f ms per pointer move\n",
-                canvas->selection().size(), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
+    std::printf("group of %zu frames dragged over 24: median %.2f ms, p95 %.2f ms, max %.2f ms per pointer move (thread processor time)\n",
+                moving, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
 }
 
 } // namespace
