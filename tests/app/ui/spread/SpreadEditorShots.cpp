@@ -148,6 +148,25 @@ TEST_F(SpreadEditorShots, DISABLED_GroupDragAndToolbar)
         QTest::keyClick(canvas, Qt::Key_Escape);
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab);
 
+        // A single frame resized by its south-east handle, and a box selection under way.
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, true, 20, 30));
+        const QRectF frame = canvas->frameRect(true, 0);
+        const QPoint corner = frame.bottomRight().toPoint();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, corner);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(canvas, corner + QPoint(step * 8, step * 5));
+        workspace->grab().save(QStringLiteral("/tmp/shots/editor-resize-%1.png").arg(suffix));
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, corner);
+        const QPoint from = at(canvas, false, 2, 4);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(canvas, from + QPoint(step * 80, step * 40));
+        workspace->grab().save(QStringLiteral("/tmp/shots/editor-box-%1.png").arg(suffix));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(400, 200));
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        session.closeLayoutPicker();
+
         // One frame of the right page with its toolbar.
         QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, true, 50, 70));
         QTest::mouseMove(canvas, at(canvas, true, 52, 72));

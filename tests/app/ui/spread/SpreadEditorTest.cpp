@@ -278,6 +278,15 @@ TEST_F(SpreadEditorTest, PanningAPhotoIsOneStep)
     expectUndoRestores(before);
 }
 
+TEST_F(SpreadEditorTest, AShownPictureCorrectsTheStoredAspectOnce)
+{
+    auto wide = std::make_shared<PoolPhoto>(*picturedPhoto("wide", solidPicture(300, 100, Qt::red)));
+    wide->aspectRatio = 1.5; // stored wrongly: the picture is 3 : 1
+    open({spread({photoFrame("l-1", 20, 20, 30, 60, wide)}, {})}, {wide});
+    canvas->grab();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(session.photos()[0]->aspectRatio - 3) < 1e-9; }, 5000));
+}
+
 TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
 {
     const PhotoRef p1 = photo("p1"), p2 = photo("p2"), p3 = photo("p3");
