@@ -10,6 +10,7 @@
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/spread/PrintResolutionMark.h"
 #include "ui/spread/WorkspaceZoom.h"
 
 #include <QHelpEvent>
@@ -399,6 +400,17 @@ void SpreadCanvas::renderCover()
 
 bool SpreadCanvas::event(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip && spread_ && !spread_->isCover()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        for (const bool right : {true, false})
+            for (int i = int(spread_->page(right).size()) - 1; i >= 0; --i) {
+                const auto dpi = printedDpi(right, i);
+                if (dpi && printmark::isLow(*dpi) && printmark::markRect(frameRect(right, i), 1).contains(help->pos())) {
+                    QToolTip::showText(help->globalPos(), printmark::tooltip(*dpi), this);
+                    return true;
+                }
+            }
+    }
     if (event->type() == QEvent::ToolTip && showNames_ && spread_ && !spread_->isCover()) {
         auto* help = static_cast<QHelpEvent*>(event);
         // The topmost frame under the pointer: later frames are drawn over earlier ones.
@@ -526,6 +538,8 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed, const Q
                 drawNumberBadge(painter, numbers[rightPage][i], rect.topLeft(), canvas.height());
             if (showNames_)
                 paintNameBadge(painter, *frame.image, rect);
+            if (const auto dpi = printedDpi(frame, rect, k); dpi && printmark::isLow(*dpi))
+                printmark::paint(painter, printmark::markRect(rect, r), theme_, r);
         }
     }
 }
@@ -563,6 +577,29 @@ void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF
     painter.setTransform(mirror * pictureDrawing(drawn, size).toCanvas, true);
     painter.drawImage(QPointF(0, 0), picture.image);
     painter.restore();
+}
+
+std::optional<double> SpreadCanvas::printedDpi(const Slot& frame, const QRectF& rect, double k) const
+{
+    if (!frame.image)
+        return std::nullopt;
+    const std::string& id = frame.image->id;
+    const QImage display = images_.peek(id, PhotoImages::Quality::Display);
+    // A thumbnail says nothing about the original's size.
+    if (display.isNull() || display.cacheKey() == images_.peek(id, PhotoImages::Quality::Thumbnail).cacheKey())
+        return std::nullopt;
+    const double aspect = frame.image->aspectRatio > 0 ? frame.image->aspectRatio : double(display.width()) / display.height();
+    return printmark::knownPrintDpi(display, framePhotoPlacement(frame, rect, k, aspect), canvasDpi());
+}
+
+std::optional<double> SpreadCanvas::printedDpi(bool rightPage, int index) const
+{
+    const Spread* shown = shownSpread();
+    if (!shown || shown->isCover() || !settings_ || index < 0 || index >= int(shown->page(rightPage).size()))
+        return std::nullopt;
+    const QSize canvas = canvasSize();
+    const Slot& frame = *shown->page(rightPage)[std::size_t(index)];
+    return printedDpi(frame, framePixelRect(frame, rightPage, canvas), canvas.width() / 800.0);
 }
 
 void SpreadCanvas::paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page)

@@ -83,6 +83,10 @@ public:
     // Frame pictures being prepared for the present zoom.
     int picturesPending() const { return pictures_.pending(); }
 
+    // Source pixels per printed inch of the frame's photo at the album's size, when the
+    // photo's pixel size is known; a mark warns below 200.
+    std::optional<double> printedDpi(bool rightPage, int index) const;
+
     // A better picture of this photo has arrived.
     void photoImageReady(const QString& photoId);
 
@@ -186,6 +190,7 @@ private:
     void paintSpread(QPainter& painter, const QRectF& exposed, const QRegion& region);
     void paintFrame(QPainter& painter, const Slot& frame, const QRectF& rect, double k, int number);
     void paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k, bool prepare);
+    std::optional<double> printedDpi(const Slot& frame, const QRectF& rect, double k) const;
     void paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page);
     void paintNameBadge(QPainter& painter, const PoolPhoto& photo, const QRectF& rect);
     void paintCoverSheet(QPainter& painter);

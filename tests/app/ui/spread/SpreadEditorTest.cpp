@@ -287,6 +287,28 @@ TEST_F(SpreadEditorTest, AShownPictureCorrectsTheStoredAspectOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(session.photos()[0]->aspectRatio - 3) < 1e-9; }, 5000));
 }
 
+TEST_F(SpreadEditorTest, PrintResolutionIsWatchedWhenThePixelSizeIsKnown)
+{
+    // 1200 px across a photo 2.4 inches wide on paper (a 1.2 × 1.6 inch frame): 500 dpi.
+    const PhotoRef small = picturedPhoto("small", solidPicture(1200, 800, Qt::blue));
+    // A picture at the display copy's limit may be a reduced copy: its original is unknown.
+    const PhotoRef large = picturedPhoto("large", solidPicture(1400, 700, Qt::green));
+    open({spread({photoFrame("l-1", 10, 10, 10, 20, small)}, {photoFrame("r-1", 10, 10, 80, 80, large)})}, {small, large});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->grab(), canvas->printedDpi(false, 0).has_value(); }, 5000));
+    EXPECT_NEAR(*canvas->printedDpi(false, 0), 500, 1);
+    canvas->grab();
+    EXPECT_FALSE(canvas->printedDpi(true, 0).has_value());
+
+    // Zoomed in to 2.6 the photo prints at 500 / 2.6 dpi: below 200, and the mark shows.
+    const QImage before = canvas->grab().toImage();
+    for (int i = 0; i < 16; ++i)
+        session.zoomFramePhoto(false, 0, 0.1);
+    EXPECT_NEAR(*canvas->printedDpi(false, 0), 500 / 2.6, 1);
+    const QRectF frame = canvas->frameRect(false, 0);
+    const QPoint mark = QPointF(frame.right() - 16, frame.top() + 16).toPoint();
+    EXPECT_NE(canvas->grab().toImage().pixel(mark), before.pixel(mark));
+}
+
 TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
 {
     const PhotoRef p1 = photo("p1"), p2 = photo("p2"), p3 = photo("p3");
