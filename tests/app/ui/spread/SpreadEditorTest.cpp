@@ -311,13 +311,13 @@ TEST_F(SpreadEditorTest, PrintResolutionIsWatchedWhenThePixelSizeIsKnown)
 
 TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
 {
-    const PhotoRef p1 = photo("p1"), p2 = photo("p2"), p3 = photo("p3");
+    const PhotoRef p1 = photo("p1"), p2 = photo("p2"), p3 = photo("p3"), p4 = photo("p4");
     auto a = std::make_shared<Slot>(*photoFrame("l-1", 10, 20, 30, 40, p1));
     a->scale = 1.5;
     a->rotation = 5;
     a->flipH = true;
     a->crop = {4, 0};
-    open({spread({a, photoFrame("l-2", 50, 20, 30, 40, p2)}, {frameAt("r-1", 20, 20, 40, 40)})}, {p1, p2, p3});
+    open({spread({a, photoFrame("l-2", 50, 20, 30, 40, p2)}, {frameAt("r-1", 20, 20, 40, 40)})}, {p1, p2, p3, p4});
     const SpreadRef before = session.activeSpread();
 
     // A frame's slot data dropped on another frame swaps the photos; each frame keeps its zoom,
@@ -333,12 +333,18 @@ TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
     EXPECT_DOUBLE_EQ(frame(false, 1).scaleOr1(), 1);
     expectUndoRestores(before);
 
+    // A click on a frame while pool photos are selected places the first of them.
+    session.setPoolSelection({p3});
+    click(at(true, 40, 40));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame(true, 0).image == p3; }, 2000));
+    EXPECT_TRUE(session.poolSelection().isEmpty());
+
     // Slot data that does not parse is ignored; a pool photo's id then places that photo.
     QMimeData pool;
     pool.setData(CanvasDrops::kSlotType, "{\"pageKey\":\"middle\"}");
-    pool.setText(QStringLiteral("p3"));
-    sendDrop(pool, at(true, 40, 40));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame(true, 0).image == p3; }, 2000));
+    pool.setText(QStringLiteral("p4"));
+    sendDrop(pool, at(false, 65, 40));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame(false, 1).image == p4; }, 2000));
 
     // Files: only image files are imported, then the page is laid out with them.
     QList<PhotoFile> imported;
