@@ -83,47 +83,6 @@ std::vector<Thumbnail> thumbnailsFrom(const QString& folder)
     return thumbnails;
 }
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t index = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
-
-double threadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// Wall time and this thread's processor time of `work`: on a busy machine the wall time also
-// holds the time other processes had the processor.
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-Timing timingOf(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    const double cpuStart = threadCpuMilliseconds();
-    timer.start();
-    work();
-    return {double(timer.nsecsElapsed()) / 1e6, threadCpuMilliseconds() - cpuStart};
-}
-
-struct Series {
-    std::vector<double> wall, cpu;
-    void add(Timing t)
-    {
-        wall.push_back(t.wall);
-        cpu.push_back(t.cpu);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)

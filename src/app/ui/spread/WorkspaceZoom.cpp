@@ -53,6 +53,26 @@ double spreadDpi(double zoom, PageInches page)
     return 400 * zoom / page.width;
 }
 
+double spreadPrintShare(double zoom, PageInches page)
+{
+    return zoom * 800 / (2 * page.width * kScreenInch);
+}
+
+double spreadZoomForShare(double share, PageInches page)
+{
+    return share * 2 * page.width * kScreenInch / 800;
+}
+
+double coverPrintShare(double zoom)
+{
+    return zoom * kCoverPixelsPerInch / kScreenInch;
+}
+
+double coverZoomForShare(double share)
+{
+    return share * kScreenInch / kCoverPixelsPerInch;
+}
+
 double coverDpi(double zoom)
 {
     return kCoverPixelsPerInch * zoom;

@@ -30,6 +30,12 @@ double coverFitZoom(QSize workspace, double sheetWidth, double sheetHeight);
 // Pixels per inch of a spread drawn at zoom z, for the output code's canvas sizes (so a
 // spread at zoom z is spreadPixelSize(settings, spreadDpi(z, page)) large).
 double spreadDpi(double zoom, PageInches page);
+
+// The zoom as a share of the printed size (1 = 100 %), and back.
+double spreadPrintShare(double zoom, PageInches page);
+double spreadZoomForShare(double share, PageInches page);
+double coverPrintShare(double zoom);
+double coverZoomForShare(double share);
 double coverDpi(double zoom);
 
 } // namespace quillory::workspacezoom
