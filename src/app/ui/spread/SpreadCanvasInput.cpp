@@ -34,7 +34,7 @@ namespace {
 constexpr int kAddFrameGap = 16;      // below the spread
 constexpr int kRemoveButtonSize = 24;
 constexpr int kRemoveButtonInset = 6; // inside the empty frame's top-right corner
-constexpr double kPanOpacityOutline = 2;
+constexpr double kPanOutlineWidth = 2;
 
 bool contains(const FrameKeys& keys, FrameKey key)
 {
@@ -68,6 +68,8 @@ void SpreadCanvas::enableEditing(ScreenServices& services)
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
+    // Files dropped from the desktop are taken by the pages.
+    setProperty("data-drop-import", true);
     drops_ = new CanvasDrops(services, this);
 
     toolbar_ = new PhotoToolbar(this);
@@ -813,7 +815,7 @@ void SpreadCanvas::paintEditor(QPainter& painter)
         editoroverlay::paintDropHighlight(painter, frameRectIn(*spread_, *dropFrame_), colours);
     if (gestures_.kind() == GestureKind::Pan && !gestures_.frames().empty())
         editoroverlay::paintOutline(painter, frameRectIn(shown, gestures_.frames().front()), colours.accent,
-                                    kPanOpacityOutline);
+                                    kPanOutlineWidth);
     for (const FrameKey key : selection_.keys())
         editoroverlay::paintOutline(painter, frameRectIn(shown, key), colours.accent);
     if (const auto single = selection_.single())

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <tuple>
 
 using namespace quillory;
 using namespace quillory::testing;
@@ -173,6 +174,60 @@ TEST_F(SpreadEditorShots, DISABLED_GroupDragAndToolbar)
         settle(canvas);
         workspace->grab().save(QStringLiteral("/tmp/shots/editor-toolbar-%1.png").arg(suffix));
         QTest::keyClick(canvas, Qt::Key_Escape);
+    }
+}
+
+TEST_F(SpreadEditorShots, DISABLED_EmptyFramesAndLowResolution)
+{
+    // A 500-pixel photograph over a whole page prints far below 200 dpi.
+    const PhotoRef small = photoFromFile(kNature + QStringLiteral("Garden.jpg"), "small", 500);
+    const PhotoRef fine = photoFromFile(kNature + QStringLiteral("Dune.jpg"), "fine", 1400);
+    ASSERT_TRUE(small && fine);
+    auto spread = std::make_shared<Spread>();
+    spread->id = "s1";
+    spread->bgRight = "#f5efe3";
+    for (const auto& [id, x, photo] : {std::tuple{"l-1", 5.0, small}, std::tuple{"l-2", 52.5, fine}}) {
+        auto frame = std::make_shared<Slot>();
+        frame->id = id;
+        frame->x = x;
+        frame->y = 7.5;
+        frame->w = 42.5;
+        frame->h = 85;
+        frame->image = photo;
+        spread->left.push_back(frame);
+    }
+    for (const auto& [id, x] : {std::pair{"r-1", 5.0}, std::pair{"r-2", 52.5}}) {
+        auto frame = std::make_shared<Slot>();
+        frame->id = id;
+        frame->x = x;
+        frame->y = 7.5;
+        frame->w = 42.5;
+        frame->h = 85;
+        spread->right.push_back(frame);
+    }
+    Album album;
+    album.settings = albumSettings("Provence");
+    album.settings.margin = 20;
+    album.settings.gap = 10;
+    album.spreads = SpreadList({SpreadRef(spread)});
+    album.photos = PhotoList({small, fine});
+    const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_editor_marks"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
+    theme::loadBundledFonts();
+    SpreadWorkspace workspace(services);
+    workspace.canvas()->enableEditing(services);
+    workspace.resize(1280, 760);
+    workspace.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+    SpreadCanvas* canvas = workspace.canvas();
+    for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+        if (session.theme() != theme)
+            session.toggleTheme();
+        qApp->setStyleSheet(theme::styleSheet(theme));
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, true, 70, 50));
+        settle(canvas);
+        const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+        workspace.grab().save(QStringLiteral("/tmp/shots/editor-empty-%1.png").arg(suffix));
     }
 }
 
