@@ -29,7 +29,6 @@
 
 #include <functional>
 #include <optional>
-#include <unordered_set>
 
 class QPushButton;
 class QToolButton;
@@ -220,9 +219,8 @@ private:
     QList<QToolButton*> removeButtons_;
     std::optional<FrameKey> hoverFrame_;
     std::optional<FrameKey> dropFrame_;
+    // Photos whose decoded aspect was compared with the stored one.
     QSet<QString> aspectsChecked_;
-    // Display copies asked for with priority, per photo id.
-    std::unordered_set<std::string> displayAsked_;
 };
 
 } // namespace quillory

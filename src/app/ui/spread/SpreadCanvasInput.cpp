@@ -769,13 +769,18 @@ void SpreadCanvas::dropEvent(QDropEvent* event)
 
 void SpreadCanvas::askDisplayCopies()
 {
-    if (!services_->photos || !spread_ || spread_->isCover())
+    if (!spread_ || spread_->isCover())
         return;
-    DisplayLoader& loader = services_->photos->displayLoader();
+    // Display copies of the shown spread come before those of the others; each picture is
+    // decoded ahead, also for frames scrolled out of view.
+    DisplayLoader* loader = services_->photos ? &services_->photos->displayLoader() : nullptr;
     for (const bool right : {false, true})
         for (const SlotRef& frame : spread_->page(right))
-            if (frame->image)
-                loader.requestDisplay(frame->image, {}, true);
+            if (frame->image) {
+                if (loader)
+                    loader->requestDisplay(frame->image, {}, true);
+                images_.best(frame->image, PhotoImages::Quality::Display);
+            }
 }
 
 void SpreadCanvas::checkAspect(const QString& photoId)

@@ -438,6 +438,13 @@ TEST_F(SpreadEditorTest, PhotoToolbarAndFrameMenu)
     QTest::mouseClick(button(PhotoToolbar::kRemoveTitle), Qt::LeftButton);
     for (const SlotRef& f : present().left)
         EXPECT_NE(f->image, p2);
+
+    // Leaving the frame hides the toolbar after a moment.
+    click(canvas->frameRect(false, 0).center().toPoint());
+    ASSERT_TRUE(toolbar->isVisible());
+    QTest::mouseMove(canvas, QPoint(4, 4));
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toolbar->isVisible(); }, 1000));
 }
 
 } // namespace
