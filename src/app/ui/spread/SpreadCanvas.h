@@ -107,6 +107,10 @@ public:
     std::optional<FrameKey> toolbarFrame() const;
     PhotoToolbar* photoToolbar() const { return toolbar_; }
     CanvasDrops* drops() const { return drops_; }
+    // The editor's keys, for the window to pass on when no text field has the focus: Ctrl+A
+    // (Cmd+A) selects every frame, Escape clears the selection, Delete or Backspace removes
+    // the selected frames. Answers whether the key was used.
+    bool handleEditorKey(const QKeyEvent& event);
     // The spread as shown now: the spread with a gesture's changes.
     const Spread* shownSpread() const;
 

@@ -504,29 +504,37 @@ void SpreadCanvas::leaveEvent(QEvent* event)
 
 void SpreadCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (!isEditing() || !spread_ || spread_->isCover()) {
+    if (handleEditorKey(*event))
+        event->accept();
+    else
         QWidget::keyPressEvent(event);
-        return;
-    }
+}
+
+bool SpreadCanvas::handleEditorKey(const QKeyEvent& event)
+{
+    if (!isEditing() || !spread_ || spread_->isCover())
+        return false;
     DesignerSession& session = services_->session;
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (command && event->key() == Qt::Key_A) {
+    const bool command = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (command && event.key() == Qt::Key_A) {
         setSelection(EditorSelection::allFrames(*spread_));
         session.selectAllFrames();
-    } else if (event->key() == Qt::Key_Escape) {
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape && (gestures_.isActive() || !selection_.isEmpty())) {
         cancelGesture();
         setSelection({});
-    } else if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !selection_.isEmpty()
-               && session.poolSelection().isEmpty()) {
+        return true;
+    }
+    if ((event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace) && !selection_.isEmpty()
+        && session.poolSelection().isEmpty()) {
         const FrameKeys removed = selection_.keys();
         setSelection({});
         hideToolbar();
         session.removeFrames(removed);
-    } else {
-        QWidget::keyPressEvent(event);
-        return;
+        return true;
     }
-    event->accept();
+    return false;
 }
 
 // ---- Photo toolbar ----------------------------------------------------------------------------------
