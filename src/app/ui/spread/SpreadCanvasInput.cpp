@@ -591,6 +591,8 @@ void SpreadCanvas::refreshToolbar()
 void SpreadCanvas::hideToolbar()
 {
     toolbarKey_.reset();
+    // The pointer entering a frame again (also the one it is over) brings the toolbar back.
+    hoverFrame_.reset();
     if (toolbar_) {
         toolbar_->cancelHide();
         toolbar_->hide();
