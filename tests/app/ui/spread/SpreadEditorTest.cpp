@@ -321,8 +321,16 @@ TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
     const SpreadRef before = session.activeSpread();
 
     // A frame's slot data dropped on another frame swaps the photos; each frame keeps its zoom,
-    // rotation and flips.
+    // rotation and flips. While the frame is dragged the frame under the drag is highlighted
+    // and the drop moves.
     std::unique_ptr<QMimeData> slot(CanvasDrops::slotData({false, 0}, "p1"));
+    session.setDragSource(DragSource{false, 0});
+    QDragEnterEvent enter(at(false, 65, 40), Qt::CopyAction | Qt::MoveAction, slot.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(canvas, &enter);
+    QDragMoveEvent over(at(false, 65, 40), Qt::CopyAction | Qt::MoveAction, slot.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(canvas, &over);
+    EXPECT_EQ(over.dropAction(), Qt::MoveAction);
+    EXPECT_EQ(canvas->dropFrame(), (FrameKey{false, 1}));
     sendDrop(*slot, at(false, 65, 40));
     EXPECT_EQ(frame(false, 0).image, p2);
     EXPECT_EQ(frame(false, 1).image, p1);
@@ -331,6 +339,8 @@ TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
     EXPECT_TRUE(frame(false, 0).isFlippedH());
     EXPECT_EQ(frame(false, 0).crop, (Point{0, 0}));
     EXPECT_DOUBLE_EQ(frame(false, 1).scaleOr1(), 1);
+    EXPECT_FALSE(session.dragSource().has_value());
+    EXPECT_FALSE(canvas->dropFrame().has_value());
     expectUndoRestores(before);
 
     // A click on a frame while pool photos are selected places the first of them.
