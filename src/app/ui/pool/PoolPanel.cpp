@@ -4,6 +4,7 @@
 #include "session/PhotoServices.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/common/DroppedFiles.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/pool/PoolCardDelegate.h"
 #include "ui/pool/PoolMasonryView.h"
@@ -13,17 +14,14 @@
 #include "ui/pool/PoolSelectionRules.h"
 
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,27 +49,6 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     return label;
-}
-
-// Files dropped from the desktop, as import files: local files only, typed by their name.
-QList<PhotoFile> droppedFiles(const QMimeData& data)
-{
-    static const QMimeDatabase types;
-    QList<PhotoFile> files;
-    for (const QUrl& url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo info(url.toLocalFile());
-        if (!info.isFile())
-            continue;
-        PhotoFile file;
-        file.name = info.fileName();
-        file.path = info.absoluteFilePath();
-        file.size = double(info.size());
-        file.type = types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
-        files.append(std::move(file));
-    }
-    return files;
 }
 
 bool carriesFiles(const QMimeData* data)

@@ -29,13 +29,14 @@ QString FramePictures::keyOf(const std::string& frameId, const std::string& phot
     return QString::fromStdString(frameId) + QLatin1Char('\n') + QString::fromStdString(photoId);
 }
 
-FramePictures::Picture FramePictures::find(const QString& key, const QImage& source, const PhotoPlacement& placement)
+FramePictures::Picture FramePictures::find(const QString& key, const QImage& source, const PhotoPlacement& placement,
+                                           bool prepare)
 {
     const Preparation wanted{source.cacheKey(), placement.pixelSize(), placement.mirrorX, placement.mirrorY};
     Entry& entry = entries_[key];
     if (entry.held == wanted && !entry.picture.isNull())
         return {entry.picture, wanted.mirrorX, wanted.mirrorY, true};
-    if (!(entry.wanted == wanted)) {
+    if (prepare && !(entry.wanted == wanted)) {
         entry.wanted = wanted;
         entry.wantedSource = source;
         if (!entry.running)

@@ -30,8 +30,10 @@ public:
 
     // The picture for frame `key` showing `source` at `placement`. When none was prepared
     // for them yet, preparing starts (`prepared` follows) and the answer is the frame's
-    // earlier picture, or else `source` itself, for drawing scaled in the meantime.
-    Picture find(const QString& key, const QImage& source, const PhotoPlacement& placement);
+    // earlier picture, or else `source` itself, for drawing scaled in the meantime. With
+    // `prepare` false nothing starts: a frame being resized draws its picture scaled until
+    // the gesture ends.
+    Picture find(const QString& key, const QImage& source, const PhotoPlacement& placement, bool prepare = true);
     // Drops the pictures of frames whose keys are not in `keys`.
     void keepOnly(const QSet<QString>& keys);
     int pending() const { return running_; }

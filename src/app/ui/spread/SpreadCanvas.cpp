@@ -7,8 +7,10 @@
 #include "output/PhotoPainter.h"
 #include "output/PictureRows.h"
 #include "output/SpreadPlacements.h"
+#include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/spread/PrintResolutionMark.h"
 #include "ui/spread/WorkspaceZoom.h"
 
 #include <QHelpEvent>
@@ -91,6 +93,19 @@ SpreadCanvas::SpreadCanvas(PhotoImages& images, QWidget* parent)
     });
 }
 
+SpreadCanvas::SpreadCanvas(ScreenServices& services, QWidget* parent)
+    : SpreadCanvas(services.images, parent)
+{
+    enableEditing(services);
+}
+
+const Spread* SpreadCanvas::shownSpread() const
+{
+    if (gestures_.preview())
+        return gestures_.preview().get();
+    return spread_.get();
+}
+
 void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<AlbumSettings>& settings)
 {
     const SpreadRef before = spread_;
@@ -99,6 +114,13 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
     const bool sameShape = sameKind && (!spread->isCover() || before->cover.spineWidthOr() == spread->cover.spineWidthOr());
     if (before == spread && sameSettings)
         return;
+    // The album changed under a gesture (an undo, a new album): what it showed is gone.
+    const SpreadRef shownBefore = gestures_.preview();
+    QRegion decorations;
+    if (isEditing() && before && !before->isCover())
+        decorations = decorationRegion(shownBefore ? *shownBefore : *before, selection_.keys());
+    if (gestures_.isActive() && gestures_.startSpread() != spread)
+        cancelGesture();
     spread_ = spread;
     settings_ = settings;
     setAccessibleName(spread && spread->isCover() ? QStringLiteral("Album Cover") : QStringLiteral("Spread"));
@@ -106,7 +128,7 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
     if (!sameSettings || !sameShape)
         relayout();
     else if (!spread->isCover())
-        updateChangedFrames(*before);
+        updateChangedFrames(shownBefore ? *shownBefore : *before, *spread_);
 
     if (spread && spread->isCover()) {
         coverAnnounced_ = false;
@@ -118,6 +140,18 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
                 if (frame->image)
                     shown.insert(FramePictures::keyOf(frame->id, frame->image->id));
         pictures_.keepOnly(shown);
+    }
+    if (isEditing()) {
+        // Another spread shown: the selection named places on the one before.
+        if (!spread || !before || spread->id != before->id)
+            setSelection({});
+        keepSelectionValid();
+        if (spread && !spread->isCover())
+            decorations += decorationRegion(*spread, selection_.keys());
+        update(decorations);
+        refreshButtons();
+        refreshToolbar();
+        askDisplayCopies();
     }
 }
 
@@ -177,6 +211,10 @@ void SpreadCanvas::relayout()
     setMinimumSize(sizeHint());
     updateGeometry();
     update();
+    if (isEditing()) {
+        placeButtons();
+        placeToolbar();
+    }
     Q_EMIT drawingResized();
 }
 
@@ -288,6 +326,8 @@ void SpreadCanvas::photoImageReady(const QString& photoId)
         return;
     }
     updateFramesOf(photoId);
+    if (isEditing())
+        checkAspect(photoId);
 }
 
 void SpreadCanvas::updateFramesOf(const QString& photoId)
@@ -302,7 +342,12 @@ void SpreadCanvas::updateFramesOf(const QString& photoId)
 
 void SpreadCanvas::updateChangedFrames(const Spread& before)
 {
-    if (before.bgLeftOr() != spread_->bgLeftOr() || before.bgRightOr() != spread_->bgRightOr()) {
+    updateChangedFrames(before, *spread_);
+}
+
+void SpreadCanvas::updateChangedFrames(const Spread& before, const Spread& now)
+{
+    if (before.bgLeftOr() != now.bgLeftOr() || before.bgRightOr() != now.bgRightOr()) {
         update();
         return;
     }
@@ -310,13 +355,13 @@ void SpreadCanvas::updateChangedFrames(const Spread& before)
     QRegion changed;
     for (const bool right : {false, true}) {
         const SlotList& was = before.page(right);
-        const SlotList& now = spread_->page(right);
+        const SlotList& is = now.page(right);
         const std::vector<int> wasNumbers = photoNumbers(before, right);
-        const std::vector<int> nowNumbers = photoNumbers(*spread_, right);
-        for (std::size_t i = 0; i < std::max(was.size(), now.size()); ++i) {
+        const std::vector<int> nowNumbers = photoNumbers(now, right);
+        for (std::size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
             const Slot* a = i < was.size() ? was[i].get() : nullptr;
-            const Slot* b = i < now.size() ? now[i].get() : nullptr;
-            if (a == b && wasNumbers[i] == nowNumbers[i])
+            const Slot* b = i < is.size() ? is[i].get() : nullptr;
+            if (a == b && i < wasNumbers.size() && i < nowNumbers.size() && wasNumbers[i] == nowNumbers[i])
                 continue;
             if (a)
                 changed += toWidget(framePixelRect(*a, right, canvas));
@@ -355,6 +400,17 @@ void SpreadCanvas::renderCover()
 
 bool SpreadCanvas::event(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip && spread_ && !spread_->isCover()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        for (const bool right : {true, false})
+            for (int i = int(spread_->page(right).size()) - 1; i >= 0; --i) {
+                const auto dpi = printedDpi(right, i);
+                if (dpi && printmark::isLow(*dpi) && printmark::markRect(frameRect(right, i), 1).contains(help->pos())) {
+                    QToolTip::showText(help->globalPos(), printmark::tooltip(*dpi), this);
+                    return true;
+                }
+            }
+    }
     if (event->type() == QEvent::ToolTip && showNames_ && spread_ && !spread_->isCover()) {
         auto* help = static_cast<QHelpEvent*>(event);
         // The topmost frame under the pointer: later frames are drawn over earlier ones.
@@ -386,10 +442,15 @@ void SpreadCanvas::paintEvent(QPaintEvent* event)
     painter.translate(origin);
     const QRectF exposed = QRectF(QPointF(event->rect().topLeft()) * r, QSizeF(event->rect().size()) * r).translated(-origin);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (spread_->isCover())
+    if (spread_->isCover()) {
         paintCoverSheet(painter);
-    else
-        paintSpread(painter, exposed);
+        return;
+    }
+    paintSpread(painter, exposed, event->region());
+    if (isEditing()) {
+        painter.resetTransform();
+        paintEditor(painter);
+    }
 }
 
 void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
@@ -405,9 +466,9 @@ void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
     }
 }
 
-void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
+void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed, const QRegion& region)
 {
-    const Spread& spread = *spread_;
+    const Spread& spread = *shownSpread();
     const QSize canvas = canvasSize();
     const double r = ratio();
     const double half = canvas.width() / 2.0;
@@ -451,22 +512,39 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed)
             const QRectF rect = framePixelRect(frame, rightPage, canvas);
             if (!(rect.width() > 0) || !(rect.height() > 0))
                 continue;
-            if (!rect.adjusted(-kFrameBleed * r, -kFrameBleed * r, kFrameBleed * r, kFrameBleed * r).intersects(exposed))
+            // The region, not its bounding box: a moved frame and a guide across the spread
+            // leave most frames untouched.
+            if (!rect.adjusted(-kFrameBleed * r, -kFrameBleed * r, kFrameBleed * r, kFrameBleed * r).intersects(exposed)
+                || !region.intersects(toWidget(rect)))
                 continue;
             if (!frame.image) {
                 paintEmptyFrame(painter, rect, rightPage ? right : left);
                 continue;
             }
-            paintPhoto(painter, frame, rect, k);
+            const FrameKey key{rightPage, int(i)};
+            const GestureKind gesture = gestures_.kind();
+            const bool changing = gestures_.isActive() && std::find(gestures_.frames().begin(), gestures_.frames().end(), key) != gestures_.frames().end();
+            // A frame being resized draws its picture scaled; it is prepared again on release.
+            const bool resizing = changing && (gesture == GestureKind::Resize || gesture == GestureKind::GroupResize);
+            if (changing && gesture == GestureKind::Pan) {
+                painter.save();
+                painter.setOpacity(0.65);
+                paintPhoto(painter, frame, rect, k, true);
+                painter.restore();
+            } else {
+                paintPhoto(painter, frame, rect, k, !resizing);
+            }
             if (showNumbers_)
                 drawNumberBadge(painter, numbers[rightPage][i], rect.topLeft(), canvas.height());
             if (showNames_)
                 paintNameBadge(painter, *frame.image, rect);
+            if (const auto dpi = printedDpi(frame, rect, k); dpi && printmark::isLow(*dpi))
+                printmark::paint(painter, printmark::markRect(rect, r), theme_, r);
         }
     }
 }
 
-void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k)
+void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k, bool prepare)
 {
     const PoolPhoto& photo = *frame.image;
     const QImage source = images_.best(frame.image, PhotoImages::Quality::Display);
@@ -475,7 +553,8 @@ void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF
     const double aspect = photo.aspectRatio > 0 ? photo.aspectRatio : double(source.width()) / source.height();
     const PhotoPlacement placement = framePhotoPlacement(frame, rect, k, aspect);
     const QPainterPath clip = frameClip(rect, settings_->cornerRadiusOr(), k);
-    const FramePictures::Picture picture = pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement);
+    const FramePictures::Picture picture =
+        pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement, prepare);
 
     PhotoPlacement drawn = placement;
     drawn.mirrorX = drawn.mirrorY = false; // mirrored in the picture
@@ -498,6 +577,29 @@ void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF
     painter.setTransform(mirror * pictureDrawing(drawn, size).toCanvas, true);
     painter.drawImage(QPointF(0, 0), picture.image);
     painter.restore();
+}
+
+std::optional<double> SpreadCanvas::printedDpi(const Slot& frame, const QRectF& rect, double k) const
+{
+    if (!frame.image)
+        return std::nullopt;
+    const std::string& id = frame.image->id;
+    const QImage display = images_.peek(id, PhotoImages::Quality::Display);
+    // A thumbnail says nothing about the original's size.
+    if (display.isNull() || display.cacheKey() == images_.peek(id, PhotoImages::Quality::Thumbnail).cacheKey())
+        return std::nullopt;
+    const double aspect = frame.image->aspectRatio > 0 ? frame.image->aspectRatio : double(display.width()) / display.height();
+    return printmark::knownPrintDpi(display, framePhotoPlacement(frame, rect, k, aspect), canvasDpi());
+}
+
+std::optional<double> SpreadCanvas::printedDpi(bool rightPage, int index) const
+{
+    const Spread* shown = shownSpread();
+    if (!shown || shown->isCover() || !settings_ || index < 0 || index >= int(shown->page(rightPage).size()))
+        return std::nullopt;
+    const QSize canvas = canvasSize();
+    const Slot& frame = *shown->page(rightPage)[std::size_t(index)];
+    return printedDpi(frame, framePixelRect(frame, rightPage, canvas), canvas.width() / 800.0);
 }
 
 void SpreadCanvas::paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page)

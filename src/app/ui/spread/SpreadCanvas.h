@@ -8,28 +8,49 @@
 //
 // Coordinates: the output code's canvas pixels of the spread at the zoom's resolution
 // (device pixels), placed at drawingOrigin() inside the widget.
+//
+// Made with the screen services, the canvas is also the spread editor: it selects, moves and
+// resizes frames, pans photos, takes drops and shows the photo toolbar, the "Frame" button
+// and the frames' context menu (the input side lives in SpreadCanvasInput.cpp). Every album
+// change goes to the session as one call when a gesture ends.
 
 #include "document/Album.h"
 #include "session/ThemeName.h"
 #include "ui/spread/CoverPreview.h"
+#include "ui/spread/EditorSelection.h"
+#include "ui/spread/FrameGestures.h"
 #include "ui/spread/FramePictures.h"
 
 #include <QImage>
+#include <QSet>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QPushButton;
+class QToolButton;
 
 namespace quillory {
 
+class CanvasDrops;
 class PhotoImages;
+class PhotoToolbar;
 struct PhotoPlacement;
+struct ScreenServices;
 
 class SpreadCanvas : public QWidget {
     Q_OBJECT
 public:
+    // A view of the spread only.
     explicit SpreadCanvas(PhotoImages& images, QWidget* parent = nullptr);
+    // The spread editor.
+    explicit SpreadCanvas(ScreenServices& services, QWidget* parent = nullptr);
+    // Makes a view the spread editor.
+    void enableEditing(ScreenServices& services);
+    bool isEditing() const { return services_ != nullptr; }
 
     // What to show: a spread of the album with the album's settings, or nothing. Repaints
     // only what differs from what is shown: frames are compared by their records, which an
@@ -61,12 +82,41 @@ public:
     // Frame pictures being prepared for the present zoom.
     int picturesPending() const { return pictures_.pending(); }
 
+    // Source pixels per printed inch of the frame's photo at the album's size, when the
+    // photo's pixel size is known; a mark warns below 200.
+    std::optional<double> printedDpi(bool rightPage, int index) const;
+
     // A better picture of this photo has arrived.
     void photoImageReady(const QString& photoId);
 
     QSize sizeHint() const override;
 
+    // ---- Editing ----------------------------------------------------------------------------
+    static inline const QString kAddFrameTitle = QStringLiteral("Add an empty frame to the spread");
+    static inline const QString kRemoveFrameTitle = QStringLiteral("Remove empty frame");
+
+    // The selected frames, in the order they were selected.
+    const FrameKeys& selection() const { return selection_.keys(); }
+    void setSelection(FrameKeys keys);
+    GestureKind gesture() const { return gestures_.kind(); }
+    // The snap guides shown now (widget coordinates), during a move or resize.
+    GuideLines guides() const { return gestures_.guides(); }
+    // The frame a drag hovers over.
+    std::optional<FrameKey> dropFrame() const { return dropFrame_; }
+    // The photo toolbar's frame while it is shown.
+    std::optional<FrameKey> toolbarFrame() const;
+    PhotoToolbar* photoToolbar() const { return toolbar_; }
+    CanvasDrops* drops() const { return drops_; }
+    // The editor's keys, for the window to pass on when no text field has the focus: Ctrl+A
+    // (Cmd+A) selects every frame, Escape clears the selection, Delete or Backspace removes
+    // the selected frames. Answers whether the key was used.
+    bool handleEditorKey(const QKeyEvent& event);
+    // The spread as shown now: the spread with a gesture's changes.
+    const Spread* shownSpread() const;
+
 Q_SIGNALS:
+    void selectionChanged();
+
     // The drawing changed size (zoom, album size, spread or cover): the canvas's minimum size
     // is new.
     void drawingResized();
@@ -76,6 +126,17 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The drawing's size in device pixels, and its pixels per inch.
@@ -90,11 +151,49 @@ private:
     void renderCover();
     void updateFramesOf(const QString& photoId);
     void updateChangedFrames(const Spread& before);
+    // Repaints the frames whose records differ between two versions of the shown spread.
+    void updateChangedFrames(const Spread& before, const Spread& now);
+
+    // ---- Editing (SpreadCanvasInput.cpp) --------------------------------------------------
+    QRectF spreadRectF() const;
+    SpreadView spreadView() const;
+    QRectF frameRectIn(const Spread& spread, FrameKey key) const;
+    QRectF selectionBoxRect(const Spread& spread) const;
+    std::optional<FrameKey> frameUnder(QPointF pos) const;
+    std::optional<bool> pageUnder(QPointF pos) const;
+    // Handles and buttons ignore the pointer while pool photos are selected or a frame is
+    // dragged, so that drops land on the frames.
+    bool placingPhotos() const;
+    FrameGestures::Setup gestureSetup() const;
+    void pressFrame(FrameKey key, QMouseEvent* event);
+    void beginMove(FrameKey lead, QPointF press);
+    void gestureMovedTo(QPointF pos);
+    void finishGesture();
+    void cancelGesture();
+    void selectInBox();
+    void keepSelectionValid();
+    void selectionEdited(const FrameKeys& before);
+    QRegion decorationRegion(const Spread& spread, const FrameKeys& keys) const;
+    void reportEditorPhoto();
+    void hoverAt(QPointF pos);
+    void showToolbarFor(FrameKey key);
+    void placeToolbar();
+    void refreshToolbar();
+    void hideToolbar();
+    void startSwapDrag();
+    void toolbarAction(const std::function<void(FrameKey)>& action);
+    void placeButtons();
+    void refreshButtons();
+    void addEmptyFrame();
+    void askDisplayCopies();
+    void checkAspect(const QString& photoId);
+    void paintEditor(QPainter& painter);
 
     void paintShadow(QPainter& painter, QSize canvas);
-    void paintSpread(QPainter& painter, const QRectF& exposed);
+    void paintSpread(QPainter& painter, const QRectF& exposed, const QRegion& region);
     void paintFrame(QPainter& painter, const Slot& frame, const QRectF& rect, double k, int number);
-    void paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k);
+    void paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k, bool prepare);
+    std::optional<double> printedDpi(const Slot& frame, const QRectF& rect, double k) const;
     void paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page);
     void paintNameBadge(QPainter& painter, const PoolPhoto& photo, const QRectF& rect);
     void paintCoverSheet(QPainter& painter);
@@ -113,6 +212,19 @@ private:
     bool showNumbers_ = true;
     bool showNames_ = false;
     bool coverAnnounced_ = false;
+
+    ScreenServices* services_ = nullptr;
+    EditorSelection selection_;
+    FrameGestures gestures_;
+    CanvasDrops* drops_ = nullptr;
+    PhotoToolbar* toolbar_ = nullptr;
+    std::optional<FrameKey> toolbarKey_;
+    QPushButton* addFrame_ = nullptr;
+    QList<QToolButton*> removeButtons_;
+    std::optional<FrameKey> hoverFrame_;
+    std::optional<FrameKey> dropFrame_;
+    // Photos whose decoded aspect was compared with the stored one.
+    QSet<QString> aspectsChecked_;
 };
 
 } // namespace quillory

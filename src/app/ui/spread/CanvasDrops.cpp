@@ -1,0 +1,180 @@
+#include "ui/spread/CanvasDrops.h"
+
+#include "document/Json.h"
+#include "session/DesignerSession.h"
+#include "session/PhotoServices.h"
+#include "ui/ScreenServices.h"
+#include "ui/common/DroppedFiles.h"
+#include "ui/spread/EditorSelection.h"
+
+#include <QMimeData>
+#include <QPointer>
+#include <QPromise>
+
+namespace quillory {
+
+CanvasDrops::CanvasDrops(ScreenServices& services, QObject* parent)
+    : QObject(parent)
+    , services_(services)
+{
+    importer_ = [this](const QList<PhotoFile>& files) { return importWithPipeline(files); };
+}
+
+bool CanvasDrops::accepts(const QMimeData& data) const
+{
+    const DesignerSession& session = services_.session;
+    return data.hasFormat(kSlotType) || data.hasUrls() || data.hasText() || session.dragSource().has_value()
+        || !session.poolSelection().isEmpty();
+}
+
+Qt::DropAction CanvasDrops::effect() const
+{
+    return services_.session.dragSource() ? Qt::MoveAction : Qt::CopyAction;
+}
+
+bool CanvasDrops::drop(const QMimeData& data, const DropTarget& target)
+{
+    if (!services_.session.hasAlbum())
+        return false;
+    return target.frame ? dropOnFrame(data, target.rightPage, *target.frame) : dropOnPage(data, target.rightPage);
+}
+
+bool CanvasDrops::dropOnFrame(const QMimeData& data, bool rightPage, int frame)
+{
+    DesignerSession& session = services_.session;
+    if (const std::optional<FrameKey> source = parseSlot(data)) {
+        session.swapFramePhotos(*source, FrameKey{rightPage, frame});
+        session.setDragSource(std::nullopt);
+        return true;
+    }
+    if (data.hasUrls())
+        return dropFiles(droppedFiles(data), rightPage);
+    if (session.dragSource()) {
+        session.placePhoto(rightPage, frame, nullptr);
+        return true;
+    }
+    const QList<PhotoRef>& selected = session.poolSelection();
+    if (selected.size() >= 2) {
+        session.arrangeWithSelection();
+        return true;
+    }
+    PhotoRef photo;
+    if (data.hasText()) {
+        const std::string id = data.text().toStdString();
+        for (const PhotoRef& candidate : session.photos())
+            if (candidate && candidate->id == id) {
+                photo = candidate;
+                break;
+            }
+    }
+    if (!photo && !selected.isEmpty())
+        photo = selected.front();
+    if (!photo)
+        return false;
+    session.placePhoto(rightPage, frame, photo);
+    return true;
+}
+
+bool CanvasDrops::dropOnPage(const QMimeData& data, bool rightPage)
+{
+    DesignerSession& session = services_.session;
+    if (data.hasUrls())
+        return dropFiles(droppedFiles(data), rightPage);
+    if (const std::optional<DragSource> dragged = session.dragSource()) {
+        const SpreadRef spread = session.activeSpread();
+        const Slot* frame = spread ? findFrame(*spread, FrameKey{dragged->rightPage, dragged->slotIndex}) : nullptr;
+        if (!frame || !frame->image) {
+            session.setDragSource(std::nullopt);
+            return false;
+        }
+        session.dropPhotosOnPage(rightPage, {frame->image});
+        return true;
+    }
+    if (!session.poolSelection().isEmpty()) {
+        session.arrangeWithSelection();
+        return true;
+    }
+    return false;
+}
+
+bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, bool rightPage)
+{
+    QList<PhotoFile> images;
+    for (const PhotoFile& file : files)
+        if (file.type.startsWith(QStringLiteral("image/")))
+            images.append(file);
+    if (images.isEmpty() || !importer_)
+        return false;
+    QPointer<DesignerSession> session(&services_.session);
+    importer_(images).then(&services_.session, [session, rightPage](const QList<PhotoRef>& photos) {
+        if (session && !photos.isEmpty())
+            session->dropPhotosOnPage(rightPage, photos);
+    });
+    return true;
+}
+
+QFuture<QList<PhotoRef>> CanvasDrops::importWithPipeline(const QList<PhotoFile>& files)
+{
+    if (!services_.photos)
+        return QtFuture::makeReadyFuture(QList<PhotoRef>());
+    struct Run {
+        QPromise<QList<PhotoRef>> promise;
+        QList<PhotoRef> photos;
+        int waiting = 0;
+    };
+    auto run = std::make_shared<Run>();
+    run->photos.resize(files.size());
+    run->waiting = int(files.size());
+    run->promise.start();
+    QFuture<QList<PhotoRef>> done = run->promise.future();
+    DesignerSession* session = &services_.session;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString name = files[i].name;
+        services_.photos->pipeline()
+            .importFile(files[i])
+            .onFailed(this,
+                      [session, name] {
+                          session->notify(QStringLiteral("Could not import %1").arg(name), NoticeKind::Error);
+                          return PhotoRef();
+                      })
+            .then(this, [run, i](const PhotoRef& photo) {
+                run->photos[i] = photo;
+                if (--run->waiting > 0)
+                    return;
+                run->photos.removeIf([](const PhotoRef& p) { return !p; });
+                run->promise.addResult(run->photos);
+                run->promise.finish();
+            });
+    }
+    return done;
+}
+
+QMimeData* CanvasDrops::slotData(FrameKey frame, const std::string& photoId)
+{
+    Json slot = Json::object();
+    slot["pageKey"] = frame.rightPage ? "right" : "left";
+    slot["slotIndex"] = frame.index;
+    auto* data = new QMimeData;
+    data->setData(kSlotType, QByteArray::fromStdString(slot.dump()));
+    data->setText(QString::fromStdString(photoId));
+    return data;
+}
+
+std::optional<FrameKey> CanvasDrops::parseSlot(const QMimeData& data)
+{
+    if (!data.hasFormat(kSlotType))
+        return std::nullopt;
+    const Json slot = Json::parse(data.data(kSlotType).toStdString(), nullptr, false);
+    if (!slot.is_object() || !slot.contains("pageKey") || !slot.contains("slotIndex"))
+        return std::nullopt;
+    const Json& page = slot["pageKey"];
+    const Json& index = slot["slotIndex"];
+    if (!page.is_string() || !index.is_number_integer())
+        return std::nullopt;
+    const std::string key = page.get<std::string>();
+    if (key != "left" && key != "right")
+        return std::nullopt;
+    return FrameKey{key == "right", index.get<int>()};
+}
+
+} // namespace quillory

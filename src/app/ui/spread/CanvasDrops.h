@@ -1,0 +1,67 @@
+#pragma once
+// What a drop on the spread does: on a frame, the first that applies of a frame swap (a
+// dragged frame's slot data), dropped files, the dragged frame, two or more selected pool
+// photos, the dragged or first selected pool photo; on a page's background, dropped files,
+// the dragged frame's photo, or the selected pool photos. Also the drag data a frame's swap
+// grip carries.
+
+#include "document/Album.h"
+#include "layout/EditorSpacing.h"
+#include "session/ImagePipeline.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QMimeData;
+
+namespace quillory {
+
+struct ScreenServices;
+
+// Where a drop lands: a page, and on it a frame or the background.
+struct DropTarget {
+    bool rightPage = false;
+    std::optional<int> frame;
+};
+
+class CanvasDrops : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kSlotType = QStringLiteral("application/x-album-slot");
+
+    // Turns dropped image files into pool photos (not yet in the pool), in file order; files
+    // that fail are left out.
+    using Importer = std::function<QFuture<QList<PhotoRef>>(const QList<PhotoFile>&)>;
+
+    explicit CanvasDrops(ScreenServices& services, QObject* parent = nullptr);
+
+    // Replaces the importer over the host's image pipeline.
+    void setImporter(Importer importer) { importer_ = std::move(importer); }
+
+    // Whether a drag carrying `data` can be dropped on the spread, and with which effect:
+    // move while a frame is dragged, else copy.
+    bool accepts(const QMimeData& data) const;
+    Qt::DropAction effect() const;
+    // Acts on a drop; answers whether it was taken.
+    bool drop(const QMimeData& data, const DropTarget& target);
+
+    // The drag data of a frame's photo, and reading it back.
+    static QMimeData* slotData(FrameKey frame, const std::string& photoId);
+    static std::optional<FrameKey> parseSlot(const QMimeData& data);
+
+private:
+    bool dropOnFrame(const QMimeData& data, bool rightPage, int frame);
+    bool dropOnPage(const QMimeData& data, bool rightPage);
+    // Imports the image files among `files` and lays the page out with them.
+    bool dropFiles(const QList<PhotoFile>& files, bool rightPage);
+    QFuture<QList<PhotoRef>> importWithPipeline(const QList<PhotoFile>& files);
+
+    ScreenServices& services_;
+    Importer importer_;
+};
+
+} // namespace quillory
