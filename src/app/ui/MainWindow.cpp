@@ -9,6 +9,7 @@
 #include "ui/designer/OpenProgressWindow.h"
 #include "ui/designer/QuickLookOverlay.h"
 #include "ui/designer/ShellKeyboard.h"
+#include "ui/spread/SpreadCanvas.h"
 #include "ui/designer/TipsWindow.h"
 #include "ui/designer/ViewFailures.h"
 #include "ui/export/ExportConflictDialog.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -73,6 +75,13 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     // The header's "Export" opens the window's one export dialog, made when first asked for.
     designerFactory_ = [this](ScreenServices& s, QWidget* parent) -> QWidget* {
         DesignerScreen* screen = makeDesignerScreen(s, parent);
+        // The spread editor's keys go through the window's keyboard, after its own.
+        if (auto* workspace = screen->findChild<SpreadWorkspace*>()) {
+            QPointer<SpreadCanvas> canvas = workspace->canvas();
+            keyboard_->setEditorKeys([canvas](const QKeyEvent& event) {
+                return canvas && canvas->isVisible() && canvas->handleEditorKey(event);
+            });
+        }
         connect(screen, &DesignerScreen::exportRequested, this, &MainWindow::presentExportDialog);
         return screen;
     };

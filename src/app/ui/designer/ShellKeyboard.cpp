@@ -117,6 +117,8 @@ bool ShellKeyboard::handle(const QKeyEvent& event)
         session.deleteSelectedPhotos();
         return true;
     }
+    if (editorKeys_ && editorKeys_(event))
+        return true;
     if (event.key() == Qt::Key_Space && !mod && !alt) {
         const PhotoRef photo = session.editorPhoto() ? session.editorPhoto()
                                : session.poolSelection().isEmpty() ? PhotoRef()

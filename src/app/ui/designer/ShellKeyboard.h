@@ -5,12 +5,15 @@
 //   then, only with an album open and the focus outside text inputs, drop-down lists and
 //   text areas: MOD+Z undo; MOD+Y or MOD+Shift+Z redo; MOD+D duplicates the active spread;
 //   Alt+Left / Alt+Right move to the previous / next spread; Delete or Backspace delete the
-//   selected pool photos; Space opens the quick-look for the editor photo or the last
+//   selected pool photos; then the spread editor's keys (MOD+A, Escape, Delete or Backspace for
+//   its frames); Space opens the quick-look for the editor photo or the last
 //   selected pool photo.
 // A matched key goes no further. MOD is Ctrl (and the Command key on Apple systems); a letter
 // matches by its key or by the character typed.
 
 #include <QObject>
+
+#include <functional>
 
 class QKeyEvent;
 class QWidget;
@@ -28,6 +31,8 @@ public:
 
     // Acts on a key press of the window; answers whether it was taken.
     bool handle(const QKeyEvent& event);
+    // The spread editor's handler of its own keys; answers whether it took the key.
+    void setEditorKeys(std::function<bool(const QKeyEvent&)> editorKeys) { editorKeys_ = std::move(editorKeys); }
 
 Q_SIGNALS:
     // MOD+D: the spread at `index` (the active one) is to be duplicated.
@@ -39,6 +44,7 @@ protected:
 private:
     ScreenServices& services_;
     QWidget* window_;
+    std::function<bool(const QKeyEvent&)> editorKeys_;
 };
 
 } // namespace quillory

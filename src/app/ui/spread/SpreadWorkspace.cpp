@@ -27,7 +27,7 @@ constexpr double kWheelNotchPixels = 100;
 SpreadWorkspace::SpreadWorkspace(ScreenServices& services, QWidget* parent)
     : QScrollArea(parent)
     , services_(services)
-    , canvas_(new SpreadCanvas(services.images))
+    , canvas_(new SpreadCanvas(services))
     , zoomBar_(new ZoomBar(this))
 {
     setObjectName(QStringLiteral("spreadWorkspace"));
