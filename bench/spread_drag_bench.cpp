@@ -5,9 +5,10 @@
 // A 12 × 12 inch spread holds 24 frames (a 4 × 3 grid on each page) whose photos have
 // 1400-pixel display copies made from the photographs under /usr/share/backgrounds. The
 // workspace is shown at 1600 × 1000 (offscreen) at its fitted zoom. Two frames are selected
-// with Ctrl-clicks and dragged by one of them in small steps across the spread and back; each
-// step is one mouse movement event followed by the repaint it causes. The floor draws the 24
-// frame pictures, already scaled to their frames, into an image of the drawing's size.
+// with Ctrl-clicks and dragged by one of them in small steps across the spread and part of
+// the way back; each step is one mouse movement event followed by the repaint it causes. The
+// floor draws the 24 frame pictures, already scaled to their frames, into an image of the
+// drawing's size.
 // Figures: median and 95th percentile in milliseconds (wall and GUI-thread processor time),
 // their ratios to the floor, and the 8 ms target.
 //
@@ -176,17 +177,18 @@ int main(int argc, char** argv)
     const QRect drawn = canvas->drawingRect();
     const int reach = drawn.width() * 7 / 10;
     for (int i = 1; i <= steps; ++i) {
-        // Across the spread and back, in even steps.
+        // Across the spread and two thirds of the way back, in even steps.
         const int half = steps / 2;
-        const int along = i <= half ? reach * i / half : reach * (steps - i) / half;
+        const int along = i <= half ? reach * i / half : reach - reach * 2 / 3 * (i - half) / (steps - half);
         const QPoint at = first + QPoint(along, (i % 7) - 3);
         moves.add(timingOf([&] {
             sendMouse(canvas, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
             QCoreApplication::processEvents();
         }));
     }
+    const QPoint end = first + QPoint(reach / 3, 0);
     const Timing release = timingOf([&] {
-        sendMouse(canvas, QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+        sendMouse(canvas, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
         QCoreApplication::processEvents();
     });
     const bool oneStep = session.history().canUndo();
@@ -216,7 +218,7 @@ int main(int argc, char** argv)
                 photos.size(), canvas->zoom(), drawn.width(), drawn.height(), steps, release.wall,
                 oneStep ? "one history step" : "NO history step");
     for (const bool cpu : {false, true}) {
-        const auto pick = [cpu](const Series& series) { return cpu ? series.cpu : series.wall; };
+        const auto pick = [cpu](const Series& series) -> const std::vector<double>& { return cpu ? series.cpu : series.wall; };
         const double floorMedian = percentile(pick(floor), 0.5);
         const double median = percentile(pick(moves), 0.5);
         const double p95 = percentile(pick(moves), 0.95);
