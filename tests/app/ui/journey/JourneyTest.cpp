@@ -1,6 +1,7 @@
 // One person's whole journey through the window, over the real store, bus and pipeline:
-// a new album, photos imported, a spread laid out with "Add to spread", saved, home, opened
-// again from the recent projects and exported as JPEG files into a folder.
+// a new album, photos imported, a spread laid out with "Add to spread", a frame resized and
+// moved, two photos swapped, the gap changed with its slider, two undos, saved, home, opened
+// again from the recent projects (the spread as it was left) and exported as JPEG files.
 #include "bus/BusFixture.h"
 #include "output/AlbumExport.h"
 #include "session/BusProjectFiles.h"
@@ -15,11 +16,17 @@
 #include "ui/export/ExportConflictDialog.h"
 #include "ui/export/ExportDialog.h"
 #include "ui/export/ExportProgressDialog.h"
+#include "ui/spread/CanvasDrops.h"
+#include "ui/spread/PhotoToolbar.h"
+#include "ui/spread/SpreadCanvas.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QSlider>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 using namespace quillory;
@@ -75,6 +82,30 @@ protected:
         }
     }
 
+    // The frames of the current spread as placed: page, rectangle and photo of each.
+    std::vector<std::tuple<bool, double, double, double, double, std::string>> placedFrames() const
+    {
+        std::vector<std::tuple<bool, double, double, double, double, std::string>> frames;
+        for (const bool right : {false, true})
+            for (const SlotRef& f : session.activeSpread()->page(right))
+                frames.emplace_back(right, f->x, f->y, f->w, f->h, f->image ? f->image->id : std::string());
+        return frames;
+    }
+
+    // The first frame holding a photo, and another one.
+    std::pair<FrameKey, FrameKey> twoPhotoFrames() const
+    {
+        std::vector<FrameKey> found;
+        for (const bool right : {false, true}) {
+            const SlotList& page = session.activeSpread()->page(right);
+            for (int i = 0; i < int(page.size()); ++i)
+                if (page[std::size_t(i)]->image)
+                    found.push_back({right, i});
+        }
+        EXPECT_GE(found.size(), 2u);
+        return {found.at(0), found.at(1)};
+    }
+
     QString writePhoto(const QString& name, QColor colour) const
     {
         const QString path = profile.filePath(name);
@@ -128,6 +159,53 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     EXPECT_TRUE(session.history().canUndo());
     shoot(QStringLiteral("designer"));
 
+    // Edited by hand: a frame made narrower by its right handle, then moved by the toolbar's grip.
+    auto* canvas = child<SpreadCanvas>("spreadCanvas");
+    const auto [first, second] = twoPhotoFrames();
+    const QRectF frame = canvas->frameRect(first.rightPage, first.index);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, frame.center().toPoint());
+    ASSERT_EQ(canvas->selection(), (FrameKeys{first}));
+    const Slot before = *session.activeSpread()->page(first.rightPage)[std::size_t(first.index)];
+    const QPoint east(int(frame.right()) - 1, int(frame.center().y()));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, east);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(canvas, east - QPoint(int(frame.width() * 0.3) * step / 4, 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, east - QPoint(int(frame.width() * 0.3), 0));
+    const Slot resized = *session.activeSpread()->page(first.rightPage)[std::size_t(first.index)];
+    EXPECT_LT(resized.w, before.w);
+    EXPECT_DOUBLE_EQ(resized.x, before.x);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->photoToolbar()->isVisible(); }, 2000));
+    auto* grip = canvas->photoToolbar()->findChild<QToolButton*>(PhotoToolbar::kMoveTitle);
+    ASSERT_NE(grip, nullptr);
+    const QPoint gripAt = grip->rect().center();
+    const QPoint along(int(canvas->frameRect(first.rightPage, first.index).width() * 0.2), 0);
+    QTest::mousePress(grip, Qt::LeftButton, {}, gripAt);
+    QTest::mouseMove(grip, gripAt + along);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, gripAt + along);
+    const Slot moved = *session.activeSpread()->page(first.rightPage)[std::size_t(first.index)];
+    EXPECT_GT(moved.x, resized.x);
+    const auto asLeft = placedFrames();
+
+    // Two photos swapped by dropping one frame's grip data on the other; the gap widened by a
+    // key on its slider; both undone.
+    std::unique_ptr<QMimeData> slot(CanvasDrops::slotData(first, moved.image->id));
+    const QPoint target = canvas->frameRect(second.rightPage, second.index).center().toPoint();
+    session.setDragSource(DragSource{first.rightPage, first.index});
+    QDragEnterEvent enter(target, Qt::MoveAction, slot.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(canvas, &enter);
+    QDropEvent drop(QPointF(target), Qt::MoveAction, slot.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(canvas, &drop);
+    EXPECT_EQ(session.activeSpread()->page(second.rightPage)[std::size_t(second.index)]->image, moved.image);
+    auto* gap = child<QSlider>("gapSpacing");
+    const int gapBefore = gap->value();
+    gap->setFocus();
+    QTest::keyClick(gap, Qt::Key_Right);
+    EXPECT_EQ(session.settings()->gap, gapBefore + 1);
+    EXPECT_NE(placedFrames(), asLeft);
+    click("undoButton");
+    click("undoButton");
+    EXPECT_EQ(placedFrames(), asLeft);
+
     // Saved, then home: the album is in the recent projects.
     click("saveButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.lastSaved().has_value(); }, 10000));
@@ -147,6 +225,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, card.center() + QPoint(0, 40));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.hasAlbum() && session.photos().size() == 3; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 5000)) << "the layout came back";
+    EXPECT_EQ(placedFrames(), asLeft) << "the spread as it was left";
 
     // Exported as JPEG files into a chosen folder.
     click("exportButton");
