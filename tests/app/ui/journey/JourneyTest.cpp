@@ -205,6 +205,11 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     click("undoButton");
     click("undoButton");
     EXPECT_EQ(placedFrames(), asLeft);
+    // The window's keys reach the editor: select every frame, then nothing.
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(canvas->selection().size(), asLeft.size());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(canvas->selection().empty());
 
     // Saved, then home: the album is in the recent projects.
     click("saveButton");
