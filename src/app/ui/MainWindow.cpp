@@ -8,6 +8,7 @@
 #include "ui/designer/ErrorScreen.h"
 #include "ui/designer/OpenProgressWindow.h"
 #include "ui/designer/QuickLookOverlay.h"
+#include "ui/TooManyPhotosWindow.h"
 #include "ui/designer/ShellKeyboard.h"
 #include "ui/spread/SpreadCanvas.h"
 #include "ui/designer/TipsWindow.h"
@@ -91,6 +92,7 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     quickLook_ = new QuickLookOverlay(services_, container_);
     notices_ = new NoticeStack(session, container_);
     confirmDialog_ = new ConfirmDialog(this);
+    new TooManyPhotosWindow(session, this);
 
     connect(keyboard_, &ShellKeyboard::duplicateSpreadRequested, &session, &DesignerSession::duplicateSpread);
     connect(confirmDialog_, &ConfirmDialog::answered, &session, &DesignerSession::answerConfirm);
