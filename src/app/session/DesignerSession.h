@@ -5,6 +5,7 @@
 
 #include "document/Album.h"
 #include "document/History.h"
+#include "layout/CoverPhotoFit.h"
 #include "layout/EditorSpacing.h"
 #include "session/LayoutArrangement.h"
 #include "session/LayoutPicker.h"
@@ -300,6 +301,29 @@ public:
     // ---- Page backgrounds (DesignerSessionBackgrounds.cpp) ---------------------------------------
     // The current ordinary spread's `bgLeft` or `bgRight`; one undoable step.
     void setPageBackground(bool rightPage, const QString& colour);
+
+    // ---- Cover editor (DesignerSessionCoverEditor.cpp) ----------------------------------------------
+    // Each is one undoable step of the current spread when it is the cover; nothing otherwise
+    // (and no step when the fields come out unchanged).
+    void patchCover(const std::function<void(CoverFields&)>& patch);
+    // A photo on a side: crop centred, zoom 1, no rotation or flips; the back becomes "photo", and
+    // the spine "front" when the other side already has a photo. Clears the pool selection.
+    void setCoverPhoto(CoverSide side, const PhotoRef& photo);
+    // The back turns to its colour; the front is left empty.
+    void clearCoverPhoto(CoverSide side);
+    // The sides exchange photo, crop, zoom, rotation and flips; the back becomes "photo".
+    void swapCoverPhotos();
+    void setCoverLogo(const PhotoRef& photo);
+    void clearCoverLogo();
+    // The photo on a side: zoom by ±0.1, rotate by degrees, mirror, and a pan's final crop (fitted
+    // to its region again).
+    void zoomCoverPhoto(CoverSide side, double delta);
+    void rotateCoverPhoto(CoverSide side, double degrees);
+    void flipCoverPhoto(CoverSide side, bool horizontal);
+    void setCoverCrop(CoverSide side, Point crop);
+    // Photos imported from files dropped on a side: all join the pool; two or more go to the
+    // front and the back, one to `side`.
+    void dropPhotosOnCover(CoverSide side, const QList<PhotoRef>& photos);
 
 private:
     // Sets the active index without touching the layout picker.
