@@ -5,7 +5,7 @@
 #include "cover/CoverGeometry.h"
 #include "document/StoredForm.h"
 
-#include <QSet>
+#include <QHash>
 
 namespace quillory {
 
@@ -63,6 +63,22 @@ void placeCoverPhoto(CoverFields& cover, CoverSide side, const PhotoRef& photo)
 CoverRegion regionOf(const AlbumSettings& settings, const CoverFields& cover, CoverSide side)
 {
     return regionSize(coverRegion(cover, coverGeometry(settings, cover), side));
+}
+
+using CoverPhotoAdjustment = std::function<std::optional<CoverFields>(const CoverFields&, CoverRegion)>;
+
+// Adjusts the photo of a side within the side's region; nothing when the side shows no photo.
+void adjustCoverPhoto(DesignerSession& session, CoverSide side, const CoverPhotoAdjustment& adjust)
+{
+    if (!session.hasAlbum())
+        return;
+    const AlbumSettings& settings = *session.settings();
+    session.patchCover([&](CoverFields& cover) {
+        if (!photoOf(cover, side))
+            return;
+        if (std::optional<CoverFields> adjusted = adjust(cover, regionOf(settings, cover, side)))
+            cover = std::move(*adjusted);
+    });
 }
 
 } // namespace
@@ -129,43 +145,31 @@ void DesignerSession::clearCoverLogo()
 
 void DesignerSession::zoomCoverPhoto(CoverSide side, double delta)
 {
-    if (!hasAlbum())
-        return;
-    patchCover([&](CoverFields& cover) {
-        if (!photoOf(cover, side))
-            return;
-        if (std::optional<CoverFields> zoomed = quillory::zoomCoverPhoto(cover, side, delta, regionOf(*settings_, cover, side)))
-            cover = std::move(*zoomed);
+    adjustCoverPhoto(*this, side, [&](const CoverFields& cover, CoverRegion region) {
+        return quillory::zoomCoverPhoto(cover, side, delta, region);
     });
 }
 
 void DesignerSession::rotateCoverPhoto(CoverSide side, double degrees)
 {
-    if (!hasAlbum())
-        return;
-    patchCover([&](CoverFields& cover) {
-        if (photoOf(cover, side))
-            cover = quillory::rotateCoverPhoto(cover, side, degrees, regionOf(*settings_, cover, side));
+    adjustCoverPhoto(*this, side, [&](const CoverFields& cover, CoverRegion region) {
+        return std::optional(quillory::rotateCoverPhoto(cover, side, degrees, region));
     });
 }
 
 void DesignerSession::flipCoverPhoto(CoverSide side, bool horizontal)
 {
-    patchCover([&](CoverFields& cover) {
-        if (photoOf(cover, side))
-            cover = quillory::flipCoverPhoto(cover, side, horizontal);
+    adjustCoverPhoto(*this, side, [&](const CoverFields& cover, CoverRegion) {
+        return std::optional(quillory::flipCoverPhoto(cover, side, horizontal));
     });
 }
 
 void DesignerSession::setCoverCrop(CoverSide side, Point crop)
 {
-    if (!hasAlbum())
-        return;
-    patchCover([&](CoverFields& cover) {
-        if (!photoOf(cover, side))
-            return;
-        (side == CoverSide::Back ? cover.backCrop : cover.frontCrop) = crop;
-        cover = refitCoverPhoto(cover, side, regionOf(*settings_, cover, side));
+    adjustCoverPhoto(*this, side, [&](const CoverFields& cover, CoverRegion region) {
+        CoverFields panned = cover;
+        (side == CoverSide::Back ? panned.backCrop : panned.frontCrop) = crop;
+        return std::optional(refitCoverPhoto(panned, side, region));
     });
 }
 
