@@ -289,11 +289,12 @@ TEST_F(CoverEditing, AddingAlreadyPlacedPhotosAsksAndCancelPlacesOnlyTheOthers)
 
 TEST_F(CoverEditing, ADecodedAspectFitsTheCoverPhotoAgain)
 {
-    session.setCoverPhoto(CoverSide::Front, a);
+    session.setCoverPhoto(CoverSide::Front, aspectPhoto("wide", 3));
     session.setCoverCrop(CoverSide::Front, Point{100, 0});
     const double wideCrop = cover().frontCropOr().x;
+    ASSERT_GT(wideCrop, 0);
 
-    session.correctPhotoAspect(QStringLiteral("a"), 1000, 1000);
+    session.correctPhotoAspect(QStringLiteral("wide"), 1000, 1000);
     EXPECT_DOUBLE_EQ(cover().frontImage->aspectRatio, 1.0);
     const CoverRect region = coverRegion(cover(), coverGeometry(*session.settings(), cover()), CoverSide::Front);
     EXPECT_EQ(cover().frontCrop, fitCoverPhoto(region.w, region.h, 1.0, 1, Point{wideCrop, 0}, 0).crop);
