@@ -525,6 +525,16 @@ void CoverPropertiesPanel::refreshFontList()
     const std::optional<CustomFont> custom = cover.customFont ? *cover.customFont : std::nullopt;
     const int weight = cover.fontWeight && *cover.fontWeight ? int(**cover.fontWeight) : 400;
     const bool italic = cover.fontItalic.value_or(false);
+    // Every cover edit refreshes the panel; the list is only rebuilt when what it shows changed.
+    const QString key = QStringList{shown.join(QLatin1Char('\n')), QString::number(weight), QString::number(italic),
+                                    custom && custom->data.empty() ? QString::fromStdString(custom->name) : QString()}
+                            .join(QChar(0));
+    fontMessage_->setText(fontsEmptyMessage_);
+    fontMessage_->setVisible(installedFonts_.isEmpty());
+    fontList_->setVisible(!installedFonts_.isEmpty());
+    if (key == fontListKey_)
+        return;
+    fontListKey_ = key;
     const QSignalBlocker blocker(fontList_);
     fontList_->clear();
     for (const QString& family : shown) {
@@ -537,10 +547,6 @@ void CoverPropertiesPanel::refreshFontList()
         if (custom && custom->data.empty() && QString::fromStdString(custom->name) == family)
             item->setSelected(true);
     }
-    // Only the search narrows the list; an empty installed list shows why.
-    fontMessage_->setText(fontsEmptyMessage_);
-    fontMessage_->setVisible(installedFonts_.isEmpty());
-    fontList_->setVisible(!installedFonts_.isEmpty());
 }
 
 // ---- Cover Text ---------------------------------------------------------------------------------

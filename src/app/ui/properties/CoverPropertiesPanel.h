@@ -125,6 +125,7 @@ private:
     bool fontsLoaded_ = false;
     QStringList installedFonts_;
     QString fontsEmptyMessage_;
+    QString fontListKey_; // what the list shows now
 };
 
 } // namespace quillory
