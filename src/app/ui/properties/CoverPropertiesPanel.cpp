@@ -381,11 +381,17 @@ void CoverPropertiesPanel::buildFont()
     fontList_->setFixedHeight(180);
     fontList_->setUniformItemSizes(false);
     fontList_->hide();
-    connect(fontList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    // A click may also activate the item: choosing the font already in use adds no step.
+    auto choose = [this](QListWidgetItem* item) {
         const std::string family = item->text().toStdString();
+        const SpreadRef spread = services_.session.activeSpread();
+        if (spread && spread->cover.customFont && *spread->cover.customFont
+            && (*spread->cover.customFont)->name == family && (*spread->cover.customFont)->data.empty())
+            return;
         patch([family](CoverFields& cover) { cover.customFont = std::optional<CustomFont>(CustomFont{family, {}}); });
-    });
-    connect(fontList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { fontList_->itemClicked(item); });
+    };
+    connect(fontList_, &QListWidget::itemClicked, this, choose);
+    connect(fontList_, &QListWidget::itemActivated, this, choose);
     section->body()->addWidget(fontList_);
 
     auto* styleRow = fieldRow(section, QStringLiteral("coverFontStyleRow"));
@@ -564,6 +570,7 @@ void CoverPropertiesPanel::buildText()
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
             const SpreadRef spread = services_.session.activeSpread();
             const std::string text = edit->text().toStdString();
+            edit->setModified(false); // from now on the cover's value shows again
             if (!spread || !spread->isCover() || (spread->cover.*field).value_or(std::string()) == text)
                 return;
             patch([field, text](CoverFields& cover) { cover.*field = text; });
