@@ -335,13 +335,11 @@ void CoverPropertiesPanel::buildFont()
         inside->setSpacing(2);
         auto* sample = new QLabel(QStringLiteral("Aa"), button);
         sample->setObjectName(QStringLiteral("coverVibeFontSample"));
-        QFont face;
-        if (const auto bundled = bundledfonts::match(QString::fromStdString(primaryFamily(vibe)), vibe.weight, false))
-            face.setFamily(bundled->qtFamily);
-        else
-            face.setFamily(QString::fromStdString(primaryFamily(vibe)));
-        face.setPixelSize(22);
-        sample->setFont(face);
+        // The application style sheet sets the interface face on every label, so the sample
+        // names its own face in a rule of its own.
+        const auto bundled = bundledfonts::match(QString::fromStdString(primaryFamily(vibe)), vibe.weight, false);
+        const QString family = bundled ? bundled->qtFamily : QString::fromStdString(primaryFamily(vibe));
+        sample->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 22px;").arg(family));
         auto* caption = new QLabel(name, button);
         caption->setObjectName(QStringLiteral("coverVibeFontName"));
         for (QLabel* label : {sample, caption}) {
@@ -413,6 +411,7 @@ void CoverPropertiesPanel::buildFont()
     QFont slanted = italic_->font();
     slanted.setItalic(true);
     italic_->setFont(slanted);
+    italic_->setMinimumWidth(64);
     connect(italic_, &QPushButton::clicked, this, [this] {
         const SpreadRef spread = services_.session.activeSpread();
         const bool italic = spread && spread->cover.fontItalic.value_or(false);

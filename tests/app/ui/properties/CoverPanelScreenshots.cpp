@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 
 using namespace quillory;
 using namespace quillory::testing;
@@ -51,6 +52,11 @@ TEST_F(CoverPanelScreenshots, BothThemes)
         const QString name = theme == ThemeName::Light ? QStringLiteral("light") : QStringLiteral("dark");
         QTest::qWait(50);
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/coverpanel-%1-dock.png").arg(name)));
-        EXPECT_TRUE(spreadPanel->widget()->grab().save(QStringLiteral("/tmp/shots/coverpanel-%1.png").arg(name)));
+        // The whole panel, over the dock's background (the panel itself is transparent).
+        QWidget* content = spreadPanel->widget();
+        QPixmap whole(content->size());
+        whole.fill(dock.palette().color(QPalette::Window));
+        content->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(whole.save(QStringLiteral("/tmp/shots/coverpanel-%1.png").arg(name)));
     }
 }
