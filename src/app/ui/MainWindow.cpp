@@ -17,6 +17,7 @@
 #include "ui/export/ExportDialog.h"
 #include "ui/export/ExportProgressDialog.h"
 #include "ui/pool/PoolPanel.h"
+#include "ui/properties/CoverPropertiesPanel.h"
 #include "ui/properties/SpreadPropertiesPanel.h"
 #include "ui/spread/SpreadWorkspace.h"
 #include "ui/strip/SpreadStrip.h"
@@ -43,7 +44,9 @@ DesignerScreen* makeDesignerScreen(ScreenServices& services, QWidget* parent)
     screen->setPoolPanel(new PoolPanel(services));
     screen->setWorkspace(new SpreadWorkspace(services));
     screen->setSpreadStrip(new SpreadStrip(services));
-    screen->setPropertiesPanel(new SpreadPropertiesPanel(services));
+    auto* properties = new SpreadPropertiesPanel(services);
+    properties->setCoverPanel(new CoverPropertiesPanel(services));
+    screen->setPropertiesPanel(properties);
     return screen;
 }
 
