@@ -2,6 +2,7 @@
 // photo inside a frame, and the aspect correction of a decoded photo.
 #include "session/DesignerSession.h"
 
+#include "cover/CoverGeometry.h"
 #include "document/PhotoRepointing.h"
 #include "layout/FramePhotoOperations.h"
 #include "layout/SpreadFlip.h"
@@ -185,6 +186,10 @@ void DesignerSession::correctPhotoAspect(const QString& photoId, double decodedW
             for (const SlotRef& frame : *page)
                 if (!stored && frame->image && frame->image->id == id)
                     stored = frame->image;
+    for (const SpreadRef& spread : spreads())
+        for (const PhotoRef& photo : {spread->cover.backImage, spread->cover.frontImage})
+            if (!stored && photo && photo->id == id)
+                stored = photo;
     if (!stored)
         return;
     const std::optional<double> aspect = correctedAspect(stored->aspectRatio, decodedWidth, decodedHeight);
@@ -213,6 +218,22 @@ void DesignerSession::correctPhotoAspect(const QString& photoId, double decodedW
     for (SpreadRef& spread : clamped) {
         Spread changed = *spread;
         bool spreadMoved = false;
+        if (spread->isCover() && settings_) {
+            // A cover side showing the photo is fitted to its region again.
+            for (CoverSide side : {CoverSide::Back, CoverSide::Front}) {
+                const bool back = side == CoverSide::Back;
+                if ((back ? changed.cover.backImage : changed.cover.frontImage) != updated)
+                    continue;
+                const CoverGeometry geometry = coverGeometry(*settings_, changed.cover);
+                CoverFields refitted = refitCoverPhoto(changed.cover, side,
+                                                       regionSize(coverRegion(changed.cover, geometry, side)));
+                if ((back ? refitted.backCropOr() : refitted.frontCropOr())
+                    == (back ? changed.cover.backCropOr() : changed.cover.frontCropOr()))
+                    continue;
+                changed.cover = std::move(refitted);
+                spreadMoved = true;
+            }
+        }
         for (SlotList* frames : {&changed.left, &changed.right})
             for (SlotRef& frame : *frames) {
                 if (frame->image != updated)

@@ -18,12 +18,10 @@ std::vector<PhotoRef> coverPhotos(const Spread& cover)
     return photos;
 }
 
-// The cover with the photos placed: one goes to the back when the front has a photo, else to the
+// Places the photos on the cover: one goes to the back when the front has a photo, else to the
 // front; two or more fill the front, then the back. Rotations and flips stay.
-Spread coverWithPhotos(const Spread& spread, const QList<PhotoRef>& photos)
+void placeOnCover(CoverFields& cover, const QList<PhotoRef>& photos)
 {
-    Spread changed = spread;
-    CoverFields& cover = changed.cover;
     const auto toBack = [&cover](const PhotoRef& photo) {
         cover.backImage = photo;
         cover.backCrop = Point{};
@@ -45,7 +43,6 @@ Spread coverWithPhotos(const Spread& spread, const QList<PhotoRef>& photos)
         toFront(photos.at(0));
         toBack(photos.at(1));
     }
-    return changed;
 }
 
 } // namespace
@@ -70,9 +67,7 @@ QFuture<void> DesignerSession::arrangeWithSelection()
             return sessionfutures::ready();
         }
         if (onCover) {
-            self->changeActiveSpread([&photos](const Spread& cover) -> std::optional<Spread> {
-                return cover.isCover() ? std::optional<Spread>(coverWithPhotos(cover, photos)) : std::nullopt;
-            });
+            self->patchCover([&photos](CoverFields& cover) { placeOnCover(cover, photos); });
             self->setPoolSelection({});
             return sessionfutures::ready();
         }
