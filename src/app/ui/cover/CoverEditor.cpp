@@ -386,7 +386,8 @@ void CoverEditor::paintPlaceholder(QPainter& painter, const QRectF& page, const 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = theme::color(ThemeName::Dark, PaletteRole::TextSecondary);
-    const QRectF box = page.adjusted(12, 12, -12, -12);
+    // Below the page label in the top corner.
+    const QRectF box = page.adjusted(12, 28, -12, -12);
     if (box.width() > 24 && box.height() > 24) {
         QPen dashed(ink, 1, Qt::DashLine);
         painter.setPen(dashed);
