@@ -49,6 +49,10 @@ public:
     // Acts on a drop; answers whether it was taken.
     bool drop(const QMimeData& data, const DropTarget& target);
 
+    // Imports `files` with the host's image pipeline; failures show a notice and are left out.
+    // The cover editor imports its dropped files the same way.
+    QFuture<QList<PhotoRef>> importWithPipeline(const QList<PhotoFile>& files);
+
     // The drag data of a frame's photo, and reading it back.
     static QMimeData* slotData(FrameKey frame, const std::string& photoId);
     static std::optional<FrameKey> parseSlot(const QMimeData& data);
@@ -58,7 +62,6 @@ private:
     bool dropOnPage(const QMimeData& data, bool rightPage);
     // Imports the image files among `files` and lays the page out with them.
     bool dropFiles(const QList<PhotoFile>& files, bool rightPage);
-    QFuture<QList<PhotoRef>> importWithPipeline(const QList<PhotoFile>& files);
 
     ScreenServices& services_;
     Importer importer_;

@@ -33,6 +33,11 @@ PhotoToolbar::Placement PhotoToolbar::placementFor(const QRectF& frame, const QR
 }
 
 PhotoToolbar::PhotoToolbar(QWidget* parent)
+    : PhotoToolbar(parent, Titles())
+{
+}
+
+PhotoToolbar::PhotoToolbar(QWidget* parent, const Titles& titles)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("photoToolbar"));
@@ -41,16 +46,16 @@ PhotoToolbar::PhotoToolbar(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(4);
-    move_ = addButton(kMoveTitle, QStringLiteral("move"));
-    swap_ = addButton(kSwapTitle, QStringLiteral("arrow-left-right"));
-    connect(addButton(kZoomInTitle, QStringLiteral("zoom-in")), &QToolButton::clicked, this, &PhotoToolbar::zoomInClicked);
-    zoomOut_ = addButton(kZoomOutTitle, QStringLiteral("zoom-out"));
+    move_ = addButton(titles.move, QStringLiteral("move"));
+    swap_ = addButton(titles.swap, QStringLiteral("arrow-left-right"));
+    connect(addButton(titles.zoomIn, QStringLiteral("zoom-in")), &QToolButton::clicked, this, &PhotoToolbar::zoomInClicked);
+    zoomOut_ = addButton(titles.zoomOut, QStringLiteral("zoom-out"));
     connect(zoomOut_, &QToolButton::clicked, this, &PhotoToolbar::zoomOutClicked);
-    connect(addButton(kRotateLeftTitle, QStringLiteral("rotate-ccw")), &QToolButton::clicked, this,
+    connect(addButton(titles.rotateLeft, QStringLiteral("rotate-ccw")), &QToolButton::clicked, this,
             &PhotoToolbar::rotateLeftClicked);
-    connect(addButton(kRotateRightTitle, QStringLiteral("rotate-cw")), &QToolButton::clicked, this,
+    connect(addButton(titles.rotateRight, QStringLiteral("rotate-cw")), &QToolButton::clicked, this,
             &PhotoToolbar::rotateRightClicked);
-    connect(addButton(kRemoveTitle, QStringLiteral("image-minus")), &QToolButton::clicked, this, &PhotoToolbar::removeClicked);
+    connect(addButton(titles.remove, QStringLiteral("image-minus")), &QToolButton::clicked, this, &PhotoToolbar::removeClicked);
     // The grips act on press and drag, not on click.
     move_->installEventFilter(this);
     swap_->installEventFilter(this);

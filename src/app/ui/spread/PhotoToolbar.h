@@ -40,7 +40,19 @@ public:
     };
     static Placement placementFor(const QRectF& frame, const QRectF& page, const QRect& visible);
 
+    // The buttons' titles (their names, tooltips and accessible names).
+    struct Titles {
+        QString move = kMoveTitle;
+        QString swap = kSwapTitle;
+        QString zoomIn = kZoomInTitle;
+        QString zoomOut = kZoomOutTitle;
+        QString rotateLeft = kRotateLeftTitle;
+        QString rotateRight = kRotateRightTitle;
+        QString remove = kRemoveTitle;
+    };
+
     explicit PhotoToolbar(QWidget* parent = nullptr);
+    PhotoToolbar(QWidget* parent, const Titles& titles);
 
     void setTheme(ThemeName theme);
     void setZoomOutEnabled(bool enabled);

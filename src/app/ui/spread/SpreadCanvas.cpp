@@ -1,5 +1,7 @@
 #include "ui/spread/SpreadCanvas.h"
 
+#include "ui/cover/CoverEditor.h"
+
 #include "cover/CoverGeometry.h"
 #include "document/AlbumSize.h"
 #include "output/CssColor.h"
@@ -130,6 +132,7 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
     else if (!spread->isCover())
         updateChangedFrames(shownBefore ? *shownBefore : *before, *spread_);
 
+    placeCoverEditor();
     if (spread && spread->isCover()) {
         coverAnnounced_ = false;
         scheduleCoverRender();
@@ -160,6 +163,7 @@ void SpreadCanvas::setTheme(ThemeName theme)
     if (theme_ == theme)
         return;
     theme_ = theme;
+    placeCoverEditor();
     update();
 }
 
@@ -211,6 +215,7 @@ void SpreadCanvas::relayout()
     setMinimumSize(sizeHint());
     updateGeometry();
     update();
+    placeCoverEditor();
     if (isEditing()) {
         placeButtons();
         placeToolbar();
@@ -308,6 +313,9 @@ QRectF SpreadCanvas::frameRect(bool rightPage, int index) const
 
 bool SpreadCanvas::isCoverShown() const
 {
+    if (coverEditor_)
+        return spread_ && spread_->isCover() && coverEditor_->isVisible() && coverEditor_->cover() == spread_
+            && coverEditor_->geometry() == drawingRect() && !coverEditor_->picturesPending();
     return spread_ && spread_->isCover() && !cover_.busy() && !coverTimer_.isActive() && cover_.sheetCover() == spread_
         && cover_.sheet().size() == canvasSize();
 }
@@ -317,6 +325,8 @@ void SpreadCanvas::photoImageReady(const QString& photoId)
     if (!spread_ || !settings_)
         return;
     if (spread_->isCover()) {
+        if (coverEditor_)
+            return; // the editor follows its own pictures
         const CoverFields& cover = spread_->cover;
         for (const PhotoRef& photo : {cover.backImage, cover.frontImage, cover.logo})
             if (photo && QString::fromStdString(photo->id) == photoId) {
@@ -375,7 +385,24 @@ void SpreadCanvas::updateChangedFrames(const Spread& before, const Spread& now)
 
 void SpreadCanvas::scheduleCoverRender()
 {
-    coverTimer_.start();
+    // The cover editor draws the sheet itself.
+    if (!coverEditor_)
+        coverTimer_.start();
+}
+
+void SpreadCanvas::placeCoverEditor()
+{
+    if (!coverEditor_)
+        return;
+    if (!spread_ || !spread_->isCover() || !settings_) {
+        coverEditor_->hide();
+        return;
+    }
+    coverEditor_->setTheme(theme_);
+    coverEditor_->setZoom(coverZoom_);
+    coverEditor_->setContent(spread_, *settings_);
+    coverEditor_->move(drawingRect().topLeft());
+    coverEditor_->show();
 }
 
 void SpreadCanvas::renderCover()
@@ -657,6 +684,8 @@ void SpreadCanvas::paintCoverSheet(QPainter& painter)
     painter.drawText(QRectF(0, -28 * r, canvas.width(), 20 * r), Qt::AlignLeft | Qt::AlignBottom, kCoverCaption);
 
     paintShadow(painter, canvas);
+    if (coverEditor_)
+        return; // the editor lies over the sheet
     const QImage& drawn = cover_.sheet();
     if (drawn.isNull() || cover_.sheetCover() == nullptr) {
         painter.fillRect(sheet, theme::color(theme_, PaletteRole::BgSecondary));

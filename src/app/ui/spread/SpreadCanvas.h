@@ -2,8 +2,9 @@
 // The drawing of the active spread in the workspace: the two pages side by side at the zoom,
 // their backgrounds, the safe area inside the margins, the crease, the frames with their
 // photos placed exactly as the renderer prints them, the empty-frame look and the photo
-// badges. For the cover it shows the sheet as the renderer draws it, made off the GUI
-// thread. The drawing is centred in the canvas, which is at least the drawing plus room for
+// badges. For the cover a view shows the sheet as the renderer draws it, made off the GUI
+// thread; the editor hands the sheet to the cover editor, placed where the sheet is drawn.
+// The canvas keeps the zoom, the fit and the caption for both. The drawing is centred in the canvas, which is at least the drawing plus room for
 // the controls around it.
 //
 // Coordinates: the output code's canvas pixels of the spread at the zoom's resolution
@@ -36,6 +37,7 @@ class QToolButton;
 namespace quillory {
 
 class CanvasDrops;
+class CoverEditor;
 class PhotoImages;
 class PhotoToolbar;
 struct PhotoPlacement;
@@ -51,6 +53,8 @@ public:
     // Makes a view the spread editor.
     void enableEditing(ScreenServices& services);
     bool isEditing() const { return services_ != nullptr; }
+    // The cover editor shown over the sheet while the cover is the active spread (editors only).
+    CoverEditor* coverEditor() const { return coverEditor_; }
 
     // What to show: a spread of the album with the album's settings, or nothing. Repaints
     // only what differs from what is shown: frames are compared by their records, which an
@@ -149,6 +153,8 @@ private:
     void refit();
     void scheduleCoverRender();
     void renderCover();
+    // Shows the cover editor over the sheet, at the zoom, when the cover is shown.
+    void placeCoverEditor();
     void updateFramesOf(const QString& photoId);
     void updateChangedFrames(const Spread& before);
     // Repaints the frames whose records differ between two versions of the shown spread.
@@ -218,6 +224,7 @@ private:
     FrameGestures gestures_;
     CanvasDrops* drops_ = nullptr;
     PhotoToolbar* toolbar_ = nullptr;
+    CoverEditor* coverEditor_ = nullptr;
     std::optional<FrameKey> toolbarKey_;
     QPushButton* addFrame_ = nullptr;
     QList<QToolButton*> removeButtons_;

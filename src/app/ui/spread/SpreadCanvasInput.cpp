@@ -2,6 +2,8 @@
 // toolbar, the frame buttons and menu, and what it draws over the frames for them.
 #include "ui/spread/SpreadCanvas.h"
 
+#include "ui/cover/CoverEditor.h"
+
 #include "document/AlbumSize.h"
 #include "layout/EditorSpacing.h"
 #include "output/SpreadPlacements.h"
@@ -71,6 +73,8 @@ void SpreadCanvas::enableEditing(ScreenServices& services)
     // Files dropped from the desktop are taken by the pages.
     setProperty("data-drop-import", true);
     drops_ = new CanvasDrops(services, this);
+    coverEditor_ = new CoverEditor(services, this);
+    coverEditor_->hide();
 
     toolbar_ = new PhotoToolbar(this);
     toolbar_->hide();
@@ -848,6 +852,7 @@ void SpreadCanvas::resizeEvent(QResizeEvent* event)
     if (isEditing()) {
         placeButtons();
         placeToolbar();
+        placeCoverEditor();
     }
 }
 

@@ -132,6 +132,9 @@ void ZoomBar::setSpreadControlsVisible(bool visible)
 {
     for (QWidget* widget : std::initializer_list<QWidget*>{numbers_, names_, flip_, divider_})
         widget->setVisible(visible);
+    const QString fitTitle = visible ? QStringLiteral("Fit spread to workspace size") : QStringLiteral("Fit cover to screen");
+    fit_->setToolTip(fitTitle);
+    fit_->setAccessibleName(fitTitle);
     adjustSize();
 }
 

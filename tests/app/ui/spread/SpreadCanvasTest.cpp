@@ -1,12 +1,14 @@
 // The workspace's drawing of the active spread, checked at sample pixels: photos land where the
 // renderer prints them, the empty-frame look, crease and safe area, Fit on resize, repaint after
 // an undo, and the cover as the renderer draws it.
+#include "cover/CoverGeometry.h"
 #include "cover/NewCover.h"
 #include "output/OutputFixtures.h"
 #include "output/SpreadRenderer.h"
 #include "support/SessionFixture.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/cover/CoverEditor.h"
 #include "ui/spread/SpreadCanvas.h"
 #include "ui/spread/SpreadWorkspace.h"
 #include "ui/spread/WorkspaceZoom.h"
@@ -224,7 +226,7 @@ TEST_F(SpreadCanvasTest, ShowsTheCoverAsTheRendererDrawsIt)
     cover->cover.grain = 0;
     open({cover, spread({}, {})}, {front}, settings);
     SpreadCanvas* canvas = show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->isCoverShown(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { canvas->grab(); return canvas->isCoverShown(); }, 10000));
     QImage shot = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     RenderPictures pictures;
@@ -233,11 +235,33 @@ TEST_F(SpreadCanvasTest, ShowsTheCoverAsTheRendererDrawsIt)
                                         pictures);
     QRect drawn = canvas->drawingRect();
     ASSERT_EQ(drawn.size(), printed.size());
+    // The editor adds the dashed fold and trim lines and the labels along the top; the rest
+    // is the print.
+    const CoverGeometry sheet = coverGeometry(settings, cover->cover);
+    const double dpi = workspacezoom::coverDpi(canvas->zoom());
+    // and the region buttons over the photos.
+    QList<QRect> controls;
+    for (QWidget* control : canvas->coverEditor()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            controls << control->geometry().adjusted(-2, -2, 2, 2);
+    const auto nearMark = [&](int x, int y) {
+        for (const QRect& control : controls)
+            if (control.contains(x, y))
+                return true;
+        for (const double line : {sheet.spineRect.x, sheet.spineRect.x + sheet.spineRect.w, sheet.trimLeft, sheet.trimRight})
+            if (std::abs(x - line * dpi) < 3)
+                return true;
+        return false;
+    };
     int differing = 0, compared = 0;
-    for (int y = 1; y < printed.height(); y += 7)
-        for (int x = 1; x < printed.width(); x += 7, ++compared)
+    for (int y = 24; y < printed.height(); y += 7)
+        for (int x = 1; x < printed.width(); x += 7) {
+            if (nearMark(x, y))
+                continue;
+            ++compared;
             differing += !near(shot.pixel(drawn.left() + x, drawn.top() + y), printed.pixel(x, y));
-    EXPECT_LE(differing, compared / 500);
+        }
+    EXPECT_LE(differing, compared / 500) << differing << " of " << compared;
 
     // A change of the cover draws it again.
     auto greener = std::make_shared<Spread>(*cover);

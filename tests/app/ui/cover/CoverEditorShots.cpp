@@ -1,0 +1,86 @@
+// Pictures of the cover editor in both themes with photographs, for looking at by eye
+// (/tmp/shots/cover-*.png). Skipped when no photographs are installed.
+#include "cover/NewCover.h"
+#include "output/OutputFixtures.h"
+#include "support/SessionFixture.h"
+#include "ui/ScreenServices.h"
+#include "ui/Theme.h"
+#include "ui/common/PhotoImages.h"
+#include "ui/cover/CoverEditor.h"
+#include "ui/spread/SpreadCanvas.h"
+#include "ui/spread/SpreadWorkspace.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImageReader>
+
+using namespace quillory;
+using namespace quillory::testing;
+
+namespace {
+
+class CoverEditorShots : public SessionFixture {
+protected:
+    PhotoImages images;
+    ScreenServices services{session, preferences, images};
+};
+
+PhotoRef photograph(const std::string& id, const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setScaledSize(reader.size().scaled(1400, 1400, Qt::KeepAspectRatio));
+    return picturedPhoto(id, reader.read());
+}
+
+TEST_F(CoverEditorShots, BothThemes)
+{
+    QStringList found;
+    QDirIterator walk(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext() && found.size() < 2)
+        found << walk.next();
+    if (found.size() < 2)
+        GTEST_SKIP() << "no photographs installed";
+    const PhotoRef back = photograph("back", found[0]);
+    const PhotoRef front = photograph("front", found[1]);
+    const PhotoRef logo = picturedPhoto("logo", halvesPicture(200, 200, QColor(240, 240, 240), QColor(200, 160, 90)));
+    auto cover = std::make_shared<Spread>(makeCover(squareAlbum("Harbour Lights")));
+    cover->cover.backImage = back;
+    cover->cover.frontImage = front;
+    cover->cover.logo = logo;
+    cover->cover.logoScale = 0.5;
+    cover->cover.grain = 0.3;
+    cover->cover.eventName = "Lisbon";
+    cover->cover.date = "June 2026";
+    Album album;
+    album.settings = squareAlbum("Harbour Lights");
+    album.spreads = SpreadList({SpreadRef(cover), std::make_shared<Spread>()});
+    album.photos = PhotoList({back, front, logo});
+    const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_cover_shots"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
+    session.setActiveIndex(0);
+    SpreadWorkspace workspace(services);
+    workspace.resize(1400, 760);
+    workspace.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
+    QDir().mkpath(QStringLiteral("/tmp/shots"));
+    for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+        if (session.theme() != theme)
+            session.toggleTheme();
+        qApp->setStyleSheet(theme::styleSheet(theme));
+        QTest::qWaitFor([&] {
+            workspace.grab();
+            return workspace.canvas()->isCoverShown();
+        }, 20000);
+        const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+        workspace.grab().save(QStringLiteral("/tmp/shots/cover-%1.png").arg(suffix));
+    }
+    // The empty cover.
+    session.clearCoverPhoto(CoverSide::Back);
+    session.clearCoverPhoto(CoverSide::Front);
+    session.clearCoverLogo();
+    QTest::qWait(50);
+    workspace.grab().save(QStringLiteral("/tmp/shots/cover-empty-dark.png"));
+}
+
+} // namespace
