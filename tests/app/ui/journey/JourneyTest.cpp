@@ -1,7 +1,8 @@
 // One person's whole journey through the window, over the real store, bus and pipeline:
 // a new album, photos imported, a spread laid out with "Add to spread", a frame resized and
 // moved, two photos swapped, the gap changed with its slider, two undos, saved, home, opened
-// again from the recent projects (the spread as it was left) and exported as JPEG files.
+// again from the recent projects (the spread as it was left), a cover added with two photos
+// dropped on it, a vibe and a title, and exported as JPEG files.
 #include "bus/BusFixture.h"
 #include "output/AlbumExport.h"
 #include "session/BusProjectFiles.h"
@@ -16,6 +17,7 @@
 #include "ui/export/ExportConflictDialog.h"
 #include "ui/export/ExportDialog.h"
 #include "ui/export/ExportProgressDialog.h"
+#include "ui/cover/CoverEditor.h"
 #include "ui/spread/CanvasDrops.h"
 #include "ui/spread/PhotoToolbar.h"
 #include "ui/spread/SpreadCanvas.h"
@@ -232,6 +234,31 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 5000)) << "the layout came back";
     EXPECT_EQ(placedFrames(), asLeft) << "the spread as it was left";
 
+    // A cover: two photos dropped on its back, a vibe, a title.
+    click("stripAddCover");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.activeSpread() && session.activeSpread()->isCover(); }, 5000));
+    auto* cover = child<CoverEditor>("coverEditor");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cover->isVisible() && !cover->regionRect(CoverSide::Back).isEmpty(); }, 5000));
+    session.setPoolSelection({session.photos()[0], session.photos()[1]});
+    QMimeData ids;
+    ids.setText(QString::fromStdString(session.photos()[0]->id));
+    const QPoint back = cover->regionRect(CoverSide::Back).center().toPoint();
+    QDragEnterEvent coverEnter(back, Qt::CopyAction, &ids, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cover, &coverEnter);
+    QDropEvent coverDrop(QPointF(back), Qt::CopyAction, &ids, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(cover, &coverDrop);
+    EXPECT_EQ(session.activeSpread()->cover.frontImage, session.photos()[0]);
+    EXPECT_EQ(session.activeSpread()->cover.backImage, session.photos()[1]);
+    click("coverThemeCardTimeless");
+    EXPECT_EQ(session.settings()->activeVibeName(), std::optional<std::string>("Timeless"));
+    auto* title = child<QLineEdit>("coverTitle");
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Porto"));
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(session.activeSpread()->cover.title, std::optional<std::string>("Porto"));
+    shoot(QStringLiteral("cover"));
+
     // Exported as JPEG files into a chosen folder.
     click("exportButton");
     ExportDialog* dialog = window.exportDialog();
@@ -246,8 +273,24 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     QTest::qWait(50);
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(written.front(), QStringLiteral("spread_1.jpg"));
-    EXPECT_FALSE(QImage(out + QStringLiteral("/spread_1.jpg")).isNull());
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written.front(), QStringLiteral("cover.jpg"));
+    EXPECT_FALSE(QImage(out + QLatin1Char('/') + written.back()).isNull());
+    // The cover file shows its front photo (the vibe gives the back its colour): a picture,
+    // not a flat fill.
+    const QImage printed(out + QStringLiteral("/cover.jpg"));
+    ASSERT_FALSE(printed.isNull());
+    auto spreadOfGrey = [&](int x0, int x1) {
+        int low = 255, high = 0;
+        for (int y = printed.height() / 4; y < printed.height() * 3 / 4; y += 7)
+            for (int x = x0; x < x1; x += 7) {
+                low = std::min(low, qGray(printed.pixel(x, y)));
+                high = std::max(high, qGray(printed.pixel(x, y)));
+            }
+        return high - low;
+    };
+    EXPECT_LT(spreadOfGrey(printed.width() / 10, printed.width() * 4 / 10), 40);
+    EXPECT_GT(spreadOfGrey(printed.width() * 6 / 10, printed.width() * 9 / 10), 40);
 }
 
 } // namespace
