@@ -1,5 +1,6 @@
 // Pictures of the cover editor in both themes with photographs, for looking at by eye
 // (/tmp/shots/cover-*.png). Skipped when no photographs are installed.
+#include "cover/CoverTheme.h"
 #include "cover/NewCover.h"
 #include "output/OutputFixtures.h"
 #include "support/SessionFixture.h"
@@ -35,6 +36,8 @@ PhotoRef photograph(const std::string& id, const QString& path)
 
 TEST_F(CoverEditorShots, BothThemes)
 {
+    if (qEnvironmentVariableIsEmpty("QUILLORY_SHOTS"))
+        GTEST_SKIP() << "pictures for people to look at: set QUILLORY_SHOTS";
     QStringList found;
     QDirIterator walk(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
     while (walk.hasNext() && found.size() < 2)
@@ -64,16 +67,22 @@ TEST_F(CoverEditorShots, BothThemes)
     workspace.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&workspace));
     QDir().mkpath(QStringLiteral("/tmp/shots"));
-    for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
-        if (session.theme() != theme)
-            session.toggleTheme();
-        qApp->setStyleSheet(theme::styleSheet(theme));
-        QTest::qWaitFor([&] {
-            workspace.grab();
-            return workspace.canvas()->isCoverShown();
-        }, 20000);
-        const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
-        workspace.grab().save(QStringLiteral("/tmp/shots/cover-%1.png").arg(suffix));
+    // Without a vibe, then with three of them, in both themes.
+    for (int vibe = -1; vibe < 3; ++vibe) {
+        if (vibe >= 0)
+            session.applyCoverTheme(coverThemes()[std::size_t(vibe)]);
+        for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
+            if (session.theme() != theme)
+                session.toggleTheme();
+            qApp->setStyleSheet(theme::styleSheet(theme));
+            QTest::qWaitFor([&] {
+                workspace.grab();
+                return workspace.canvas()->isCoverShown();
+            }, 20000);
+            const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
+            const QString name = vibe < 0 ? QString() : QStringLiteral("-") + QString::fromUtf8(coverThemes()[std::size_t(vibe)].name.data(), qsizetype(coverThemes()[std::size_t(vibe)].name.size())).remove(QLatin1Char(' '));
+            workspace.grab().save(QStringLiteral("/tmp/shots/cover%1-%2.png").arg(name, suffix));
+        }
     }
     // The empty cover.
     session.clearCoverPhoto(CoverSide::Back);
