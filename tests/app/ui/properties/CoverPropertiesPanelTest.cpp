@@ -6,6 +6,8 @@
 #include "bus/ScriptedDialogs.h"
 #include "cover/CoverGeometry.h"
 #include "session/SpreadBuilders.h"
+#include "document/ProjectRecord.h"
+#include "output/CoverFonts.h"
 #include "support/SessionFixture.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourButton.h"
@@ -265,6 +267,20 @@ TEST_F(CoverPanel, UploadedFontBecomesTheCoverFontAndOtherFilesAreRefused)
     chosen.clear();
     QTest::mouseClick(upload, Qt::LeftButton);
     EXPECT_EQ(steps(), 1u);
+
+    // Saved and opened again, the album still carries the face, and it is registered again.
+    session.saveToStore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.saves.empty(); }, 5000));
+    const SaveCall& saved = store.saves.back();
+    const Json record = Json::parse(projectRecord(saved.album, 1000).dump());
+    const Album reopened = albumFromRecord(record, saved.album.photos);
+    const CoverFields& again = reopened.spreads[0]->cover;
+    ASSERT_TRUE(again.customFont && *again.customFont);
+    EXPECT_EQ((*again.customFont)->name, "My Font 2");
+    EXPECT_EQ((*again.customFont)->data, (*cover().customFont)->data);
+    const std::optional<FontRegistration> registered = ensureCoverFont(again);
+    ASSERT_TRUE(registered.has_value());
+    EXPECT_TRUE(registered->ok()) << registered->error.toStdString();
 }
 
 TEST_F(CoverPanel, InstalledFontsAreSortedUniqueAndFilteredBySearch)
