@@ -8,6 +8,8 @@
 #include "output/GrainTexture.h"
 #include "output/ShapeShadow.h"
 #include "session/DesignerSession.h"
+#include "session/DisplayLoader.h"
+#include "session/PhotoServices.h"
 #include "ui/Icons.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
@@ -157,11 +159,25 @@ void CoverEditor::setContent(const SpreadRef& cover, const AlbumSettings& settin
     }
     cover_ = cover && cover->isCover() ? cover : nullptr;
     settings_ = settings;
-    if (cover_)
+    if (cover_) {
         geometry_ = coverGeometry(settings, cover_->cover);
+        askDisplayCopies();
+    }
     setFixedSize(sheetSize());
     placeControls();
     update();
+}
+
+void CoverEditor::askDisplayCopies()
+{
+    // The shown cover's display copies come before those of other spreads.
+    DisplayLoader* loader = services_.photos ? &services_.photos->displayLoader() : nullptr;
+    if (!loader)
+        return;
+    const CoverFields& fields = cover_->cover;
+    for (const PhotoRef& photo : {fields.backImage, fields.frontImage, fields.logo})
+        if (photo)
+            loader->requestDisplay(photo, {}, true);
 }
 
 void CoverEditor::setZoom(double zoom)
@@ -432,31 +448,41 @@ void CoverEditor::paintGrain(QPainter& painter, const CoverFields& fields)
 void CoverEditor::paintMarks(QPainter& painter)
 {
     const double d = pixelsPerInch();
+    // Light marks over a dark halo, so they read on pale fills and on photos alike.
     QColor ink = theme::color(ThemeName::Dark, PaletteRole::TextSecondary);
-    ink.setAlphaF(0.8);
+    ink.setAlphaF(0.9);
+    QColor halo = theme::color(ThemeName::Dark, PaletteRole::BgPrimary);
+    halo.setAlphaF(0.55);
     painter.save();
-    QPen dashed(ink, 1, Qt::CustomDashLine);
-    dashed.setDashPattern({4, 4});
-    painter.setPen(dashed);
     const double spineLeft = geometry_.spineRect.x * d;
     const double spineRight = (geometry_.spineRect.x + geometry_.spineRect.w) * d;
-    for (const double x : {spineLeft, spineRight, geometry_.trimLeft * d, geometry_.trimRight * d}) {
-        const double line = std::floor(x) + 0.5;
-        painter.drawLine(QPointF(line, 0), QPointF(line, height()));
+    for (const QColor& colour : {halo, ink}) {
+        QPen dashed(colour, 1, Qt::CustomDashLine);
+        dashed.setDashPattern({4, 4});
+        painter.setPen(dashed);
+        const double shift = colour == halo ? 1 : 0;
+        for (const double x : {spineLeft, spineRight, geometry_.trimLeft * d, geometry_.trimRight * d}) {
+            const double line = std::floor(x) + 0.5 + shift;
+            painter.drawLine(QPointF(line, 0), QPointF(line, height()));
+        }
     }
+    const auto drawLabel = [&](const QRectF& area, int flags, const QString& text) {
+        painter.setPen(halo);
+        painter.drawText(area.translated(1, 1), flags, text);
+        painter.setPen(ink);
+        painter.drawText(area, flags, text);
+    };
     QFont font = this->font();
     font.setPixelSize(11);
     painter.setFont(font);
-    painter.setPen(ink);
     const double trimLeft = geometry_.trimLeft * d;
-    painter.drawText(QRectF(trimLeft + 4, 4, width(), 16), Qt::AlignLeft | Qt::AlignTop, kTurnInLabel);
-    font.setPixelSize(11);
+    drawLabel(QRectF(trimLeft + 4, 4, width(), 16), Qt::AlignLeft | Qt::AlignTop, kTurnInLabel);
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     painter.setFont(font);
     for (const auto& [page, label] : {std::pair{geometry_.backPage, QStringLiteral("BACK")}, std::pair{geometry_.frontPage, QStringLiteral("FRONT")}}) {
         const QRectF area = coverPixelRect(page, d).adjusted(6, 6, -6, -6);
-        painter.drawText(area, Qt::AlignRight | Qt::AlignTop, label);
+        drawLabel(area, Qt::AlignRight | Qt::AlignTop, label);
     }
     painter.restore();
 }

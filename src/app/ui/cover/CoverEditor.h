@@ -90,6 +90,8 @@ private:
 
     void paintSide(QPainter& painter, const CoverFields& fields, CoverSide side);
     void paintPlaceholder(QPainter& painter, const QRectF& region, const QString& text);
+    // Asks for the shown cover's display copies ahead of the other spreads'.
+    void askDisplayCopies();
     void paintGrain(QPainter& painter, const CoverFields& fields);
     void paintMarks(QPainter& painter);
     void paintLogo(QPainter& painter, const CoverFields& fields);
