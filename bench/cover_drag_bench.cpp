@@ -13,6 +13,7 @@
 // their ratios to the floor, and the 8 ms target.
 //
 // usage: cover_drag_bench [--steps N]
+#include "BenchPhotos.h"
 #include "BenchSupport.h"
 #include "cover/NewCover.h"
 #include "document/Album.h"
@@ -44,41 +45,6 @@ using namespace quillory;
 using namespace quillory::bench;
 
 namespace {
-
-Bytes jpegBytes(const QImage& picture, int quality)
-{
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPEG", quality);
-    return std::make_shared<const std::vector<std::uint8_t>>(encoded.cbegin(), encoded.cend());
-}
-
-// Photos whose display copies (1400 pixels on the longer side) and thumbnails come from the
-// installed photographs.
-std::vector<PhotoRef> displayedPhotos(int count)
-{
-    const QStringList sources = installedPhotographs();
-    std::vector<PhotoRef> photos;
-    for (int i = 0; i < count && !sources.isEmpty(); ++i) {
-        QImageReader reader(sources[i % sources.size()]);
-        reader.setAutoTransform(true);
-        reader.setScaledSize(reader.size().scaled(1400, 1400, Qt::KeepAspectRatio));
-        const QImage display = reader.read();
-        if (display.isNull())
-            continue;
-        auto photo = std::make_shared<PoolPhoto>();
-        photo->id = "photo" + std::to_string(i);
-        photo->name = QFileInfo(sources[i % sources.size()]).fileName().toStdString();
-        photo->aspectRatio = double(display.width()) / display.height();
-        photo->displayBlob = jpegBytes(display, 85);
-        photo->displayReady = true;
-        photo->thumbBlob = jpegBytes(display.scaled(400, 400, Qt::KeepAspectRatio, Qt::SmoothTransformation), 82);
-        photo->size = double(photo->displayBlob->size());
-        photos.push_back(photo);
-    }
-    return photos;
-}
 
 void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -3,6 +3,7 @@
 #include "bus/CommandBus.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
+#include "ui/common/PhotoFileCommands.h"
 
 namespace quillory {
 
@@ -36,15 +37,7 @@ CoverSideMenu::CoverSideMenu(ScreenServices& services, CoverSide side, const Pho
 
 void CoverSideMenu::runHostCommand(const QString& command)
 {
-    if (!services_.bus || !photo_ || !photo_->path)
-        return;
-    Json args = Json::object();
-    args["path"] = *photo_->path;
-    DesignerSession* session = &services_.session;
-    services_.bus->invoke(command, BusPayload::json(std::move(args))).then(session, [session](const BusResult& result) {
-        if (result.isError())
-            session->notify(result.error, NoticeKind::Error);
-    });
+    runPhotoFileCommand(services_, photo_, command);
 }
 
 } // namespace quillory
