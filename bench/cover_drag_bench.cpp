@@ -13,7 +13,7 @@
 // their ratios to the floor, and the 8 ms target.
 //
 // usage: cover_drag_bench [--steps N]
-#include "BenchPhotos.h"
+#include "BenchScreens.h"
 #include "BenchSupport.h"
 #include "cover/NewCover.h"
 #include "document/Album.h"
@@ -43,17 +43,6 @@
 
 using namespace quillory;
 using namespace quillory::bench;
-
-namespace {
-
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, modifiers);
-    QApplication::sendEvent(target, &event);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -13,7 +13,7 @@
 // their ratios to the floor, and the 8 ms target.
 //
 // usage: spread_drag_bench [--steps N]
-#include "BenchPhotos.h"
+#include "BenchScreens.h"
 #include "BenchSupport.h"
 #include "document/Album.h"
 #include "session/DesignerSession.h"
@@ -60,13 +60,6 @@ SlotList gridPage(char letter, const std::vector<PhotoRef>& photos, std::size_t 
             frames.push_back(frame);
         }
     return frames;
-}
-
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, modifiers);
-    QApplication::sendEvent(target, &event);
 }
 
 } // namespace

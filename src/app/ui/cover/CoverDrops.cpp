@@ -3,6 +3,7 @@
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/DroppedFiles.h"
+#include "ui/common/DroppedPoolPhoto.h"
 
 #include <QMimeData>
 #include <QPointer>
@@ -54,17 +55,7 @@ bool CoverDrops::drop(const QMimeData& data, CoverSide side)
         session.setCoverPhoto(CoverSide::Back, selected[1]);
         return true;
     }
-    PhotoRef photo;
-    if (data.hasText()) {
-        const std::string id = data.text().toStdString();
-        for (const PhotoRef& candidate : session.photos())
-            if (candidate && candidate->id == id) {
-                photo = candidate;
-                break;
-            }
-    }
-    if (!photo && !selected.isEmpty())
-        photo = selected.front();
+    const PhotoRef photo = droppedPoolPhoto(data, session.photos(), selected);
     if (!photo)
         return false;
     session.setCoverPhoto(side, photo);

@@ -373,28 +373,7 @@ void CoverEditor::paintSide(QPainter& painter, const CoverFields& fields, CoverS
     clip.addRect(area);
     const QString key = FramePictures::keyOf(side == CoverSide::Back ? "cover-back" : "cover-front", photo->id);
     const FramePictures::Picture picture = pictures_.find(key, source, placement);
-
-    PhotoPlacement drawn = placement;
-    drawn.mirrorX = drawn.mirrorY = false; // mirrored in the picture
-    if (picture.exact) {
-        // The very routine that prints the photo.
-        WholePicture rows(picture.image);
-        drawPhoto(painter, rows, drawn, clip, area.top(), area.bottom());
-        return;
-    }
-    // Until the prepared picture arrives: an earlier one, or the source, scaled into place.
-    const QSize size = picture.image.size();
-    const bool flipX = placement.mirrorX != picture.mirrorX;
-    const bool flipY = placement.mirrorY != picture.mirrorY;
-    QTransform mirror;
-    mirror.translate(flipX ? size.width() : 0, flipY ? size.height() : 0);
-    mirror.scale(flipX ? -1 : 1, flipY ? -1 : 1);
-    painter.save();
-    painter.setClipPath(clip, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(mirror * pictureDrawing(drawn, size).toCanvas, true);
-    painter.drawImage(QPointF(0, 0), picture.image);
-    painter.restore();
+    FramePictures::draw(painter, picture, placement, clip, area.top(), area.bottom());
 }
 
 void CoverEditor::paintPlaceholder(QPainter& painter, const QRectF& page, const QString& text)

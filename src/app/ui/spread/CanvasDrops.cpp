@@ -5,6 +5,7 @@
 #include "session/PhotoServices.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/DroppedFiles.h"
+#include "ui/common/DroppedPoolPhoto.h"
 #include "ui/spread/EditorSelection.h"
 
 #include <QMimeData>
@@ -58,17 +59,7 @@ bool CanvasDrops::dropOnFrame(const QMimeData& data, bool rightPage, int frame)
         session.arrangeWithSelection();
         return true;
     }
-    PhotoRef photo;
-    if (data.hasText()) {
-        const std::string id = data.text().toStdString();
-        for (const PhotoRef& candidate : session.photos())
-            if (candidate && candidate->id == id) {
-                photo = candidate;
-                break;
-            }
-    }
-    if (!photo && !selected.isEmpty())
-        photo = selected.front();
+    const PhotoRef photo = droppedPoolPhoto(data, session.photos(), selected);
     if (!photo)
         return false;
     session.placePhoto(rightPage, frame, photo);

@@ -1,18 +1,13 @@
 #pragma once
-// The context menu of a frame holding a photo: mirror the photo, and the desktop's own
-// actions on the photo's original file ("Show in Explorer", "Edit in Adobe Photoshop"), which
-// need the host and a path. A failure of those shows its text as an error notice.
+// The context menu of a frame holding a photo: the photo menu, mirroring the frame's photo,
+// opened so that it stays inside the window.
 
-#include "document/Album.h"
 #include "layout/EditorSpacing.h"
-
-#include <QMenu>
+#include "ui/common/PhotoMenu.h"
 
 namespace quillory {
 
-struct ScreenServices;
-
-class FrameContextMenu : public QMenu {
+class FrameContextMenu : public PhotoMenu {
     Q_OBJECT
 public:
     // Kept this far inside the window.
@@ -23,12 +18,6 @@ public:
     // Opens at `global`, shifted so it stays kWindowInset pixels inside `window` (global
     // coordinates).
     void openAt(QPoint global, const QRect& window);
-
-private:
-    void runHostCommand(const QString& command);
-
-    ScreenServices& services_;
-    PhotoRef photo_;
 };
 
 } // namespace quillory

@@ -1,5 +1,11 @@
 #include "ui/spread/FramePictures.h"
 
+#include "output/PictureRows.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTransform>
+
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -91,6 +97,32 @@ void FramePictures::keepOnly(const QSet<QString>& keys)
         else
             ++it;
     }
+}
+
+void FramePictures::draw(QPainter& painter, const Picture& picture, const PhotoPlacement& placement,
+                         const QPainterPath& clip, double top, double bottom)
+{
+    PhotoPlacement drawn = placement;
+    drawn.mirrorX = drawn.mirrorY = false; // mirrored in the picture
+    if (picture.exact) {
+        // The very routine that prints the photo.
+        WholePicture rows(picture.image);
+        drawPhoto(painter, rows, drawn, clip, top, bottom);
+        return;
+    }
+    // Until the prepared picture arrives: an earlier one, or the source, scaled into place.
+    const QSize size = picture.image.size();
+    const bool flipX = placement.mirrorX != picture.mirrorX;
+    const bool flipY = placement.mirrorY != picture.mirrorY;
+    QTransform mirror;
+    mirror.translate(flipX ? size.width() : 0, flipY ? size.height() : 0);
+    mirror.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    painter.save();
+    painter.setClipPath(clip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(mirror * pictureDrawing(drawn, size).toCanvas, true);
+    painter.drawImage(QPointF(0, 0), picture.image);
+    painter.restore();
 }
 
 } // namespace quillory

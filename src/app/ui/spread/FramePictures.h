@@ -40,6 +40,12 @@ public:
 
     static QString keyOf(const std::string& frameId, const std::string& photoId);
 
+    // Draws a picture `find` answered for `placement` into `clip`, for the canvas rows
+    // [top, bottom): an exact one by the routine that prints photos, any other scaled and
+    // mirrored into place until the prepared one arrives.
+    static void draw(QPainter& painter, const Picture& picture, const PhotoPlacement& placement,
+                     const QPainterPath& clip, double top, double bottom);
+
 Q_SIGNALS:
     void prepared(const QString& key);
 

@@ -582,28 +582,7 @@ void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF
     const QPainterPath clip = frameClip(rect, settings_->cornerRadiusOr(), k);
     const FramePictures::Picture picture =
         pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement, prepare);
-
-    PhotoPlacement drawn = placement;
-    drawn.mirrorX = drawn.mirrorY = false; // mirrored in the picture
-    if (picture.exact) {
-        // The very routine that prints the photo.
-        WholePicture rows(picture.image);
-        drawPhoto(painter, rows, drawn, clip, rect.top(), rect.bottom());
-        return;
-    }
-    // Until the prepared picture arrives: an earlier one, or the source, scaled into place.
-    const QSize size = picture.image.size();
-    const bool flipX = placement.mirrorX != picture.mirrorX;
-    const bool flipY = placement.mirrorY != picture.mirrorY;
-    QTransform mirror;
-    mirror.translate(flipX ? size.width() : 0, flipY ? size.height() : 0);
-    mirror.scale(flipX ? -1 : 1, flipY ? -1 : 1);
-    painter.save();
-    painter.setClipPath(clip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(mirror * pictureDrawing(drawn, size).toCanvas, true);
-    painter.drawImage(QPointF(0, 0), picture.image);
-    painter.restore();
+    FramePictures::draw(painter, picture, placement, clip, rect.top(), rect.bottom());
 }
 
 std::optional<double> SpreadCanvas::printedDpi(const Slot& frame, const QRectF& rect, double k) const

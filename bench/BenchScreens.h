@@ -1,14 +1,18 @@
 #pragma once
-// Pool photos for the screen benchmarks, made from the installed photographs as the import
-// makes them: a display copy of 1400 pixels on the longer side and a 400-pixel thumbnail.
+// What the screen benchmarks share: pool photos made from the installed photographs as the
+// import makes them (a display copy of 1400 pixels on the longer side and a 400-pixel
+// thumbnail), and mouse events sent straight to a widget.
 
 #include "BenchSupport.h"
 #include "document/Album.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -47,6 +51,13 @@ inline std::vector<PhotoRef> displayedPhotos(int count)
         photos.push_back(photo);
     }
     return photos;
+}
+
+inline void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, modifiers);
+    QApplication::sendEvent(target, &event);
 }
 
 } // namespace quillory::bench
