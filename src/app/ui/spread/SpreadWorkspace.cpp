@@ -69,7 +69,11 @@ void SpreadWorkspace::refresh()
 {
     const DesignerSession& session = services_.session;
     canvas_->setTheme(session.theme());
-    zoomBar_->setTheme(session.theme());
+    // The bar's icons are drawn again only when the theme changes, not on every edit.
+    if (zoomBarTheme_ != session.theme()) {
+        zoomBarTheme_ = session.theme();
+        zoomBar_->setTheme(session.theme());
+    }
     const SpreadRef spread = session.hasAlbum() ? session.activeSpread() : nullptr;
     if (spread)
         canvas_->setContent(spread, session.settings());

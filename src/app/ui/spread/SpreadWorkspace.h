@@ -7,6 +7,8 @@
 // unless the user has zoomed by hand since the last fit. Ctrl + wheel zooms about the
 // pointer, Shift + wheel scrolls sideways, the middle button drags the view.
 
+#include "session/ThemeName.h"
+
 #include <QPoint>
 #include <QScrollArea>
 
@@ -56,6 +58,7 @@ private:
     SpreadCanvas* canvas_ = nullptr;
     ZoomBar* zoomBar_ = nullptr;
     Shown shown_ = Shown::Nothing;
+    std::optional<ThemeName> zoomBarTheme_;
     double pageRatio_ = 0;
     std::optional<QPoint> dragStart_; // global position of a middle-button press
     QPoint dragScroll_;
