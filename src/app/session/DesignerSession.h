@@ -325,6 +325,22 @@ public:
     // front and the back, one to `side`.
     void dropPhotosOnCover(CoverSide side, const QList<PhotoRef>& photos);
 
+    // ---- Originals (DesignerSessionOriginals.cpp) ----------------------------------------------
+    // Photos replaced by updated copies with the same ids (a reloaded or relinked original): each
+    // keeps its place in the pool and every spread of the undo history shows the copy, without a
+    // step; their bytes are written again by the next autosave.
+    void replacePhotos(const std::vector<PhotoRef>& copies);
+    // The photos still waiting for their originals (the banner), after a search for them.
+    void setPhotosAwaitingOriginals(const QList<PhotoRef>& photos);
+    // "Later": the banner goes for this session; the photos stay marked.
+    void dismissAwaitingOriginals();
+    // The next autosave writes the bytes of every photo again.
+    void forgetStoredPhotoBytes();
+    // The frame `frame` of the spread with id `spreadId` shows `photo` (added to the pool unless
+    // there), centred at zoom 1 and unmirrored, its rotation kept: one step, then "Image
+    // replaced". False when that frame no longer exists.
+    bool setFrameImage(const std::string& spreadId, FrameKey frame, const PhotoRef& photo);
+
 private:
     // Sets the active index without touching the layout picker.
     void showSpreadAt(int index);

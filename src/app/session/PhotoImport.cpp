@@ -27,6 +27,16 @@ QString lastComponent(const QString& path)
     return path.mid(cut + 1);
 }
 
+
+template <class File>
+void sortByName(QList<File>& files)
+{
+    std::stable_sort(files.begin(), files.end(),
+                     [](const File& a, const File& b) { return naturalNameLess(a.name, b.name); });
+}
+
+} // namespace
+
 QList<PickedFile> pickedFilesFrom(const Json& answer)
 {
     QList<PickedFile> files;
@@ -45,15 +55,6 @@ QList<PickedFile> pickedFilesFrom(const Json& answer)
     }
     return files;
 }
-
-template <class File>
-void sortByName(QList<File>& files)
-{
-    std::stable_sort(files.begin(), files.end(),
-                     [](const File& a, const File& b) { return naturalNameLess(a.name, b.name); });
-}
-
-} // namespace
 
 std::string duplicateKey(const std::string& name, double size)
 {

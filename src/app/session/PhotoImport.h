@@ -32,6 +32,9 @@ struct PickedFile {
     double size = 0;
 };
 
+// The entries of a `pick_photos` answer that name a path and a name, in the answer's order.
+QList<PickedFile> pickedFilesFrom(const Json& answer);
+
 // The duplicate key of a photo file: its name, a colon and its byte size.
 std::string duplicateKey(const std::string& name, double size);
 

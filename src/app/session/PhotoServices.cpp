@@ -11,6 +11,8 @@ PhotoServices::PhotoServices(DesignerSession& session, CommandBus& bus, int back
     , displayLoader_([this](const PhotoRef& photo) { return pipeline_.displayRenditionFor(photo); },
                      backgroundDisplayWorkers)
     , imports_(session, pipeline_, bus)
+    , originals_(session, pipeline_, displayLoader_, bus)
+    , watcher_(session, originals_, bus)
 {
     connect(&session, &DesignerSession::displayImagesWanted, &displayLoader_, [this](const QList<PhotoRef>& photos) {
         for (const PhotoRef& photo : photos)

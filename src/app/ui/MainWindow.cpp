@@ -23,6 +23,8 @@
 #include "ui/strip/SpreadStrip.h"
 #include "ui/welcome/WelcomeScreen.h"
 #include "session/DesignerSession.h"
+#include "session/PhotoServices.h"
+#include "ui/common/PhotoImages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -102,6 +104,10 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     connect(&session, &DesignerSession::confirmChanged, this, &MainWindow::showConfirmRequest);
     connect(&session, &DesignerSession::themeChanged, this, &MainWindow::applyTheme);
     connect(&session, &DesignerSession::albumOpenChanged, this, &MainWindow::showCurrentScreen);
+    // Photos built again from their originals keep showing until their new pictures are in.
+    if (services_.photos)
+        connect(&services_.photos->originals(), &PhotoOriginals::picturesReplaced, this,
+                [&images = services_.images](const QString& id) { images.refresh(id.toStdString()); });
     connect(&ViewFailures::instance(), &ViewFailures::failed, this, &MainWindow::showFailure);
     connect(error_, &ErrorScreen::reloadRequested, this, &MainWindow::reload);
     connect(error_, &ErrorScreen::startFreshRequested, this, [this] {

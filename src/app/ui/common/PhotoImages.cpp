@@ -53,6 +53,10 @@ qint64 costOf(const QImage& image)
 struct PhotoImages::State {
     struct Entry {
         QImage picture[2];
+        // While refreshing: the new pictures arrive here and replace `picture` together, once
+        // the best of them that was shown before is in.
+        bool refreshing = false;
+        QImage fresh[2];
         bool queued[2] = {false, false};
         std::list<std::string>::iterator use;
     };
@@ -119,8 +123,9 @@ QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
         s.waiting.push_back({photo->id, q, std::move(source)});
     };
 
+    QImage* current = e.refreshing ? e.fresh : e.picture;
     const int thumb = int(Quality::Thumbnail);
-    if (e.picture[thumb].isNull() && !e.queued[thumb]) {
+    if (current[thumb].isNull() && !e.queued[thumb]) {
         if (photo->thumbBlob && !photo->thumbBlob->empty())
             queue(Quality::Thumbnail, ImageSource{photo->thumbBlob, {}, 0});
         else if (!photo->thumbUrl.empty())
@@ -129,7 +134,7 @@ QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
             queue(Quality::Thumbnail, photo->url);
     }
     const int display = int(Quality::Display);
-    if (wanted == Quality::Display && e.picture[display].isNull() && !e.queued[display]) {
+    if (wanted == Quality::Display && current[display].isNull() && !e.queued[display]) {
         if (s.loader) {
             if (const auto ready = s.loader->readyDisplayUrl(photo->id)) {
                 queue(Quality::Display, *ready);
@@ -162,6 +167,23 @@ QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
     return e.picture[thumb];
 }
 
+void PhotoImages::refresh(const std::string& photoId)
+{
+    State& s = *state_;
+    ++s.generation[photoId];
+    std::erase_if(s.waiting, [&](const State::Job& j) { return j.id == photoId; });
+    if (s.loader)
+        s.loader->forgetDisplay(photoId);
+    const auto it = s.entries.find(photoId);
+    if (it == s.entries.end())
+        return;
+    State::Entry& e = it->second;
+    s.held -= costOf(e.fresh[0]) + costOf(e.fresh[1]);
+    e.fresh[0] = e.fresh[1] = QImage();
+    e.queued[0] = e.queued[1] = false;
+    e.refreshing = !e.picture[0].isNull() || !e.picture[1].isNull();
+}
+
 void PhotoImages::forget(const std::string& photoId)
 {
     State& s = *state_;
@@ -169,7 +191,8 @@ void PhotoImages::forget(const std::string& photoId)
     const auto it = s.entries.find(photoId);
     if (it == s.entries.end())
         return;
-    s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]);
+    s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]) + costOf(it->second.fresh[0])
+        + costOf(it->second.fresh[1]);
     s.recency.erase(it->second.use);
     s.entries.erase(it);
     std::erase_if(s.waiting, [&](const State::Job& j) { return j.id == photoId; });
@@ -208,10 +231,27 @@ void PhotoImages::finish(const std::string& id, Quality quality, int generation,
         State::Entry& e = it->second;
         e.queued[int(quality)] = false;
         if (!image.isNull()) {
-            s.held += costOf(image) - costOf(e.picture[int(quality)]);
-            e.picture[int(quality)] = std::move(image);
+            QImage* target = e.refreshing ? e.fresh : e.picture;
+            s.held += costOf(image) - costOf(target[int(quality)]);
+            target[int(quality)] = std::move(image);
+            // A refreshed photo switches once: when its new display copy is in, or its new
+            // thumbnail when only a thumbnail was shown.
+            const bool switchNow = e.refreshing
+                && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull());
+            if (switchNow) {
+                for (int q : {0, 1}) {
+                    s.held -= costOf(e.picture[q]);
+                    e.picture[q] = std::move(e.fresh[q]);
+                    e.fresh[q] = QImage();
+                }
+                e.refreshing = false;
+            }
+            // A thumbnail arriving under a display copy changes nothing on screen.
+            const bool better = !e.refreshing
+                && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull() || switchNow);
             trim(id);
-            Q_EMIT imageReady(QString::fromStdString(id));
+            if (better)
+                Q_EMIT imageReady(QString::fromStdString(id));
         }
     }
     pump();
@@ -225,7 +265,8 @@ void PhotoImages::trim(const std::string& keep)
         if (victim == keep)
             break;
         const auto it = s.entries.find(victim);
-        s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]);
+        s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]) + costOf(it->second.fresh[0])
+            + costOf(it->second.fresh[1]);
         s.recency.pop_back();
         s.entries.erase(it);
     }

@@ -35,8 +35,11 @@ public:
     QImage best(const PhotoRef& photo, Quality wanted);
     // The picture decoded now, without queuing anything.
     QImage peek(const std::string& photoId, Quality wanted) const;
-    // Drops the photo's pictures (replaced or reloaded photos).
+    // Drops the photo's pictures.
     void forget(const std::string& photoId);
+    // The photo's pictures are stale (its original was reloaded or relinked): they are still
+    // shown until the new copy arrives, which then takes their place at once.
+    void refresh(const std::string& photoId);
     // Decodes waiting to start or running.
     int pendingDecodes() const;
 

@@ -2,12 +2,15 @@
 
 #include "bus/CommandBus.h"
 #include "session/DesignerSession.h"
+#include "session/PhotoServices.h"
 #include "ui/ScreenServices.h"
+
+#include <algorithm>
 
 namespace quillory {
 
 PhotoMenu::PhotoMenu(ScreenServices& services, const PhotoRef& photo, std::function<void(bool horizontal)> flip,
-                     QWidget* parent)
+                     std::function<void()> replace, QWidget* parent)
     : QMenu(parent)
     , services_(services)
     , photo_(photo)
@@ -16,15 +19,38 @@ PhotoMenu::PhotoMenu(ScreenServices& services, const PhotoRef& photo, std::funct
     connect(addTitled(QStringLiteral("Flip Horizontal")), &QAction::triggered, this, [flip] { flip(true); });
     connect(addTitled(QStringLiteral("Flip Vertical")), &QAction::triggered, this, [flip] { flip(false); });
     addSeparator();
-    // "Replace Image…" and "Reload from Original", followed by a separator, belong here once
-    // replacing and relinking a single photo exist.
-    const bool onDisk = services.bus && photo && photo->path && !photo->path->empty();
+
+    const bool inHost = services.bus && services.photos;
+    const bool onDisk = inHost && photo && photo->path && !photo->path->empty();
+    QAction* replaceAction = addTitled(QStringLiteral("Replace Image…"));
+    replaceAction->setEnabled(inHost && replace);
+    connect(replaceAction, &QAction::triggered, this, [replace] { replace(); });
+    QAction* reload = addTitled(QStringLiteral("Reload from Original"));
+    connect(reload, &QAction::triggered, this, [this] {
+        if (services_.photos)
+            services_.photos->originals().reloadFromOriginal(photo_);
+    });
+    addSeparator();
     QAction* show = addTitled(QStringLiteral("Show in Explorer"));
     QAction* edit = addTitled(QStringLiteral("Edit in Adobe Photoshop"));
-    for (QAction* action : {show, edit})
+    for (QAction* action : {reload, show, edit})
         action->setEnabled(onDisk);
-    connect(show, &QAction::triggered, this, [this] { runFileCommand(QStringLiteral("show_in_explorer")); });
-    connect(edit, &QAction::triggered, this, [this] { runFileCommand(QStringLiteral("edit_in_photoshop")); });
+    connect(show, &QAction::triggered, this, [this] {
+        runFileCommand(QStringLiteral("show_in_explorer"), {}, QStringLiteral("Could not open Explorer"));
+    });
+    connect(edit, &QAction::triggered, this, [this] {
+        runFileCommand(QStringLiteral("edit_in_photoshop"), QStringLiteral("Opening in Photoshop…"),
+                       QStringLiteral("Could not open Photoshop"));
+    });
+}
+
+void PhotoMenu::openAt(QPoint global, const QRect& window)
+{
+    const QSize size = sizeHint();
+    const QRect inside = window.adjusted(kWindowInset, kWindowInset, -kWindowInset, -kWindowInset);
+    const int x = std::max(inside.left(), std::min(global.x(), inside.right() + 1 - size.width()));
+    const int y = std::max(inside.top(), std::min(global.y(), inside.bottom() + 1 - size.height()));
+    popup(QPoint(x, y));
 }
 
 QAction* PhotoMenu::addTitled(const QString& title)
@@ -34,17 +60,24 @@ QAction* PhotoMenu::addTitled(const QString& title)
     return action;
 }
 
-void PhotoMenu::runFileCommand(const QString& command)
+void PhotoMenu::runFileCommand(const QString& command, const QString& done, const QString& failure)
 {
-    if (!services_.bus || !photo_ || !photo_->path)
+    DesignerSession* session = &services_.session;
+    if (!photo_ || !photo_->path || photo_->path->empty()) {
+        session->notify(QStringLiteral("No file path available"), NoticeKind::Error);
+        return;
+    }
+    if (!services_.bus)
         return;
     Json args = Json::object();
     args["path"] = *photo_->path;
-    DesignerSession* session = &services_.session;
-    services_.bus->invoke(command, BusPayload::json(std::move(args))).then(session, [session](const BusResult& result) {
-        if (result.isError())
-            session->notify(result.error, NoticeKind::Error);
-    });
+    services_.bus->invoke(command, BusPayload::json(std::move(args)))
+        .then(session, [session, done, failure](const BusResult& result) {
+            if (result.isError())
+                session->notify(result.error.isEmpty() ? failure : result.error, NoticeKind::Error);
+            else if (!done.isEmpty())
+                session->notify(done, NoticeKind::Success);
+        });
 }
 
 } // namespace quillory

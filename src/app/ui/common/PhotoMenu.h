@@ -1,8 +1,9 @@
 #pragma once
 // The context menu of a placed photo, shared by spread frames and cover sides: mirror the
-// photo, and the desktop's own actions on the photo's original file ("Show in Explorer",
-// "Edit in Adobe Photoshop"), which need the host and a path. A failure of those shows its
-// text as an error notice. The menu deletes itself when closed.
+// photo, replace it with another file or build it again from its original, and the desktop's
+// own actions on the original file ("Show in Explorer", "Edit in Adobe Photoshop"). Everything
+// after "Replace Image…" needs the host and the photo's path. A failure shows the host's text
+// as an error notice. The menu deletes itself when closed.
 
 #include "document/Album.h"
 
@@ -17,14 +18,22 @@ struct ScreenServices;
 class PhotoMenu : public QMenu {
     Q_OBJECT
 public:
-    // `flip` mirrors the photo where it is placed: across (true) or up and down (false).
+    // `flip` mirrors the photo where it is placed: across (true) or up and down (false);
+    // `replace` puts another file's photo there.
     PhotoMenu(ScreenServices& services, const PhotoRef& photo, std::function<void(bool horizontal)> flip,
-              QWidget* parent = nullptr);
+              std::function<void()> replace, QWidget* parent = nullptr);
+
+    // Kept this far inside the window.
+    static constexpr int kWindowInset = 8;
+    // Opens at `global`, shifted so it stays kWindowInset pixels inside `window` (global
+    // coordinates).
+    void openAt(QPoint global, const QRect& window);
 
 private:
     QAction* addTitled(const QString& title);
-    // Runs `command` ("show_in_explorer" or "edit_in_photoshop") on the photo's path.
-    void runFileCommand(const QString& command);
+    // Runs `command` ("show_in_explorer" or "edit_in_photoshop") on the photo's path; on success
+    // `done` is shown, on failure the host's text, else `failure`.
+    void runFileCommand(const QString& command, const QString& done, const QString& failure);
 
     ScreenServices& services_;
     PhotoRef photo_;

@@ -847,7 +847,9 @@ void CoverEditor::contextMenuEvent(QContextMenuEvent* event)
     if (!side || !sideShowsPhoto(*side))
         return;
     auto* menu = new CoverSideMenu(services_, *side, sidePhoto(cover_->cover, *side), this);
-    menu->popup(event->globalPos());
+    QWidget* top = window();
+    menu->openAt(event->globalPos(), QRect(top->mapToGlobal(QPoint(0, 0)), top->size()));
+    event->accept();
 }
 
 // ---- Drops ------------------------------------------------------------------------------------

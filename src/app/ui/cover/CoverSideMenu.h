@@ -1,5 +1,5 @@
 #pragma once
-// The context menu of a cover photo: the photo menu, mirroring the side's photo.
+// The context menu of a cover photo: the photo menu acting on the side's photo.
 
 #include "layout/CoverPhotoFit.h"
 #include "ui/common/PhotoMenu.h"

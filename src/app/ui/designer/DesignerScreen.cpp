@@ -1,6 +1,7 @@
 #include "ui/designer/DesignerScreen.h"
 
 #include "ui/designer/DesignerHeader.h"
+#include "ui/designer/OriginalsBanner.h"
 #include "ui/designer/PropertiesDock.h"
 #include "ui/ScreenServices.h"
 
@@ -36,6 +37,7 @@ DesignerScreen::DesignerScreen(ScreenServices& services, QWidget* parent)
     column->setSpacing(0);
     header_ = new DesignerHeader(services_, this);
     column->addWidget(header_);
+    column->addWidget(new OriginalsBanner(services_, this));
 
     auto* middle = new QHBoxLayout();
     middle->setContentsMargins(0, 0, 0, 0);

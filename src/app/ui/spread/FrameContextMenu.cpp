@@ -1,9 +1,8 @@
 #include "ui/spread/FrameContextMenu.h"
 
 #include "session/DesignerSession.h"
+#include "session/PhotoServices.h"
 #include "ui/ScreenServices.h"
-
-#include <algorithm>
 
 namespace quillory {
 
@@ -12,19 +11,14 @@ FrameContextMenu::FrameContextMenu(ScreenServices& services, FrameKey frame, con
                 [&session = services.session, frame](bool horizontal) {
                     session.flipFramePhoto(frame.rightPage, frame.index, horizontal);
                 },
+                [photos = services.photos, frame] {
+                    if (photos)
+                        photos->originals().replaceFrameImage(frame.rightPage, frame.index);
+                },
                 parent)
 {
     setObjectName(QStringLiteral("frameContextMenu"));
     setAccessibleName(QStringLiteral("Frame menu"));
-}
-
-void FrameContextMenu::openAt(QPoint global, const QRect& window)
-{
-    const QSize size = sizeHint();
-    const QRect inside = window.adjusted(kWindowInset, kWindowInset, -kWindowInset, -kWindowInset);
-    const int x = std::max(inside.left(), std::min(global.x(), inside.right() + 1 - size.width()));
-    const int y = std::max(inside.top(), std::min(global.y(), inside.bottom() + 1 - size.height()));
-    popup(QPoint(x, y));
 }
 
 } // namespace quillory

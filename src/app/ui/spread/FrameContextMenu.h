@@ -1,5 +1,5 @@
 #pragma once
-// The context menu of a frame holding a photo: the photo menu, mirroring the frame's photo,
+// The context menu of a frame holding a photo: the photo menu acting on the frame's photo,
 // opened so that it stays inside the window.
 
 #include "layout/EditorSpacing.h"
@@ -10,14 +10,7 @@ namespace quillory {
 class FrameContextMenu : public PhotoMenu {
     Q_OBJECT
 public:
-    // Kept this far inside the window.
-    static constexpr int kWindowInset = 8;
-
     FrameContextMenu(ScreenServices& services, FrameKey frame, const PhotoRef& photo, QWidget* parent = nullptr);
-
-    // Opens at `global`, shifted so it stays kWindowInset pixels inside `window` (global
-    // coordinates).
-    void openAt(QPoint global, const QRect& window);
 };
 
 } // namespace quillory

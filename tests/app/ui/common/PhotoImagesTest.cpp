@@ -88,3 +88,28 @@ TEST(PhotoImages, AnUnreadablePictureLeavesNothingAndNoSignal)
     EXPECT_EQ(ready.count(), 0);
     EXPECT_TRUE(images.peek("bad", PhotoImages::Quality::Thumbnail).isNull());
 }
+
+TEST(PhotoImages, ARefreshedPhotoShowsItsOldPicturesUntilTheNewDisplayCopySwitchesAtOnce)
+{
+    PhotoImages images;
+    const PhotoRef before = photoWith("r", jpegOf({40, 30}, Qt::red), jpegOf({400, 300}, Qt::red));
+    images.best(before, PhotoImages::Quality::Display);
+    settle(images);
+    images.best(before, PhotoImages::Quality::Display);
+    settle(images);
+    ASSERT_EQ(images.best(before, PhotoImages::Quality::Display).size(), QSize(400, 300));
+
+    // The original was retouched: a new copy with the same id.
+    const PhotoRef after = photoWith("r", jpegOf({30, 40}, Qt::blue), jpegOf({300, 400}, Qt::blue));
+    images.refresh("r");
+    QSignalSpy ready(&images, &PhotoImages::imageReady);
+    EXPECT_EQ(images.best(after, PhotoImages::Quality::Display).size(), QSize(400, 300)) << "no blank or blurry step";
+    settle(images);
+    images.best(after, PhotoImages::Quality::Display);
+    settle(images);
+    const QImage shown = images.best(after, PhotoImages::Quality::Display);
+    EXPECT_EQ(shown.size(), QSize(300, 400));
+    EXPECT_GT(qBlue(shown.pixel(150, 200)), 200);
+    EXPECT_EQ(ready.count(), 1) << "one switch, one repaint";
+    EXPECT_EQ(images.peek("r", PhotoImages::Quality::Thumbnail).size(), QSize(30, 40));
+}

@@ -2,7 +2,8 @@
 // a new album, photos imported, a spread laid out with "Add to spread", a frame resized and
 // moved, two photos swapped, the gap changed with its slider, two undos, saved, home, opened
 // again from the recent projects (the spread as it was left), a cover added with two photos
-// dropped on it, a vibe and a title, and exported as JPEG files.
+// dropped on it, a vibe and a title, exported as JPEG files, saved as a light project file
+// whose originals are then moved elsewhere and found again with "Locate originals…".
 #include "bus/BusFixture.h"
 #include "output/AlbumExport.h"
 #include "session/BusProjectFiles.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSlider>
@@ -291,6 +293,41 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     };
     EXPECT_LT(spreadOfGrey(printed.width() / 10, printed.width() * 4 / 10), 40);
     EXPECT_GT(spreadOfGrey(printed.width() * 6 / 10, printed.width() * 9 / 10), 40);
+    dialog->close();
+
+    // Saved as a light project file (photos by path), the originals moved to another folder,
+    // the file opened again: the banner asks for them, and "Locate originals…" with the moved
+    // files brings every one back.
+    const QString albumFile = profile.filePath(QStringLiteral("Lisbon.album"));
+    dialogs.answer({albumFile});
+    window.findChild<QAction*>(QStringLiteral("fileSaveLight"))->trigger();
+    const auto noticeShown = [&](const QString& text) {
+        return std::any_of(session.notices().begin(), session.notices().end(), [&](const Notice& n) { return n.message == text; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(QStringLiteral("Project saved (light)")); }, 20000));
+    QDir().mkpath(profile.filePath(QStringLiteral("moved")));
+    QStringList movedFiles;
+    for (const QString& file : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}) {
+        movedFiles << profile.filePath(QStringLiteral("moved/") + file);
+        ASSERT_TRUE(QFile::rename(profile.filePath(file), movedFiles.back()));
+    }
+    dialogs.answer({albumFile});
+    window.findChild<QAction*>(QStringLiteral("fileOpen"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photosAwaitingOriginals().size() == 3; }, 30000))
+        << "photos waiting: " << session.photosAwaitingOriginals().size();
+    auto* bannerText = child<QLabel>("originalsBannerText");
+    ASSERT_NE(bannerText, nullptr);
+    EXPECT_EQ(bannerText->text(), QStringLiteral("3 original files are unavailable —"));
+    shoot(QStringLiteral("originals"));
+    dialogs.answer(movedFiles);
+    click("locateOriginalsButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photosAwaitingOriginals().isEmpty(); }, 30000));
+    EXPECT_FALSE(bannerText->isVisible());
+    for (const PhotoRef& photo : session.photos()) {
+        EXPECT_FALSE(photo->needsFull);
+        EXPECT_TRUE(photo->path && QString::fromStdString(*photo->path).contains(QStringLiteral("/moved/")));
+    }
+    EXPECT_TRUE(noticeShown(QStringLiteral("Relinked 3 files")));
 }
 
 } // namespace

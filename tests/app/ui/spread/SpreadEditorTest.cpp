@@ -436,8 +436,10 @@ TEST_F(SpreadEditorTest, PhotoToolbarAndFrameMenu)
     QStringList titles;
     for (QAction* action : menu->actions())
         titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(titles, (QStringList{"Flip Horizontal", "Flip Vertical", "-", "Show in Explorer", "Edit in Adobe Photoshop"}));
-    EXPECT_FALSE(menu->actions().at(3)->isEnabled());
+    EXPECT_EQ(titles, (QStringList{"Flip Horizontal", "Flip Vertical", "-", "Replace Image…", "Reload from Original", "-",
+                                   "Show in Explorer", "Edit in Adobe Photoshop"}));
+    for (int item : {3, 4, 6, 7})
+        EXPECT_FALSE(menu->actions().at(item)->isEnabled()) << item;
     menu->actions().at(0)->trigger();
     EXPECT_TRUE(frame(false, 1).isFlippedH());
     menu->close();

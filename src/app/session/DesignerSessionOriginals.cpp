@@ -1,0 +1,99 @@
+// Photos whose originals were found again, reloaded or replaced.
+
+#include "session/DesignerSession.h"
+
+#include "document/PhotoRepointing.h"
+#include "layout/EditorSpacing.h"
+
+namespace quillory {
+
+void DesignerSession::replacePhotos(const std::vector<PhotoRef>& copies)
+{
+    if (!hasAlbum() || copies.empty())
+        return;
+    PhotosById byId;
+    for (const PhotoRef& copy : copies)
+        if (copy) {
+            byId[copy->id] = copy;
+            persistedPhotoIds_.remove(QString::fromStdString(copy->id));
+        }
+    const auto copyOf = [&byId](const PhotoRef& photo) {
+        const auto found = photo ? byId.find(photo->id) : byId.end();
+        return found != byId.end() ? found->second : photo;
+    };
+
+    std::vector<PhotoRef> pool = photos_.toVector();
+    for (PhotoRef& photo : pool)
+        photo = copyOf(photo);
+    for (PhotoRef& photo : poolSelection_)
+        photo = copyOf(photo);
+    for (PhotoRef& photo : photosAwaitingOriginals_)
+        photo = copyOf(photo);
+    editorPhoto_ = copyOf(editorPhoto_);
+    quickLookPhoto_ = copyOf(quickLookPhoto_);
+
+    // Older and undone states show the new pictures too: undoing an edit must not bring back
+    // a copy of a file that changed since.
+    History next = history_;
+    for (SpreadList& spreads : next.past)
+        spreads = repointPhotos(spreads, byId);
+    next.present = repointPhotos(next.present, byId);
+    for (SpreadList& spreads : next.future)
+        spreads = repointPhotos(spreads, byId);
+    const bool presentChanged = !next.present.isSameAs(history_.present);
+    history_ = std::move(next);
+
+    setPhotos(PhotoList(std::move(pool)));
+    Q_EMIT transientStateChanged();
+    Q_EMIT historyChanged();
+    if (presentChanged) {
+        Q_EMIT spreadsChanged();
+        scheduleDisplayRequest();
+    }
+}
+
+void DesignerSession::setPhotosAwaitingOriginals(const QList<PhotoRef>& photos)
+{
+    photosAwaitingOriginals_ = photos;
+    Q_EMIT transientStateChanged();
+}
+
+void DesignerSession::dismissAwaitingOriginals() { setPhotosAwaitingOriginals({}); }
+
+void DesignerSession::forgetStoredPhotoBytes()
+{
+    persistedPhotoIds_.clear();
+    albumValuesChanged();
+}
+
+bool DesignerSession::setFrameImage(const std::string& spreadId, FrameKey frame, const PhotoRef& photo)
+{
+    if (!hasAlbum() || !photo)
+        return false;
+    const std::vector<SpreadRef> list = spreads().toVector();
+    const auto spread = std::find_if(list.begin(), list.end(), [&](const SpreadRef& s) { return s->id == spreadId; });
+    if (spread == list.end() || (*spread)->isCover())
+        return false;
+    const SlotList& page = frame.rightPage ? (*spread)->right : (*spread)->left;
+    if (frame.index < 0 || frame.index >= int(page.size()))
+        return false;
+
+    if (std::none_of(photos_.begin(), photos_.end(), [&](const PhotoRef& p) { return p && p->id == photo->id; }))
+        addPhotos({photo});
+    Slot changed = *frameAtKey(**spread, frame);
+    changed.image = photo;
+    changed.crop = {0, 0};
+    changed.scale = 1.0;
+    changed.flipH = false;
+    changed.flipV = false;
+    Spread edited = **spread;
+    replaceFrameAtKey(edited, frame, std::move(changed));
+    std::vector<SpreadRef> next = list;
+    next[std::size_t(spread - list.begin())] = std::make_shared<const Spread>(std::move(edited));
+    closeLayoutPicker();
+    changeSpreads(SpreadList(std::move(next)));
+    notify(QStringLiteral("Image replaced"), NoticeKind::Success);
+    return true;
+}
+
+} // namespace quillory
