@@ -135,6 +135,15 @@ void DesignerSession::addPhotos(const QList<PhotoRef>& photos)
 void DesignerSession::setPhotos(const PhotoList& photos)
 {
     photos_ = photos;
+    // Deleted photos no longer wait for their originals.
+    if (!photosAwaitingOriginals_.isEmpty()) {
+        QSet<std::string> ids;
+        for (const PhotoRef& photo : photos_)
+            if (photo)
+                ids.insert(photo->id);
+        if (photosAwaitingOriginals_.removeIf([&ids](const PhotoRef& p) { return !p || !ids.contains(p->id); }) > 0)
+            Q_EMIT transientStateChanged();
+    }
     Q_EMIT photosChanged();
     albumValuesChanged();
 }

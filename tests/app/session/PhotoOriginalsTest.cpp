@@ -98,6 +98,9 @@ TEST_F(PhotoOriginalsTest, LocateReportsWhatWasFound)
     EXPECT_EQ(session.notices().back().message, "Relinked 0 files, 3 still missing");
     EXPECT_EQ(session.notices().back().kind, NoticeKind::Error);
     EXPECT_EQ(session.photosAwaitingOriginals().size(), 3);
+    // A deleted photo no longer waits.
+    session.deletePhoto("c");
+    EXPECT_EQ(session.photosAwaitingOriginals().size(), 2);
 
     // One found, none left: a success, and the banner's list empties.
     session.setPhotos(PhotoList({a}));
