@@ -28,7 +28,7 @@ OptionCard::OptionCard(const QString& title, const QString& note, QWidget* paren
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title, this);
+    auto* titleLabel = titleLabel_ = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("optionCardTitle"));
     auto* noteLabel = new QLabel(note, this);
     noteLabel->setObjectName(QStringLiteral("optionCardNote"));
@@ -38,6 +38,15 @@ OptionCard::OptionCard(const QString& title, const QString& note, QWidget* paren
         texts->addWidget(label);
     }
     row->addLayout(texts, 1);
+}
+
+void OptionCard::setTitle(const QString& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    titleLabel_->setText(title);
+    setAccessibleName(title);
 }
 
 void OptionCard::setIconPixmap(const QPixmap& pixmap)

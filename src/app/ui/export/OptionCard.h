@@ -15,6 +15,8 @@ public:
     OptionCard(const QString& title, const QString& note, QWidget* parent = nullptr);
 
     QString title() const { return title_; }
+    // Another title in place of the first (a card that reads "Connecting…" while busy).
+    void setTitle(const QString& title);
     // A lucide icon shown before the texts; null to show none.
     void setIconPixmap(const QPixmap& pixmap);
 
@@ -24,6 +26,7 @@ public:
 private:
     QString title_;
     QLabel* icon_;
+    QLabel* titleLabel_ = nullptr;
 };
 
 } // namespace quillory
