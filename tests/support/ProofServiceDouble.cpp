@@ -72,6 +72,11 @@ void ProofServiceDouble::addAlbum(const QString& uuid, const QString& title, con
     albums_.push_back({uuid, title, slug, spreadCount});
 }
 
+void ProofServiceDouble::removeAlbum(const QString& uuid)
+{
+    std::erase_if(albums_, [&](const Album& album) { return album.uuid == uuid; });
+}
+
 void ProofServiceDouble::failAt(Step step, int occurrence, QByteArray body)
 {
     failures_[step] = {occurrence, std::move(body)};

@@ -62,6 +62,7 @@ public:
 
     // An online album as listed.
     void addAlbum(const QString& uuid, const QString& title, const QString& slug, int spreadCount);
+    void removeAlbum(const QString& uuid);
 
     // The n-th request (from 1) of `step` answers 500 with `body` (a JSON error by default).
     void failAt(Step step, int occurrence = 1, QByteArray body = QByteArrayLiteral("{\"error\":\"Service unavailable\"}"));
