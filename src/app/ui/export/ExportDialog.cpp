@@ -187,6 +187,9 @@ void ExportDialog::buildCard()
             refresh();
         });
         destinations_->addWidget(proofCard_);
+        // Two destination cards share the row: their notes wrap.
+        local_->setNoteWraps(true);
+        proofCard_->setNoteWraps(true);
         proofFields_ = new ProofFields(exporter_, *proof, frame);
         connect(proofFields_, &ProofFields::uploadabilityChanged, this, &ExportDialog::refresh);
         column->addWidget(proofFields_);

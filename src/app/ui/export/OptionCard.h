@@ -21,12 +21,19 @@ public:
     void setIconPixmap(const QPixmap& pixmap);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // A card sized for its texts on one line each, unless its note may wrap (a row of long
+    // notes): the title never shrinks, and the note wraps under it when the card is narrow.
+    void setNoteWraps(bool wraps);
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return noteWraps_; }
+    int heightForWidth(int width) const override;
 
 private:
     QString title_;
     QLabel* icon_;
     QLabel* titleLabel_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
+    bool noteWraps_ = false;
 };
 
 } // namespace quillory

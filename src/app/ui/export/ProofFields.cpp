@@ -75,6 +75,7 @@ ProofFields::ProofFields(AlbumExport& exporter, OnlineProof& proof, QWidget* par
     name_->setObjectName(QStringLiteral("exportProofName"));
     name_->setPlaceholderText(QStringLiteral("Client or album name"));
     name_->setAccessibleName(QStringLiteral("Client or album name"));
+    name_->setMinimumHeight(36);
     fieldsColumn->addWidget(name_);
 
     existing_ = new QWidget(fields_);
@@ -84,6 +85,7 @@ ProofFields::ProofFields(AlbumExport& exporter, OnlineProof& proof, QWidget* par
     albums_ = new QComboBox(existing_);
     albums_->setObjectName(QStringLiteral("exportProofAlbums"));
     albums_->setAccessibleName(QStringLiteral("Online album"));
+    albums_->setMinimumHeight(36);
     existingColumn->addWidget(albums_);
     existingColumn->addWidget(note(QStringLiteral("The current proof stays live until the new revision finishes uploading."),
                                    QStringLiteral("exportProofStaysLive"), existing_));
@@ -133,7 +135,11 @@ bool ProofFields::canUpload() const
 void ProofFields::refresh()
 {
     const QString problem = proof_.settings().problem();
-    setup_->setText(problem.isEmpty() ? QString() : problem + QLatin1Char(' ') + proofServiceMissingText());
+    // Addresses not all set: what to set; set but unusable: which one and why.
+    const ProofServiceSettings service = proof_.settings();
+    setup_->setText(problem.isEmpty() ? QString()
+                    : service.isComplete() ? problem + QLatin1Char(' ') + proofServiceMissingText()
+                                           : proofServiceMissingText());
     setup_->setAccessibleName(setup_->text());
     setup_->setVisible(!problem.isEmpty());
     fields_->setVisible(problem.isEmpty());

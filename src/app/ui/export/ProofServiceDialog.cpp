@@ -21,12 +21,14 @@ ProofServiceDialog::ProofServiceDialog(OnlineProof& proof, QWidget* parent)
         ->setProperty("role", "muted");
     auto* form = new QFormLayout();
     form->setSpacing(8);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const auto field = [&](const QString& label, const QString& name, const QString& example) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
         edit->setAccessibleName(label);
         edit->setPlaceholderText(example);
         edit->setMinimumWidth(260);
+        edit->setMinimumHeight(34);
         connect(edit, &QLineEdit::textChanged, this, &ProofServiceDialog::check);
         form->addRow(label, edit);
         return edit;

@@ -27,6 +27,7 @@ ProofSignInDialog::ProofSignInDialog(AccountTokenStore& tokens, QWidget* parent)
     token_->setAccessibleName(QStringLiteral("Account token"));
     token_->setPlaceholderText(QStringLiteral("Account token"));
     token_->setEchoMode(QLineEdit::Password);
+    token_->setMinimumHeight(34);
     body()->addWidget(token_);
     status_ = addText(QString(), QStringLiteral("proofSignInStatus"));
     status_->hide();
