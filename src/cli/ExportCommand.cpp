@@ -1,6 +1,7 @@
 #include "ExportCommand.h"
 
 #include "HeadlessDesktop.h"
+#include "ProgressLines.h"
 #include "ProjectFileInput.h"
 #include "Profile.h"
 #include "bus/CommandBus.h"
@@ -221,15 +222,7 @@ int runExport(const QStringList& args)
         request.currentIndex = *parsed->current - 1;
     }
     ExportHooks hooks;
-    // One line per step; the run announces its preparation twice (itself, then the picture
-    // preparation), which reads as one step here.
-    std::optional<ExportProgress> shown;
-    hooks.progress = [&shown](const std::optional<ExportProgress>& progress) {
-        if (!progress || progress == shown)
-            return;
-        shown = progress;
-        std::fprintf(stderr, "%s (%d/%d)\n", qPrintable(progress->label), progress->current, progress->total);
-    };
+    hooks.progress = progressLines();
     const bool overwrite = !parsed->keepBoth;
     hooks.resolveConflicts = [overwrite](int count) {
         std::fprintf(stderr, "%d file%s already in the folder: %s\n", count, count == 1 ? "" : "s",

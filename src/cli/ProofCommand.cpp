@@ -1,6 +1,7 @@
 #include "ProofCommand.h"
 
 #include "HeadlessDesktop.h"
+#include "ProgressLines.h"
 #include "ProjectFileInput.h"
 #include "Profile.h"
 #include "bus/CommandBus.h"
@@ -145,13 +146,7 @@ int runProof(const QStringList& args)
     request.options.numbers = parsed->numbers;
 
     ExportHooks hooks;
-    std::optional<ExportProgress> shown;
-    hooks.progress = [&shown](const std::optional<ExportProgress>& progress) {
-        if (!progress || progress == shown)
-            return;
-        shown = progress;
-        std::fprintf(stderr, "%s (%d/%d)\n", qPrintable(progress->label), progress->current, progress->total);
-    };
+    hooks.progress = progressLines();
     const ProofRequest proof{service, online.apiToken, parsed->choice, online.albums,
                              QString::fromStdString(album->settings.name)};
     hooks.uploadProof = [&](SpreadCanvases& spreads) {

@@ -130,6 +130,9 @@ Json ProofClient::requestWith(ProofHttp& http, const QString& path, const QStrin
             message = textOf(read, "message");
         if (message.isEmpty())
             message = QStringLiteral("Request failed (%1)").arg(answer.status);
+        // A service that echoes the token back never gets it shown or logged.
+        if (!token.isEmpty())
+            message.replace(token, QStringLiteral("\u2026"));
         throw ProofError(message);
     }
     return read;

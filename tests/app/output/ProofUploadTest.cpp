@@ -290,6 +290,9 @@ TEST_F(ProofUploadTest, AFailingStepEndsTheUploadWithItsMessageAndDeletesAStarte
         {"storage", [](ProofServiceDouble& s) { s.failAt(Step::Put, 5, ""); }, QStringLiteral("Storage upload failed (500)"), true},
         {"register", [](ProofServiceDouble& s) { s.failAt(Step::Register, 2); }, QStringLiteral("Service unavailable"), true},
         {"commit", [](ProofServiceDouble& s) { s.failAt(Step::Commit); }, QStringLiteral("Service unavailable"), true},
+        {"an answer echoing the token",
+         [](ProofServiceDouble& s) { s.failAt(Step::Register, 1, "{\"error\":\"Bad token api-93c2-secret\"}"); },
+         QStringLiteral("Bad token \u2026"), true},
     };
     for (const Case& c : cases) {
         ProofServiceDouble failing;

@@ -6,9 +6,11 @@
 #include "ui/Icons.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
+#include "ui/export/ChoiceChip.h"
 #include "ui/export/ExportConflictDialog.h"
 #include "ui/export/ExportProgressDialog.h"
 #include "ui/export/OptionCard.h"
+#include "ui/export/OutsideClickCloser.h"
 #include "ui/export/ProofFields.h"
 #include "ui/export/ProofResultDialog.h"
 #include "ui/export/ProofServiceDialog.h"
@@ -44,17 +46,6 @@ QLabel* sectionLabel(const QString& text, QWidget* parent)
     label->setProperty("exportSection", true);
     label->setAccessibleName(text);
     return label;
-}
-
-QPushButton* chip(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setCheckable(true);
-    button->setProperty("chip", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 OptionCard* card(const QString& title, const QString& note, const QString& name, QWidget* parent)
@@ -93,6 +84,7 @@ ExportDialog::ExportDialog(ScreenServices& services, QWidget* parent)
     setAccessibleName(QStringLiteral("Export Album"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(kDialogWidthPx);
+    new OutsideClickCloser(this);
     if (services.bus) {
         check_ = new ResolutionCheck(*services.bus, this);
         connect(check_, &ResolutionCheck::readyChanged, this, &ExportDialog::refreshResolution);
@@ -221,9 +213,9 @@ void ExportDialog::buildCard()
     group(QStringLiteral("Format"));
     auto* formats = new QHBoxLayout();
     formats->setSpacing(8);
-    jpeg_ = chip(QStringLiteral("JPG"), QStringLiteral("exportFormatJpeg"), frame);
-    png_ = chip(QStringLiteral("PNG"), QStringLiteral("exportFormatPng"), frame);
-    pdf_ = chip(QStringLiteral("PDF"), QStringLiteral("exportFormatPdf"), frame);
+    jpeg_ = choiceChip(QStringLiteral("JPG"), QStringLiteral("exportFormatJpeg"), frame);
+    png_ = choiceChip(QStringLiteral("PNG"), QStringLiteral("exportFormatPng"), frame);
+    pdf_ = choiceChip(QStringLiteral("PDF"), QStringLiteral("exportFormatPdf"), frame);
     for (auto [button, format] : {std::pair{jpeg_, "jpeg"}, std::pair{png_, "png"}, std::pair{pdf_, "pdf"}}) {
         const QString value = QString::fromLatin1(format);
         connect(button, &QPushButton::clicked, this, [this, value] { change([value](ExportOptions& o) { o.format = value; }); });
@@ -255,8 +247,8 @@ void ExportDialog::buildCard()
     group(QStringLiteral("Pages"));
     auto* pages = new QHBoxLayout();
     pages->setSpacing(8);
-    allPages_ = chip(QString(), QStringLiteral("exportPagesAll"), frame);
-    currentPage_ = chip(QStringLiteral("Current page"), QStringLiteral("exportPagesCurrent"), frame);
+    allPages_ = choiceChip(QString(), QStringLiteral("exportPagesAll"), frame);
+    currentPage_ = choiceChip(QStringLiteral("Current page"), QStringLiteral("exportPagesCurrent"), frame);
     connect(allPages_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("all"); }); });
     connect(currentPage_, &QPushButton::clicked, this,
             [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("current"); }); });
@@ -471,31 +463,6 @@ void ExportDialog::startExport()
     const ExportOptions options = exporter_.options();
     accept();
     lastRun_ = exporter_.exportAlbum(options);
-}
-
-void ExportDialog::showEvent(QShowEvent* event)
-{
-    qApp->installEventFilter(this);
-    QDialog::showEvent(event);
-}
-
-void ExportDialog::hideEvent(QHideEvent* event)
-{
-    qApp->removeEventFilter(this);
-    QDialog::hideEvent(event);
-}
-
-bool ExportDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // A press anywhere outside the card closes the dialog, and goes no further.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
-        for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget())
-            if (widget == this)
-                return QDialog::eventFilter(watched, event);
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace quillory

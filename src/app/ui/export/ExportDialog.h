@@ -57,11 +57,6 @@ public:
     ProofServiceDialog* proofServiceDialog() const { return proofService_; }
     ProofSignInDialog* proofSignInDialog() const { return proofSignIn_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void buildCard();
     void refresh();

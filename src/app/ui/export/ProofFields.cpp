@@ -2,6 +2,7 @@
 
 #include "output/AlbumExport.h"
 #include "output/OnlineProof.h"
+#include "ui/export/ChoiceChip.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,17 +15,6 @@
 namespace quillory {
 
 namespace {
-
-QPushButton* chip(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setCheckable(true);
-    button->setProperty("chip", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 QLabel* note(const QString& text, const QString& name, QWidget* parent)
 {
@@ -64,8 +54,8 @@ ProofFields::ProofFields(AlbumExport& exporter, OnlineProof& proof, QWidget* par
 
     auto* modes = new QHBoxLayout();
     modes->setSpacing(8);
-    createNew_ = chip(QStringLiteral("Create new"), QStringLiteral("exportProofNew"), fields_);
-    replaceExisting_ = chip(QStringLiteral("Replace existing"), QStringLiteral("exportProofExisting"), fields_);
+    createNew_ = choiceChip(QStringLiteral("Create new"), QStringLiteral("exportProofNew"), fields_);
+    replaceExisting_ = choiceChip(QStringLiteral("Replace existing"), QStringLiteral("exportProofExisting"), fields_);
     modes->addWidget(createNew_);
     modes->addWidget(replaceExisting_);
     modes->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "bus/CommandBus.h"
 #include "session/DesignerSession.h"
+#include "ui/export/OutsideClickCloser.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@ ProofResultDialog::ProofResultDialog(DesignerSession& session, CommandBus* bus, 
     , session_(session)
     , bus_(bus)
 {
+    new OutsideClickCloser(this);
     title_ = addText(QString(), QStringLiteral("proofResultTitle"));
     linkLabel_ = addText(QString(), QStringLiteral("proofResultLink"));
     linkLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -57,30 +59,6 @@ void ProofResultDialog::openLink()
         if (result.isError())
             QDesktopServices::openUrl(QUrl(link));
     });
-}
-
-void ProofResultDialog::showEvent(QShowEvent* event)
-{
-    qApp->installEventFilter(this);
-    ProofDialogCard::showEvent(event);
-}
-
-void ProofResultDialog::hideEvent(QHideEvent* event)
-{
-    qApp->removeEventFilter(this);
-    ProofDialogCard::hideEvent(event);
-}
-
-bool ProofResultDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
-        for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget())
-            if (widget == this)
-                return ProofDialogCard::eventFilter(watched, event);
-        reject();
-        return true;
-    }
-    return ProofDialogCard::eventFilter(watched, event);
 }
 
 } // namespace quillory

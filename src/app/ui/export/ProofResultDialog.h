@@ -18,11 +18,6 @@ public:
     void present(const QString& link, const QString& title);
     QString link() const { return link_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void openLink();
 
