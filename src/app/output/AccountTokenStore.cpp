@@ -43,7 +43,7 @@ QString storeError(const QKeychain::Job* job)
 {
     const QString detail = job->errorString().trimmed();
     return detail.isEmpty() ? QStringLiteral("The system's secret store cannot be reached.")
-                            : QStringLiteral("The system's secret store cannot be reached: %1").arg(detail);
+                            : QStringLiteral("The system's secret store cannot be reached (%1).").arg(detail);
 }
 
 } // namespace

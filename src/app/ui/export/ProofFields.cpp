@@ -48,6 +48,7 @@ ProofFields::ProofFields(AlbumExport& exporter, OnlineProof& proof, QWidget* par
     fieldsColumn->setContentsMargins(0, 0, 0, 0);
     fieldsColumn->setSpacing(8);
     auto* section = new QLabel(QStringLiteral("Online album"), fields_);
+    section->setObjectName(QStringLiteral("exportProofSection"));
     section->setProperty("exportSection", true);
     section->setAccessibleName(section->text());
     fieldsColumn->addWidget(section);

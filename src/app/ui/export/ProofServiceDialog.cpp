@@ -30,7 +30,11 @@ ProofServiceDialog::ProofServiceDialog(OnlineProof& proof, QWidget* parent)
         edit->setMinimumWidth(260);
         edit->setMinimumHeight(34);
         connect(edit, &QLineEdit::textChanged, this, &ProofServiceDialog::check);
-        form->addRow(label, edit);
+        auto* caption = new QLabel(label, this);
+        caption->setObjectName(name + QStringLiteral("Label"));
+        caption->setAccessibleName(label);
+        caption->setBuddy(edit);
+        form->addRow(caption, edit);
         return edit;
     };
     site_ = field(QStringLiteral("Site address"), QStringLiteral("proofServiceSite"), QStringLiteral("https://proofs.example.com"));
