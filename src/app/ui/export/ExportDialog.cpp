@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -352,6 +353,9 @@ void ExportDialog::present()
     if (check_ && services_.session.hasAlbum())
         check_->measure(services_.session.spreads());
     show();
+    // Sized again once the window is up: fields shown or hidden while it was closed are only
+    // measured then, so the card neither keeps the room of what it held before nor clips.
+    QTimer::singleShot(0, this, [this] { adjustSize(); });
     raise();
     activateWindow();
     export_->setFocus();

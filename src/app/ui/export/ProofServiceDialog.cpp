@@ -34,6 +34,8 @@ ProofServiceDialog::ProofServiceDialog(OnlineProof& proof, QWidget* parent)
         caption->setObjectName(name + QStringLiteral("Label"));
         caption->setAccessibleName(label);
         caption->setBuddy(edit);
+        caption->setMinimumHeight(34);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         form->addRow(caption, edit);
         return edit;
     };
