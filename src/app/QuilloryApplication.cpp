@@ -3,7 +3,9 @@
 #include "AppInfo.h"
 #include "Profile.h"
 #include "StartupFile.h"
+#include "output/AccountTokenStore.h"
 #include "output/AlbumExport.h"
+#include "output/OnlineProof.h"
 #include "session/BusProjectFiles.h"
 #include "session/DesignerSession.h"
 #include "session/PhotoServices.h"
@@ -65,6 +67,9 @@ int runApplication(int argc, char** argv)
     PhotoServices photos(session, bus);
     PhotoImages images(&photos.displayLoader());
     AlbumExport exporter(session, bus);
+    KeychainTokenStore proofTokens;
+    OnlineProof onlineProof(preferences, proofTokens);
+    exporter.setOnlineProof(&onlineProof);
     ScreenServices services{session, preferences, images, &bus, &photos, &exporter};
 
     MainWindow window(services);

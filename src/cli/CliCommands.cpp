@@ -6,6 +6,7 @@
 #include "InvokeCommand.h"
 #include "LayoutCommand.h"
 #include "Profile.h"
+#include "ProofCommand.h"
 #include "RenditionCommand.h"
 
 #include <QFile>
@@ -26,10 +27,10 @@ void printUsage()
 
 bool needsGuiApplication(const QStringList& arguments)
 {
-    // Exports draw text (photo numbers, cover titles), which needs the font database.
-    if (arguments.size() > 1 && arguments.indexOf(QStringLiteral("export")) >= 1
-        && arguments.indexOf(QStringLiteral("export")) <= 3)
-        return true;
+    // Exports and proofs draw text (photo numbers, cover titles), which needs the font database.
+    for (const QString& drawing : {QStringLiteral("export"), QStringLiteral("proof")})
+        if (arguments.size() > 1 && arguments.indexOf(drawing) >= 1 && arguments.indexOf(drawing) <= 3)
+            return true;
     const int invoke = arguments.indexOf(QStringLiteral("invoke"));
     if (invoke < 1)
         return false;
@@ -78,6 +79,8 @@ int run(QStringList arguments)
         return runExport(rest);
     if (command == QLatin1String("invoke"))
         return runInvoke(rest);
+    if (command == QLatin1String("proof"))
+        return runProof(rest);
     if (command == QLatin1String("layout"))
         return runLayout(rest);
     if (command == QLatin1String("rendition"))

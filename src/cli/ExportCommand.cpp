@@ -1,5 +1,7 @@
 #include "ExportCommand.h"
 
+#include "HeadlessDesktop.h"
+#include "ProgressLines.h"
 #include "ProjectFileInput.h"
 #include "Profile.h"
 #include "bus/CommandBus.h"
@@ -22,13 +24,6 @@ namespace {
 
 constexpr char kUsage[] = "usage: quillory-cli export FILE.album --format jpeg|png|pdf [--dpi 300|100] [--numbers]\n"
                           "                           [--quality 1|0.95] [--current N] [--out DIR|FILE.pdf] [--keep-both]\n";
-
-class NoDesktop : public DesktopLauncher {
-public:
-    QString showInFileManager(const QString&) override { return QStringLiteral("not available here"); }
-    QString startDetached(const QString&, const QStringList&) override { return QStringLiteral("not available here"); }
-    QString openUrl(const QString&) override { return QStringLiteral("not available here"); }
-};
 
 struct Arguments {
     QString album;
@@ -126,22 +121,6 @@ std::optional<Arguments> parse(const QStringList& args, int& status)
     return parsed;
 }
 
-std::optional<Album> readAlbum(const QString& path, QString& error)
-{
-    std::optional<ProjectFileInput> input = openProjectFile(path, error);
-    if (!input) {
-        error = QStringLiteral("%1: %2").arg(QString::fromLatin1(kInvalidProjectFileText), error);
-        return std::nullopt;
-    }
-    try {
-        ProjectFileContents contents = readProjectFile(input->reader(), input->size);
-        return Album{std::move(contents.settings), std::move(contents.photos), std::move(contents.spreads)};
-    } catch (const ProjectFileError& failure) {
-        error = QString::fromUtf8(failure.what());
-        return std::nullopt;
-    }
-}
-
 // The paths the run wrote in `folder`: a name written over, or new, as it is; a kept
 // duplicate under the numbered name that appeared for it.
 Json writtenImages(const QString& folder, const QStringList& names, const QSet<QString>& before, bool overwrite)
@@ -205,7 +184,7 @@ int runExport(const QStringList& args)
         return status;
 
     QString error;
-    const std::optional<Album> album = readAlbum(parsed->album, error);
+    const std::optional<Album> album = readAlbumFile(parsed->album, error);
     if (!album) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
@@ -232,7 +211,7 @@ int runExport(const QStringList& args)
 
     ScriptedDialogs dialogs;
     dialogs.answer({out});
-    NoDesktop desktop;
+    HeadlessDesktop desktop;
     CommandBus bus(dialogs, desktop, Profile::current().cacheRoot() + QStringLiteral("/photo-renditions"));
 
     ExportRequest request;
@@ -243,15 +222,7 @@ int runExport(const QStringList& args)
         request.currentIndex = *parsed->current - 1;
     }
     ExportHooks hooks;
-    // One line per step; the run announces its preparation twice (itself, then the picture
-    // preparation), which reads as one step here.
-    std::optional<ExportProgress> shown;
-    hooks.progress = [&shown](const std::optional<ExportProgress>& progress) {
-        if (!progress || progress == shown)
-            return;
-        shown = progress;
-        std::fprintf(stderr, "%s (%d/%d)\n", qPrintable(progress->label), progress->current, progress->total);
-    };
+    hooks.progress = progressLines();
     const bool overwrite = !parsed->keepBoth;
     hooks.resolveConflicts = [overwrite](int count) {
         std::fprintf(stderr, "%d file%s already in the folder: %s\n", count, count == 1 ? "" : "s",

@@ -24,4 +24,20 @@ std::optional<ProjectFileInput> openProjectFile(const QString& path, QString& er
     return input;
 }
 
+std::optional<Album> readAlbumFile(const QString& path, QString& error)
+{
+    std::optional<ProjectFileInput> input = openProjectFile(path, error);
+    if (!input) {
+        error = QStringLiteral("%1: %2").arg(QString::fromLatin1(kInvalidProjectFileText), error);
+        return std::nullopt;
+    }
+    try {
+        ProjectFileContents contents = readProjectFile(input->reader(), input->size);
+        return Album{std::move(contents.settings), std::move(contents.photos), std::move(contents.spreads)};
+    } catch (const ProjectFileError& failure) {
+        error = QString::fromUtf8(failure.what());
+        return std::nullopt;
+    }
+}
+
 } // namespace quillory::cli

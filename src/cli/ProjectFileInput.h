@@ -2,6 +2,7 @@
 // A .album project file opened for the tool's commands: its size and a reader that gives the
 // codec exactly the bytes it asks for.
 
+#include "document/Album.h"
 #include "document/ProjectFile.h"
 #include "files/NativeFile.h"
 
@@ -20,5 +21,8 @@ struct ProjectFileInput {
 
 // None, with the system's error text, when the file cannot be opened.
 std::optional<ProjectFileInput> openProjectFile(const QString& path, QString& error);
+
+// The album of a project file; none, with the error to print, when it cannot be read.
+std::optional<Album> readAlbumFile(const QString& path, QString& error);
 
 } // namespace quillory::cli

@@ -1,5 +1,8 @@
 #include "output/AlbumExport.h"
 
+#include "output/OnlineProof.h"
+#include "output/ProofCancel.h"
+#include "output/ProofExport.h"
 #include "session/DesignerSession.h"
 
 #include <QMetaObject>
@@ -38,6 +41,8 @@ AlbumExport::AlbumExport(DesignerSession& session, CommandBus& bus, QObject* par
 AlbumExport::~AlbumExport()
 {
     cancelled_ = true;
+    if (proofCancel_)
+        proofCancel_->cancel();
     {
         QMutexLocker lock(&questionMutex_);
         if (question_)
@@ -52,6 +57,43 @@ void AlbumExport::setOptions(const ExportOptions& options)
         return;
     options_ = options;
     Q_EMIT optionsChanged();
+}
+
+void AlbumExport::cancel()
+{
+    cancelled_ = true;
+    if (proofCancel_)
+        proofCancel_->cancel();
+}
+
+void AlbumExport::chooseProofDestination()
+{
+    if (!proof_)
+        return;
+    ExportOptions options = options_;
+    options.destination = QStringLiteral("proof");
+    options.scope = QStringLiteral("all");
+    options.format = QStringLiteral("jpeg");
+    options.dpi = 100;
+    options.quality = 0.9;
+    setOptions(options);
+    ProofChoice choice = proof_->choice();
+    if (choice.name.isEmpty()) {
+        const QString albumName = session_.settings() ? QString::fromStdString(session_.settings()->name) : QString();
+        choice.name = albumName.isEmpty() ? QStringLiteral("Album Proof") : albumName;
+        proof_->setChoice(choice);
+    }
+    // Without the service's addresses the dialog says what to set; nothing is asked yet.
+    if (!proof_->settings().problem().isEmpty())
+        return;
+    proof_->loadOnlineAlbums().then(this, [this](const QString& error) {
+        if (error.isEmpty())
+            return;
+        session_.notify(error, NoticeKind::Error);
+        ExportOptions back = options_;
+        back.destination = QStringLiteral("local");
+        setOptions(back);
+    });
 }
 
 void AlbumExport::setProgress(std::optional<ExportProgress> progress)
@@ -115,17 +157,30 @@ QFuture<ExportOutcome> AlbumExport::exportAlbum(const ExportOptions& options)
     };
     hooks->resolveConflicts = [this](int count) { return askConflicts(count); };
     hooks->cancelled = &cancelled_;
+    if (options.destination == QLatin1String("proof") && proof_) {
+        auto proof = std::make_shared<ProofRequest>(proof_->request(QString::fromStdString(request->album.settings.name)));
+        auto cancel = std::make_shared<ProofCancel>();
+        proofCancel_ = cancel;
+        hooks->uploadProof = [proof, cancel, progress = hooks->progress](SpreadCanvases& spreads) {
+            return uploadProofOutcome(*proof, spreads, progress, cancel);
+        };
+    }
 
     CommandBus* bus = &bus_;
     return QtConcurrent::run(&thread_, [bus, request, hooks] { return runExport(*bus, *request, *hooks); })
         .then(this, [this](const ExportOutcome& outcome) {
             setProgress(std::nullopt);
             running_ = false;
+            proofCancel_.reset();
             Q_EMIT runningChanged();
+            if (outcome.kind == ExportOutcome::Kind::Exported && !outcome.link.isEmpty())
+                Q_EMIT proofReady(outcome.link, outcome.title);
             if (outcome.kind == ExportOutcome::Kind::Exported)
                 session_.notify(outcome.notice, NoticeKind::Success);
             else if (outcome.kind == ExportOutcome::Kind::Failed)
                 session_.notify(outcome.notice, NoticeKind::Error);
+            else if (outcome.kind == ExportOutcome::Kind::Cancelled)
+                session_.notify(outcome.notice, NoticeKind::Info);
             return outcome;
         });
 }

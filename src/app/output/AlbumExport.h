@@ -23,6 +23,8 @@ namespace quillory {
 
 class CommandBus;
 class DesignerSession;
+class OnlineProof;
+class ProofCancel;
 
 class AlbumExport : public QObject {
     Q_OBJECT
@@ -44,13 +46,24 @@ public:
     // Keeps `options` and exports the album with them. Nothing happens without an album or
     // spreads, or while an export runs.
     QFuture<ExportOutcome> exportAlbum(const ExportOptions& options);
-    // Stops a running export after the spread it is writing.
-    void cancel() { cancelled_ = true; }
+    // Stops a running export after the spread it is writing; a proof upload stops at once,
+    // its requests in flight aborted.
+    void cancel();
+
+    // The proof destination; without it the window offers none.
+    void setOnlineProof(OnlineProof* proof) { proof_ = proof; }
+    OnlineProof* onlineProof() const { return proof_; }
+    // "Upload proof online" (and the dialog opening with it chosen, and "Replace existing"):
+    // the proof's options set, then the online albums loaded. A failure is shown as an error
+    // notice and the destination goes back to "local". Does nothing without a proof service.
+    void chooseProofDestination();
 
 Q_SIGNALS:
     void optionsChanged();
     void progressChanged();
     void runningChanged();
+    // A proof upload finished: the result dialog shows its link.
+    void proofReady(const QString& link, const QString& title);
 
 private:
     struct PendingAnswer;
@@ -66,6 +79,8 @@ private:
     std::atomic<bool> cancelled_{false};
     QMutex questionMutex_;
     std::shared_ptr<PendingAnswer> question_; // the conflict question being asked
+    OnlineProof* proof_ = nullptr;
+    std::shared_ptr<ProofCancel> proofCancel_; // the running upload's
     QThreadPool thread_;
 };
 

@@ -78,25 +78,10 @@ public:
     {
         const Spread& spread = *entries_[i].spread;
         const QSize size = canvasPixelSize(spread, settings_, render_.dpi);
-        // This spread's decoders hold their share of the decode budget before the next
-        // spread's start, so those can never keep these waiting.
-        pending_.waitStarted();
-        const SpreadPictures pictures = pending_.take();
-        if (i + 1 < entries_.size())
-            pending_ = loader_.start(*entries_[i + 1].spread, settings_, render_.dpi);
+        const SpreadPictures pictures = takePictures(i);
 
-        if (png) {
-            QImage canvas(size, QImage::Format_RGB32);
-            if (canvas.isNull())
-                throw ExportFailure(renderFailureText());
-            int top = 0;
-            draw(spread, pictures, [&](const QImage& band, int rows) {
-                for (int y = 0; y < rows; ++y)
-                    std::memcpy(canvas.scanLine(top + y), band.constScanLine(y), std::size_t(canvas.bytesPerLine()));
-                top += rows;
-            });
-            return encodeCanvasPng(canvas);
-        }
+        if (png)
+            return encodeCanvasPng(drawWhole(spread, size, pictures));
         PrintJpegWriter writer(size, quality, dpi);
         draw(spread, pictures, [&](const QImage& band, int rows) { writer.writeRows(band, rows); });
         EncodedCanvas encoded;
@@ -107,7 +92,41 @@ public:
 
     QSize size(std::size_t i) const { return canvasPixelSize(*entries_[i].spread, settings_, render_.dpi); }
 
+    // Spread i drawn into one whole canvas.
+    QImage canvas(std::size_t i)
+    {
+        const Spread& spread = *entries_[i].spread;
+        const SpreadPictures pictures = takePictures(i);
+        return drawWhole(spread, canvasPixelSize(spread, settings_, render_.dpi), pictures);
+    }
+
 private:
+    // Spread i's pictures, with the next spread's begun.
+    SpreadPictures takePictures(std::size_t i)
+    {
+        // This spread's decoders hold their share of the decode budget before the next
+        // spread's start, so those can never keep these waiting.
+        pending_.waitStarted();
+        SpreadPictures pictures = pending_.take();
+        if (i + 1 < entries_.size())
+            pending_ = loader_.start(*entries_[i + 1].spread, settings_, render_.dpi);
+        return pictures;
+    }
+
+    QImage drawWhole(const Spread& spread, QSize size, const SpreadPictures& pictures)
+    {
+        QImage canvas(size, QImage::Format_RGB32);
+        if (canvas.isNull())
+            throw ExportFailure(renderFailureText());
+        int top = 0;
+        draw(spread, pictures, [&](const QImage& band, int rows) {
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(canvas.scanLine(top + y), band.constScanLine(y), std::size_t(canvas.bytesPerLine()));
+            top += rows;
+        });
+        return canvas;
+    }
+
     void draw(const Spread& spread, const SpreadPictures& pictures, const BandRenderer::BandSink& sink)
     {
         if (!bands_.render(spread, settings_, render_, pictures, sink))
@@ -120,6 +139,23 @@ private:
     RenderOptions render_;
     PendingPictures pending_;
     BandRenderer bands_;
+};
+
+// The spreads of a proof upload, each drawn whole when the upload asks for it.
+class ProofSpreads : public SpreadCanvases {
+public:
+    ProofSpreads(CommandBus& bus, const RenderImageTable& table, const std::vector<ExportEntry>& entries,
+                 const AlbumSettings& settings, const ExportOptions& options, int pictureThreads)
+        : sequence_(bus, table, entries, settings, options, pictureThreads)
+        , count_(int(entries.size()))
+    {
+    }
+    int count() const override { return count_; }
+    QImage draw(int i) override { return sequence_.canvas(std::size_t(i)); }
+
+private:
+    SpreadSequence sequence_;
+    int count_;
 };
 
 class Run {
@@ -151,7 +187,8 @@ public:
         if (options_.destination == QLatin1String("proof")) {
             if (!hooks_.uploadProof)
                 throw ExportFailure(QString());
-            return hooks_.uploadProof();
+            ProofSpreads spreads(bus_, table_, entries_, settings_, options_, request_.pictureThreads);
+            return hooks_.uploadProof(spreads);
         }
         outcome.lowResolution = lowResolutionPhotos(entries_, settings_, table_, options_.dpi);
         if (options_.format == QLatin1String("pdf"))
@@ -338,6 +375,8 @@ ExportOutcome runExport(CommandBus& bus, const ExportRequest& request, const Exp
     QString message;
     try {
         ExportOutcome outcome = Run(bus, request, hooks).run();
+        if (outcome.kind == ExportOutcome::Kind::Failed || outcome.kind == ExportOutcome::Kind::Cancelled)
+            qCWarning(lcOutput).noquote() << "Export failed" << outcome.notice;
         if (hooks.progress)
             hooks.progress(std::nullopt);
         return outcome;

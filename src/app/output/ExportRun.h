@@ -13,6 +13,7 @@
 #include "output/ExportProgress.h"
 #include "output/LowResolutionPhotos.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -41,10 +42,11 @@ std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntr
 
 struct ExportOutcome {
     enum class Kind {
-        Nothing,  // the album has no spreads
-        Ended,    // a dialog was cancelled (or the run was): no notice
-        Exported, // `notice` is the success notice
-        Failed,   // `notice` is the error notice
+        Nothing,   // the album has no spreads
+        Ended,     // a dialog was cancelled (or the run was): no notice
+        Exported,  // `notice` is the success notice
+        Failed,    // `notice` is the error notice
+        Cancelled, // `notice` is an information notice (a proof upload stopped by the user)
     };
     Kind kind = Kind::Nothing;
     QString notice;
@@ -53,6 +55,19 @@ struct ExportOutcome {
     QStringList files;
     int pages = 0;
     std::vector<LowResolutionPhoto> lowResolution;
+    // A proof upload's public link and the online album's title.
+    QString link;
+    QString title;
+};
+
+// The export list's spreads drawn whole at the export's resolution, in order, one at a
+// time, for the proof upload.
+class SpreadCanvases {
+public:
+    virtual ~SpreadCanvases() = default;
+    virtual int count() const = 0;
+    // Spread i of the export list; i goes up from 0. Throws when it cannot be drawn.
+    virtual QImage draw(int i) = 0;
 };
 
 struct ExportHooks {
@@ -61,8 +76,9 @@ struct ExportHooks {
     // Asked on the run's thread when names already exist; may wait for the user. Without
     // it, both files are kept.
     std::function<ConflictAnswer(int count)> resolveConflicts;
-    // Uploads a proof (destination "proof") with the prepared run; without it the run fails.
-    std::function<ExportOutcome()> uploadProof;
+    // Uploads a proof (destination "proof") from the prepared spreads; without it the run
+    // fails. Called on the run's thread.
+    std::function<ExportOutcome(SpreadCanvases& spreads)> uploadProof;
     // Set to stop between spreads; the run then ends without a notice.
     const std::atomic<bool>* cancelled = nullptr;
 };

@@ -1,13 +1,20 @@
 #include "ui/export/ExportDialog.h"
 
 #include "output/AlbumExport.h"
+#include "output/OnlineProof.h"
 #include "session/DesignerSession.h"
 #include "ui/Icons.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
+#include "ui/export/ChoiceChip.h"
 #include "ui/export/ExportConflictDialog.h"
 #include "ui/export/ExportProgressDialog.h"
 #include "ui/export/OptionCard.h"
+#include "ui/export/OutsideClickCloser.h"
+#include "ui/export/ProofFields.h"
+#include "ui/export/ProofResultDialog.h"
+#include "ui/export/ProofServiceDialog.h"
+#include "ui/export/ProofSignInDialog.h"
 #include "ui/export/ResolutionCheck.h"
 
 #include <QApplication>
@@ -17,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,17 +47,6 @@ QLabel* sectionLabel(const QString& text, QWidget* parent)
     label->setProperty("exportSection", true);
     label->setAccessibleName(text);
     return label;
-}
-
-QPushButton* chip(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(text);
-    button->setCheckable(true);
-    button->setProperty("chip", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 OptionCard* card(const QString& title, const QString& note, const QString& name, QWidget* parent)
@@ -88,6 +85,7 @@ ExportDialog::ExportDialog(ScreenServices& services, QWidget* parent)
     setAccessibleName(QStringLiteral("Export Album"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(kDialogWidthPx);
+    new OutsideClickCloser(this);
     if (services.bus) {
         check_ = new ResolutionCheck(*services.bus, this);
         connect(check_, &ResolutionCheck::readyChanged, this, &ExportDialog::refreshResolution);
@@ -98,6 +96,9 @@ ExportDialog::ExportDialog(ScreenServices& services, QWidget* parent)
     QWidget* window = parent ? parent->window() : nullptr;
     progress_ = new ExportProgressDialog(exporter_, window);
     conflicts_ = new ExportConflictDialog(window);
+    auto* result = new ProofResultDialog(services_.session, services_.bus, window);
+    proofResult_ = result;
+    connect(&exporter_, &AlbumExport::proofReady, result, &ProofResultDialog::present);
     exporter_.setConflictResolver([dialog = conflicts_](int count) {
         if (!dialog)
             return QtFuture::makeReadyFuture(ConflictAnswer::Cancel);
@@ -123,6 +124,12 @@ ExportDialog::~ExportDialog()
     exporter_.setConflictResolver({});
     delete progress_.data();
     delete conflicts_.data();
+    delete proofResult_.data();
+}
+
+ProofResultDialog* ExportDialog::proofResultDialog() const
+{
+    return static_cast<ProofResultDialog*>(proofResult_.data());
 }
 
 void ExportDialog::buildCard()
@@ -165,6 +172,31 @@ void ExportDialog::buildCard()
     connect(local_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.destination = QStringLiteral("local"); }); });
     destinations_->addWidget(local_);
     column->addLayout(destinations_);
+    if (OnlineProof* proof = exporter_.onlineProof()) {
+        proofCard_ = card(QStringLiteral("Upload proof online"), QStringLiteral("Create a client proof and get a shareable link"),
+                          QStringLiteral("exportDestinationProof"), frame);
+        connect(proofCard_, &QPushButton::clicked, this, [this] {
+            exporter_.chooseProofDestination();
+            refresh();
+        });
+        destinations_->addWidget(proofCard_);
+        // Two destination cards share the row: their notes wrap.
+        local_->setNoteWraps(true);
+        proofCard_->setNoteWraps(true);
+        proofFields_ = new ProofFields(exporter_, *proof, frame);
+        connect(proofFields_, &ProofFields::uploadabilityChanged, this, &ExportDialog::refresh);
+        column->addWidget(proofFields_);
+    }
+
+    // The choices of files on this computer; a proof has its own fields instead.
+    localFields_ = new QWidget(frame);
+    localFields_->setObjectName(QStringLiteral("exportLocalFields"));
+    auto* localColumn = new QVBoxLayout(localFields_);
+    localColumn->setContentsMargins(0, 0, 0, 0);
+    localColumn->setSpacing(8);
+    column->addWidget(localFields_);
+    QVBoxLayout* const cardColumn = column;
+    column = localColumn;
 
     group(QStringLiteral("Quality"));
     auto* quality = new QHBoxLayout();
@@ -182,9 +214,9 @@ void ExportDialog::buildCard()
     group(QStringLiteral("Format"));
     auto* formats = new QHBoxLayout();
     formats->setSpacing(8);
-    jpeg_ = chip(QStringLiteral("JPG"), QStringLiteral("exportFormatJpeg"), frame);
-    png_ = chip(QStringLiteral("PNG"), QStringLiteral("exportFormatPng"), frame);
-    pdf_ = chip(QStringLiteral("PDF"), QStringLiteral("exportFormatPdf"), frame);
+    jpeg_ = choiceChip(QStringLiteral("JPG"), QStringLiteral("exportFormatJpeg"), frame);
+    png_ = choiceChip(QStringLiteral("PNG"), QStringLiteral("exportFormatPng"), frame);
+    pdf_ = choiceChip(QStringLiteral("PDF"), QStringLiteral("exportFormatPdf"), frame);
     for (auto [button, format] : {std::pair{jpeg_, "jpeg"}, std::pair{png_, "png"}, std::pair{pdf_, "pdf"}}) {
         const QString value = QString::fromLatin1(format);
         connect(button, &QPushButton::clicked, this, [this, value] { change([value](ExportOptions& o) { o.format = value; }); });
@@ -216,8 +248,8 @@ void ExportDialog::buildCard()
     group(QStringLiteral("Pages"));
     auto* pages = new QHBoxLayout();
     pages->setSpacing(8);
-    allPages_ = chip(QString(), QStringLiteral("exportPagesAll"), frame);
-    currentPage_ = chip(QStringLiteral("Current page"), QStringLiteral("exportPagesCurrent"), frame);
+    allPages_ = choiceChip(QString(), QStringLiteral("exportPagesAll"), frame);
+    currentPage_ = choiceChip(QStringLiteral("Current page"), QStringLiteral("exportPagesCurrent"), frame);
     connect(allPages_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("all"); }); });
     connect(currentPage_, &QPushButton::clicked, this,
             [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("current"); }); });
@@ -225,6 +257,7 @@ void ExportDialog::buildCard()
     pages->addWidget(currentPage_);
     pages->addStretch(1);
     column->addLayout(pages);
+    column = cardColumn;
 
     column->addSpacing(8);
     auto* numbersRow = new QHBoxLayout();
@@ -271,6 +304,33 @@ void ExportDialog::buildCard()
     column->addSpacing(16);
     auto* footer = new QHBoxLayout();
     footer->setSpacing(8);
+    if (OnlineProof* proof = exporter_.onlineProof()) {
+        serviceButton_ = new QPushButton(QStringLiteral("Proof service\u2026"), frame);
+        serviceButton_->setObjectName(QStringLiteral("exportProofService"));
+        serviceButton_->setAccessibleName(QStringLiteral("Proof service\u2026"));
+        serviceButton_->setProperty("variant", "link");
+        signInButton_ = new QPushButton(QStringLiteral("Sign in\u2026"), frame);
+        signInButton_->setObjectName(QStringLiteral("exportProofSignIn"));
+        signInButton_->setAccessibleName(QStringLiteral("Sign in\u2026"));
+        signInButton_->setProperty("variant", "link");
+        footer->addWidget(serviceButton_);
+        footer->addWidget(signInButton_);
+        proofService_ = new ProofServiceDialog(*proof, this);
+        proofSignIn_ = new ProofSignInDialog(proof->tokens(), this);
+        connect(serviceButton_, &QPushButton::clicked, proofService_, &ProofServiceDialog::present);
+        connect(signInButton_, &QPushButton::clicked, proofSignIn_, &ProofSignInDialog::present);
+        // New addresses or a new token: a proof destination lists its albums again.
+        const auto reload = [this] {
+            if (exporter_.options().destination == QLatin1String("proof"))
+                exporter_.chooseProofDestination();
+            refresh();
+        };
+        connect(proofService_, &QDialog::accepted, this, reload);
+        connect(proofSignIn_, &ProofSignInDialog::signedIn, this, [this, reload] {
+            services_.session.notify(QStringLiteral("Signed in to the proof service"), NoticeKind::Success);
+            reload();
+        });
+    }
     footer->addStretch(1);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), frame);
     cancel_->setObjectName(QStringLiteral("exportCancel"));
@@ -293,9 +353,17 @@ void ExportDialog::present()
     if (check_ && services_.session.hasAlbum())
         check_->measure(services_.session.spreads());
     show();
+    // Sized again once the window is up: fields shown or hidden while it was closed are only
+    // measured then, so the card neither keeps the room of what it held before nor clips.
+    QTimer::singleShot(0, this, [this] { adjustSize(); });
     raise();
     activateWindow();
     export_->setFocus();
+    // A proof destination still chosen lists the online albums again.
+    if (proofCard_ && exporter_.options().destination == QLatin1String("proof")) {
+        exporter_.chooseProofDestination();
+        refresh();
+    }
 }
 
 void ExportDialog::change(const std::function<void(ExportOptions&)>& edit)
@@ -325,7 +393,20 @@ void ExportDialog::refresh()
     allPages_->setChecked(o.scope == QLatin1String("all"));
     currentPage_->setChecked(o.scope == QLatin1String("current"));
     numbers_->setChecked(o.numbers);
-    export_->setEnabled(!exporter_.isRunning());
+    const bool proof = proofCard_ && o.destination == QLatin1String("proof");
+    localFields_->setVisible(!proof);
+    if (proofCard_) {
+        const bool loading = exporter_.onlineProof()->isLoading();
+        proofCard_->setChecked(proof);
+        proofCard_->setEnabled(!loading);
+        proofCard_->setTitle(loading ? QStringLiteral("Connecting\u2026") : QStringLiteral("Upload proof online"));
+        proofFields_->setVisible(proof);
+    }
+    const QString mainText = proof ? QStringLiteral("Upload Proof") : QStringLiteral("Export");
+    export_->setText(mainText);
+    export_->setAccessibleName(mainText);
+    export_->setEnabled(!exporter_.isRunning() && (!proof || proofFields_->canUpload())
+                        && !(proofCard_ && exporter_.onlineProof()->isLoading()));
     refreshResolution();
     adjustSize();
 }
@@ -334,6 +415,7 @@ void ExportDialog::refreshResolution()
 {
     if (!check_)
         return;
+    resolution_->setVisible(exporter_.options().destination != QLatin1String("proof") || !proofCard_);
     const ThemeName themeName = services_.session.theme();
     if (!check_->isReady()) {
         resolutionIcon_->clear();
@@ -375,6 +457,8 @@ void ExportDialog::refreshIcons()
     local_->setIconPixmap(icons::pixmap(QStringLiteral("hard-drive-download"), accent, kIconPx));
     print_->setIconPixmap(icons::pixmap(QStringLiteral("printer"), accent, kIconPx));
     proof_->setIconPixmap(icons::pixmap(QStringLiteral("eye"), accent, kIconPx));
+    if (proofCard_)
+        proofCard_->setIconPixmap(icons::pixmap(QStringLiteral("cloud-upload"), accent, kIconPx));
     refreshResolution();
 }
 
@@ -383,31 +467,6 @@ void ExportDialog::startExport()
     const ExportOptions options = exporter_.options();
     accept();
     lastRun_ = exporter_.exportAlbum(options);
-}
-
-void ExportDialog::showEvent(QShowEvent* event)
-{
-    qApp->installEventFilter(this);
-    QDialog::showEvent(event);
-}
-
-void ExportDialog::hideEvent(QHideEvent* event)
-{
-    qApp->removeEventFilter(this);
-    QDialog::hideEvent(event);
-}
-
-bool ExportDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // A press anywhere outside the card closes the dialog, and goes no further.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && isVisible()) {
-        for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget())
-            if (widget == this)
-                return QDialog::eventFilter(watched, event);
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace quillory

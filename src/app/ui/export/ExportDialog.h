@@ -1,12 +1,13 @@
 #pragma once
 // "Export Album": the choices of an export (destination, quality, format, JPEG compression,
-// pages, photo numbers), the print resolution check of the chosen spreads, and the button
-// that starts the run. The choices are the exporter's options, kept for the session: every
+// pages, photo numbers, or the online album of a proof), the print resolution check of the
+// chosen spreads, and the button that starts the run. The choices are the exporter's options, kept for the session: every
 // opening shows the last ones. Drawn as a card; Escape, "Close", "Cancel" and a click
 // outside it close it.
 //
-// It also installs the run's own dialogs: the progress dialog, and the "Files already exist"
-// question as the exporter's conflict resolver. Keep one for the window's life.
+// It also installs the run's own dialogs: the progress dialog, the "Files already exist"
+// question as the exporter's conflict resolver, and "Proof is ready"; and, with a proof
+// service, its "Proof service" and sign-in dialogs. Keep one for the window's life.
 
 #include "output/ExportRun.h"
 
@@ -29,6 +30,10 @@ class AlbumExport;
 class ExportConflictDialog;
 class ExportProgressDialog;
 class OptionCard;
+class ProofFields;
+class ProofResultDialog;
+class ProofServiceDialog;
+class ProofSignInDialog;
 class ResolutionCheck;
 struct ScreenServices;
 
@@ -48,11 +53,9 @@ public:
     QHBoxLayout* destinationRow() const { return destinations_; }
     ExportProgressDialog* progressDialog() const { return progress_; }
     ExportConflictDialog* conflictDialog() const { return conflicts_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    ProofResultDialog* proofResultDialog() const;
+    ProofServiceDialog* proofServiceDialog() const { return proofService_; }
+    ProofSignInDialog* proofSignInDialog() const { return proofSignIn_; }
 
 private:
     void buildCard();
@@ -68,10 +71,18 @@ private:
     QPointer<ExportProgressDialog> progress_;
     QPointer<ExportConflictDialog> conflicts_;
     QFuture<ExportOutcome> lastRun_;
+    QPointer<QDialog> proofResult_; // a ProofResultDialog
+    ProofServiceDialog* proofService_ = nullptr;
+    ProofSignInDialog* proofSignIn_ = nullptr;
 
     QToolButton* close_ = nullptr;
     QHBoxLayout* destinations_ = nullptr;
     OptionCard* local_ = nullptr;
+    OptionCard* proofCard_ = nullptr;
+    ProofFields* proofFields_ = nullptr;
+    QWidget* localFields_ = nullptr;
+    QPushButton* serviceButton_ = nullptr;
+    QPushButton* signInButton_ = nullptr;
     OptionCard* print_ = nullptr;
     OptionCard* proof_ = nullptr;
     QPushButton* jpeg_ = nullptr;

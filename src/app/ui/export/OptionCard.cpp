@@ -28,7 +28,7 @@ OptionCard::OptionCard(const QString& title, const QString& note, QWidget* paren
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title, this);
+    auto* titleLabel = titleLabel_ = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("optionCardTitle"));
     auto* noteLabel = new QLabel(note, this);
     noteLabel->setObjectName(QStringLiteral("optionCardNote"));
@@ -37,7 +37,17 @@ OptionCard::OptionCard(const QString& title, const QString& note, QWidget* paren
         label->setTextFormat(Qt::PlainText);
         texts->addWidget(label);
     }
+    noteLabel_ = noteLabel;
     row->addLayout(texts, 1);
+}
+
+void OptionCard::setTitle(const QString& title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    titleLabel_->setText(title);
+    setAccessibleName(title);
 }
 
 void OptionCard::setIconPixmap(const QPixmap& pixmap)
@@ -46,10 +56,35 @@ void OptionCard::setIconPixmap(const QPixmap& pixmap)
     icon_->setVisible(!pixmap.isNull());
 }
 
+void OptionCard::setNoteWraps(bool wraps)
+{
+    noteWraps_ = wraps;
+    noteLabel_->setWordWrap(wraps);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
 QSize OptionCard::sizeHint() const
 {
     // The texts decide the size, not the button's own (empty) text.
-    return layout()->sizeHint();
+    const QSize hint = layout()->sizeHint();
+    if (!noteWraps_)
+        return hint;
+    return QSize(hint.width(), width() > 0 ? heightForWidth(width()) : hint.height());
+}
+
+QSize OptionCard::minimumSizeHint() const
+{
+    if (!noteWraps_)
+        return sizeHint();
+    return QSize(layout()->minimumSize().width(), sizeHint().height());
+}
+
+int OptionCard::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
 }
 
 } // namespace quillory
