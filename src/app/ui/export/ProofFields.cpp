@@ -2,6 +2,7 @@
 
 #include "output/AlbumExport.h"
 #include "output/OnlineProof.h"
+#include "ui/common/ChevronComboBox.h"
 #include "ui/export/ChoiceChip.h"
 
 #include <QComboBox>
@@ -73,7 +74,7 @@ ProofFields::ProofFields(AlbumExport& exporter, OnlineProof& proof, QWidget* par
     auto* existingColumn = new QVBoxLayout(existing_);
     existingColumn->setContentsMargins(0, 0, 0, 0);
     existingColumn->setSpacing(6);
-    albums_ = new QComboBox(existing_);
+    albums_ = new ChevronComboBox(existing_);
     albums_->setObjectName(QStringLiteral("exportProofAlbums"));
     albums_->setAccessibleName(QStringLiteral("Online album"));
     albums_->setMinimumHeight(36);

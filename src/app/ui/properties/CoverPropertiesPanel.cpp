@@ -10,6 +10,7 @@
 #include "session/DesignerSession.h"
 #include "session/PhotoImport.h"
 #include "session/PhotoServices.h"
+#include "ui/common/ChevronComboBox.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/colour/ColourButton.h"
@@ -393,7 +394,7 @@ void CoverPropertiesPanel::buildFont()
     section->body()->addWidget(fontList_);
 
     auto* styleRow = fieldRow(section, QStringLiteral("coverFontStyleRow"));
-    weight_ = new QComboBox(styleRow);
+    weight_ = new ChevronComboBox(styleRow);
     weight_->setObjectName(QStringLiteral("coverFontWeight"));
     weight_->setAccessibleName(QStringLiteral("Weight"));
     for (const WeightChoice& choice : kWeights)

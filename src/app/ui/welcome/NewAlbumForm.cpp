@@ -2,7 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/Theme.h"
-#include "ui/welcome/ChevronComboBox.h"
+#include "ui/common/ChevronComboBox.h"
 #include "ui/welcome/FormatCard.h"
 #include "ui/welcome/NumberField.h"
 #include "session/DesignerSession.h"

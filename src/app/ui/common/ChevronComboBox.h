@@ -1,6 +1,7 @@
 #pragma once
-// A drop-down list that draws its own chevron in a palette colour, since a styled combo box
-// loses the platform's arrow.
+// A drop-down list that draws its own chevron, since a styled combo box loses the platform's
+// arrow: in the colour given, else in its text colour softened. Its style leaves room on the
+// right (padding-right 36 px).
 
 #include <QColor>
 #include <QComboBox>
@@ -18,6 +19,8 @@ protected:
 
 private:
     QPixmap chevron_;
+    QColor drawnColor_;
+    bool fixedColor_ = false;
 };
 
 } // namespace quillory

@@ -1,4 +1,4 @@
-#include "ui/welcome/ChevronComboBox.h"
+#include "ui/common/ChevronComboBox.h"
 
 #include "ui/Icons.h"
 
@@ -18,6 +18,8 @@ ChevronComboBox::ChevronComboBox(QWidget* parent)
 
 void ChevronComboBox::setChevronColor(const QColor& color)
 {
+    fixedColor_ = true;
+    drawnColor_ = color;
     chevron_ = icons::pixmap(QStringLiteral("chevron-down"), color, kChevronPx);
     update();
 }
@@ -25,6 +27,15 @@ void ChevronComboBox::setChevronColor(const QColor& color)
 void ChevronComboBox::paintEvent(QPaintEvent* event)
 {
     QComboBox::paintEvent(event);
+    if (!fixedColor_) {
+        // The style sheet's text colour reaches the palette; the theme can change it any time.
+        QColor soft = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+        soft.setAlphaF(soft.alphaF() * 0.65);
+        if (soft != drawnColor_ || chevron_.isNull()) {
+            drawnColor_ = soft;
+            chevron_ = icons::pixmap(QStringLiteral("chevron-down"), soft, kChevronPx);
+        }
+    }
     if (chevron_.isNull())
         return;
     QPainter painter(this);
