@@ -235,9 +235,10 @@ void PhotoImages::finish(const std::string& id, Quality quality, int generation,
             s.held += costOf(image) - costOf(target[int(quality)]);
             target[int(quality)] = std::move(image);
             // A refreshed photo switches once: when its new display copy is in, or its new
-            // thumbnail when only a thumbnail was shown.
+            // thumbnail when no display copy was shown or none is on its way.
             const bool switchNow = e.refreshing
-                && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull());
+                && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull()
+                    || !e.queued[int(Quality::Display)]);
             if (switchNow) {
                 for (int q : {0, 1}) {
                     s.held -= costOf(e.picture[q]);

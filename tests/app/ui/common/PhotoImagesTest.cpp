@@ -103,7 +103,10 @@ TEST(PhotoImages, ARefreshedPhotoShowsItsOldPicturesUntilTheNewDisplayCopySwitch
     const PhotoRef after = photoWith("r", jpegOf({30, 40}, Qt::blue), jpegOf({300, 400}, Qt::blue));
     images.refresh("r");
     QSignalSpy ready(&images, &PhotoImages::imageReady);
-    EXPECT_EQ(images.best(after, PhotoImages::Quality::Display).size(), QSize(400, 300)) << "no blank or blurry step";
+    // The old display copy, or the new one when its decode was already done: never a blank or a
+    // blurry step in between.
+    const QSize first = images.best(after, PhotoImages::Quality::Display).size();
+    EXPECT_TRUE(first == QSize(400, 300) || first == QSize(300, 400)) << first.width() << "x" << first.height();
     settle(images);
     images.best(after, PhotoImages::Quality::Display);
     settle(images);
@@ -112,4 +115,13 @@ TEST(PhotoImages, ARefreshedPhotoShowsItsOldPicturesUntilTheNewDisplayCopySwitch
     EXPECT_GT(qBlue(shown.pixel(150, 200)), 200);
     EXPECT_EQ(ready.count(), 1) << "one switch, one repaint";
     EXPECT_EQ(images.peek("r", PhotoImages::Quality::Thumbnail).size(), QSize(30, 40));
+
+    // Refreshed again while only thumbnails are wanted (a photo on a spread not shown): the new
+    // thumbnail alone switches it, as no display copy is coming.
+    const PhotoRef third = photoWith("r", jpegOf({20, 20}, Qt::green), jpegOf({200, 200}, Qt::green));
+    images.refresh("r");
+    const QSize stale = images.best(third, PhotoImages::Quality::Thumbnail).size();
+    EXPECT_TRUE(stale == QSize(30, 40) || stale == QSize(20, 20));
+    settle(images);
+    EXPECT_EQ(images.best(third, PhotoImages::Quality::Thumbnail).size(), QSize(20, 20));
 }
