@@ -3,6 +3,7 @@
 #include "ui/ScreenServices.h"
 #include "session/DesignerSession.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -119,7 +120,8 @@ bool ShellKeyboard::handle(const QKeyEvent& event)
     }
     if (editorKeys_ && editorKeys_(event))
         return true;
-    if (event.key() == Qt::Key_Space && !mod && !alt) {
+    // Space presses a focused button (a swatch, a template): keyboard users need it.
+    if (event.key() == Qt::Key_Space && !mod && !alt && !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
         const PhotoRef photo = session.editorPhoto() ? session.editorPhoto()
                                : session.poolSelection().isEmpty() ? PhotoRef()
                                                                    : session.poolSelection().last();

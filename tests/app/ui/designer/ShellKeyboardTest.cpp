@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace quillory;
@@ -179,6 +180,16 @@ TEST_F(ShellKeys, SpaceOpensQuickLookAndEscapeOrSpaceCloseIt)
     press(field, Qt::Key_Space);
     EXPECT_EQ(session.quickLookPhoto(), nullptr);
     EXPECT_EQ(field->text(), QStringLiteral(" "));
+
+    // Space on a focused button presses the button.
+    auto* swatch = new QPushButton(QStringLiteral("Swatch"), canvas);
+    swatch->setFocusPolicy(Qt::StrongFocus);
+    swatch->show();
+    int pressed = 0;
+    QObject::connect(swatch, &QPushButton::clicked, [&pressed] { ++pressed; });
+    press(swatch, Qt::Key_Space);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(session.quickLookPhoto(), nullptr);
 }
 
 TEST_F(ShellKeys, WithoutAnAlbumOnlySaveIsTaken)
