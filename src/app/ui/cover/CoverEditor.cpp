@@ -476,28 +476,35 @@ void CoverEditor::paintLogo(QPainter& painter, const CoverFields& fields)
     const double aspect = fields.logo->aspectRatio > 0 ? fields.logo->aspectRatio : double(source.width()) / source.height();
     const PhotoPlacement placement = logoPlacement(fields, geometry_, sheetSize(), aspect, pixelsPerInch());
     const QSize size = placement.pixelSize();
-    const QString key = QStringLiteral("%1/%2/%3x%4")
+    // Made at the screen's pixel density, so the logo stays sharp on high-density screens.
+    const double dpr = devicePixelRatioF();
+    const QString key = QStringLiteral("%1/%2/%3x%4@%5")
                             .arg(QString::fromStdString(fields.logo->id))
                             .arg(source.cacheKey())
                             .arg(size.width())
-                            .arg(size.height());
+                            .arg(size.height())
+                            .arg(dpr);
     const int margin = 8;
     if (key != logoKey_) {
-        const QImage scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        const QSize devicePixels = (QSizeF(size) * dpr).toSize();
+        const int deviceMargin = int(std::lround(margin * dpr));
+        const QImage scaled = source.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         logoPicture_ = QPixmap::fromImage(scaled);
+        logoPicture_.setDevicePixelRatio(dpr);
         // A soft shadow: the logo's own shape, blurred and darkened.
-        QImage alpha(size + QSize(2 * margin, 2 * margin), QImage::Format_Alpha8);
+        QImage alpha(devicePixels + QSize(2 * deviceMargin, 2 * deviceMargin), QImage::Format_Alpha8);
         alpha.fill(0);
         {
             QPainter shape(&alpha);
-            shape.drawImage(margin, margin, scaled);
+            shape.drawImage(deviceMargin, deviceMargin, scaled);
         }
-        blurAlpha(alpha, 3);
+        blurAlpha(alpha, 3 * dpr);
         QImage shadow(alpha.size(), QImage::Format_ARGB32_Premultiplied);
         shadow.fill(Qt::black);
         shadow.setAlphaChannel(alpha);
         logoShadow_ = QPixmap::fromImage(shadow);
+        logoShadow_.setDevicePixelRatio(dpr);
         logoKey_ = key;
     }
     const QPointF topLeft = placement.centre - QPointF(size.width() / 2.0, size.height() / 2.0);
@@ -512,7 +519,8 @@ void CoverEditor::paintLogo(QPainter& painter, const CoverFields& fields)
 void CoverEditor::ensureTitleLayer(const CoverFields& fields)
 {
     const QSize sheet = sheetSize();
-    const QString look = titleLook(fields, pixelsPerInch(), sheet);
+    const double dpr = devicePixelRatioF();
+    const QString look = titleLook(fields, pixelsPerInch(), sheet) + QChar(0x1f) + QString::number(dpr);
     const bool moved = !(title_.madeAt == fields.textPosOr());
     // While the title is dragged the layer only moves; it is drawn again once it settles.
     if (look == title_.look && (!moved || gesture_ == Gesture::Title))
@@ -537,7 +545,9 @@ void CoverEditor::ensureTitleLayer(const CoverFields& fields)
     }
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin).toAlignedRect();
     title_.origin = area.topLeft();
-    title_.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // Drawn at the screen's pixel density, so the type stays sharp on high-density screens.
+    title_.image = QImage((QSizeF(area.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    title_.image.setDevicePixelRatio(dpr);
     title_.image.fill(Qt::transparent);
     QPainter layer(&title_.image);
     layer.translate(-title_.origin);
