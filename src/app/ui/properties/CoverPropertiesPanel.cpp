@@ -718,20 +718,15 @@ void CoverPropertiesPanel::addLogo()
     services_.bus->invoke(QStringLiteral("pick_photos")).then(this, [self](const BusResult& answer) {
         if (!self)
             return;
-        if (answer.isError() || !answer.json.is_array() || answer.json.empty() || !answer.json[0].is_object()) {
-            if (answer.isError())
-                qCWarning(lcCoverPanel) << "Logo import failed" << answer.error;
+        if (answer.isError()) {
+            qCWarning(lcCoverPanel) << "Logo import failed" << answer.error;
             return;
         }
-        const Json& first = answer.json[0];
-        PickedFile file;
-        file.path = QString::fromStdString(first.value("path", std::string()));
-        file.name = QString::fromStdString(first.value("name", std::string()));
-        file.size = first.value("size", 0.0);
-        if (file.path.isEmpty())
+        const QList<PickedFile> files = pickedFilesFrom(answer.json);
+        if (files.isEmpty() || files.front().path.isEmpty())
             return;
-        const std::string path = file.path.toStdString();
-        self->services_.photos->imports().importPicked({file}).then(self, [self, path] {
+        const std::string path = files.front().path.toStdString();
+        self->services_.photos->imports().importPicked({files.front()}).then(self, [self, path] {
             if (!self)
                 return;
             // The imported photo (or the one already in the pool from that file) becomes the logo.

@@ -8,6 +8,7 @@
 #include "session/SpreadBuilders.h"
 #include "document/ProjectRecord.h"
 #include "output/CoverFonts.h"
+#include "session/PhotoServices.h"
 #include "support/SessionFixture.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourButton.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 
 #include <memory>
@@ -346,4 +348,33 @@ TEST_F(CoverPanel, LogoFromThePoolSelection)
     EXPECT_EQ(cover().logo, nullptr);
     session.undo();
     EXPECT_NE(cover().logo, nullptr);
+}
+
+TEST_F(CoverPanel, LogoFromAFileChosenInThePicker)
+{
+    PhotoServices photoServices(session, bus);
+    services.photos = &photoServices;
+    open();
+    const QString file = dir.filePath(QStringLiteral("Studio Logo.png"));
+    QImage mark(120, 60, QImage::Format_ARGB32);
+    mark.fill(Qt::transparent);
+    QPainter(&mark).fillRect(10, 10, 100, 40, Qt::darkBlue);
+    ASSERT_TRUE(mark.save(file, "PNG"));
+
+    // Nothing selected in the pool: the picker chooses the file, which joins the pool.
+    dialogs.answer({file});
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("coverLogoButton")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cover().logo != nullptr; }, 10000));
+    EXPECT_EQ(cover().logo->name, "Studio Logo.png");
+    EXPECT_EQ(session.photos().size(), 1u);
+    EXPECT_NEAR(cover().logo->aspectRatio, 2.0, 0.01);
+
+    // A cancelled picker changes nothing.
+    const std::size_t before = steps();
+    dialogs.cancelNext();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("coverLogoButton")), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(steps(), before);
+    panel.reset();
+    services.photos = nullptr;
 }
