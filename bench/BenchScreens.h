@@ -1,10 +1,17 @@
 #pragma once
 // What the screen benchmarks share: pool photos made from the installed photographs as the
 // import makes them (a display copy of 1400 pixels on the longer side and a 400-pixel
-// thumbnail), and mouse events sent straight to a widget.
+// thumbnail), a designer session over a throw-away profile and a real bus, and mouse events
+// sent straight to a widget.
 
 #include "BenchSupport.h"
 #include "document/Album.h"
+#include "bus/CommandBus.h"
+#include "bus/ScriptedDialogs.h"
+#include "session/BusProjectFiles.h"
+#include "session/DesignerSession.h"
+#include "session/Preferences.h"
+#include "session/SqliteProjectStore.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,6 +19,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <string>
@@ -52,6 +60,19 @@ inline std::vector<PhotoRef> displayedPhotos(int count)
     }
     return photos;
 }
+
+// A designer session as the window has it: a store and settings in a throw-away folder, project
+// files and renditions over a real bus whose dialogs are never answered.
+struct BenchSession {
+    QTemporaryDir scratch;
+    ScriptedDialogs dialogs;
+    NoDesktop desktop;
+    CommandBus bus{dialogs, desktop, scratch.filePath(QStringLiteral("renditions"))};
+    Preferences preferences{scratch.filePath(QStringLiteral("settings.ini"))};
+    SqliteProjectStore store{scratch.filePath(QStringLiteral("albumkeep.sqlite"))};
+    BusProjectFiles files{bus};
+    DesignerSession session{store, files, preferences};
+};
 
 inline void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
                       Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -12,14 +12,10 @@
 // the floor.
 //
 // usage: pool_scroll_bench [--photos N] [--height PIXELS] [--columns N] [--source FOLDER]
+#include "BenchScreens.h"
 #include "BenchSupport.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
-#include "session/SqliteProjectStore.h"
-#include "session/BusProjectFiles.h"
-#include "bus/CommandBus.h"
-#include "bus/DesktopLauncher.h"
-#include "bus/ScriptedDialogs.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -35,7 +31,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -113,15 +108,10 @@ int main(int argc, char** argv)
     theme::loadBundledFonts();
     app.setStyleSheet(theme::styleSheet(ThemeName::Light));
 
-    QTemporaryDir scratch;
-    ScriptedDialogs dialogs;
-    NoDesktop desktop;
-    CommandBus bus(dialogs, desktop, scratch.filePath(QStringLiteral("renditions")));
-    Preferences preferences(scratch.filePath(QStringLiteral("settings.ini")));
+    BenchSession bench;
+    Preferences& preferences = bench.preferences;
     preferences.setValue(QStringLiteral("poolCols"), QString::number(columns));
-    SqliteProjectStore store(scratch.filePath(QStringLiteral("albumkeep.sqlite")));
-    BusProjectFiles files(bus);
-    DesignerSession session(store, files, preferences);
+    DesignerSession& session = bench.session;
     AlbumSettings settings;
     settings.name = "Scroll";
     settings.size = "12x8";

@@ -18,10 +18,6 @@
 #include "document/Album.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
-#include "session/SqliteProjectStore.h"
-#include "session/BusProjectFiles.h"
-#include "bus/CommandBus.h"
-#include "bus/ScriptedDialogs.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -33,7 +29,6 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -82,14 +77,9 @@ int main(int argc, char** argv)
     theme::loadBundledFonts();
     app.setStyleSheet(theme::styleSheet(ThemeName::Light));
 
-    QTemporaryDir scratch;
-    ScriptedDialogs dialogs;
-    NoDesktop desktop;
-    CommandBus bus(dialogs, desktop, scratch.filePath(QStringLiteral("renditions")));
-    Preferences preferences(scratch.filePath(QStringLiteral("settings.ini")));
-    SqliteProjectStore store(scratch.filePath(QStringLiteral("albumkeep.sqlite")));
-    BusProjectFiles files(bus);
-    DesignerSession session(store, files, preferences);
+    BenchSession bench;
+    Preferences& preferences = bench.preferences;
+    DesignerSession& session = bench.session;
     Album album;
     album.settings.name = "Drag";
     album.settings.size = "12x12";
