@@ -149,12 +149,7 @@ void CoverEditor::setContent(const SpreadRef& cover, const AlbumSettings& settin
         return;
     if (gesture_ != Gesture::None && cover != cover_) {
         // The cover changed under the gesture (an undo, another album): what it showed is gone.
-        gesture_ = Gesture::None;
-        liveCrop_.reset();
-        livePos_.reset();
-        liveScale_.reset();
-        guideX_.reset();
-        guideY_.reset();
+        clearGesture();
         Q_EMIT gestureActiveChanged(false);
     }
     cover_ = cover && cover->isCover() ? cover : nullptr;
@@ -719,6 +714,16 @@ void CoverEditor::moveGesture(QPointF global)
     }
 }
 
+void CoverEditor::clearGesture()
+{
+    gesture_ = Gesture::None;
+    liveCrop_.reset();
+    livePos_.reset();
+    liveScale_.reset();
+    guideX_.reset();
+    guideY_.reset();
+}
+
 void CoverEditor::finishGesture()
 {
     if (gesture_ == Gesture::None)
@@ -728,12 +733,7 @@ void CoverEditor::finishGesture()
     const std::optional<Point> crop = liveCrop_;
     const std::optional<Point> position = livePos_;
     const std::optional<double> scale = liveScale_;
-    gesture_ = Gesture::None;
-    liveCrop_.reset();
-    livePos_.reset();
-    liveScale_.reset();
-    guideX_.reset();
-    guideY_.reset();
+    clearGesture();
     DesignerSession& session = services_.session;
     switch (gesture) {
     case Gesture::Pan:

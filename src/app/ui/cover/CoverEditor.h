@@ -104,6 +104,8 @@ private:
 
     void beginGesture(Gesture gesture, QPointF global, std::optional<CoverSide> side = std::nullopt);
     void moveGesture(QPointF global);
+    // No gesture, and nothing of one shown.
+    void clearGesture();
     void finishGesture();
     void updateGuides(const CoverSnap& snap);
 
