@@ -50,7 +50,10 @@ OriginalsWatcher::OriginalsWatcher(DesignerSession& session, PhotoOriginals& ori
 {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, &OriginalsWatcher::check);
-    connect(&session, &DesignerSession::spreadsChanged, this, &OriginalsWatcher::followSpreads);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, &OriginalsWatcher::followSpreads);
+    connect(&session, &DesignerSession::spreadsChanged, &settle_, qOverload<>(&QTimer::start));
     connect(&session, &DesignerSession::albumOpenChanged, this, &OriginalsWatcher::followSpreads);
     followSpreads();
 }
@@ -59,6 +62,7 @@ OriginalsWatcher::~OriginalsWatcher() = default;
 
 void OriginalsWatcher::followSpreads()
 {
+    settle_.stop();
     QHash<QString, PhotoRef> photos = session_.hasAlbum() ? placedPhotosByPath(session_.spreads()) : QHash<QString, PhotoRef>();
     const bool samePaths = photos.size() == photos_.size()
         && std::all_of(photos.keyBegin(), photos.keyEnd(), [this](const QString& path) { return photos_.contains(path); });

@@ -24,6 +24,9 @@ class OriginalsWatcher : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCheckIntervalMs = 3000;
+    // Spread edits come in bursts (every pointer move of a drag); the placed photos are
+    // collected again once a burst has paused this long.
+    static constexpr int kSettleMs = 250;
 
     OriginalsWatcher(DesignerSession& session, PhotoOriginals& originals, CommandBus& bus,
                      int intervalMs = kCheckIntervalMs, QObject* parent = nullptr);
@@ -44,6 +47,7 @@ private:
     PhotoOriginals& originals_;
     CommandBus& bus_;
     QTimer timer_;
+    QTimer settle_;
     QHash<QString, PhotoRef> photos_;   // each watched path with the last placed photo showing it
     QHash<QString, QString> signatures_; // "{size}:{modified_ms}" last seen per path
     QSet<QString> reloading_;
