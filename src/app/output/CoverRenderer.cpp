@@ -45,7 +45,7 @@ void paintCover(QPainter& painter, QSize canvas, double top, double bottom, cons
     drawPart(painter, QStringLiteral("logo"), top, bottom, pictures);
 
     ensureCoverFont(cover);
-    drawCoverTitle(painter, cover, canvas, d);
+    drawCoverTitle(painter, cover, canvas, d, coverTitleMaxWidth(g, d));
 }
 
 } // namespace quillory

@@ -1,12 +1,15 @@
 #pragma once
-// The cover's title block: the title, the event line and the date, each in its size, set in
+// The cover's title block: the title, the event line and the date, set like a page of text in
 // the preset's or the cover's own typeface with the preset's letter spacing (in points),
-// capitals where the preset asks for them, aligned on the anchor, with the blurred shadow.
+// capitals where the preset asks for them, with the blurred shadow. One layout serves the
+// cover editor, the strip's pictures and every output, so what the editor shows is what prints.
 
+#include "cover/CoverGeometry.h"
 #include "document/Album.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRectF>
 #include <QSize>
 
 #include <vector>
@@ -17,13 +20,25 @@ struct TitleLineShape {
     QPainterPath outline; // on the canvas, baseline placed
     double size = 0;      // the line's type size in pixels
     double baseline = 0;  // y of the baseline
+    QRectF box;           // the line box: 1.1 × the size high, as wide as the set text
 };
 
-// The block's lines as outlines on a canvas of `canvas` pixels drawn at `dpi`: a running y
-// starts at the block's top (anchor y − block height / 2); each line adds its size, sits on
-// that baseline, then the gap of 0.22 × the title size follows.
-std::vector<TitleLineShape> coverTitleShapes(const CoverFields& cover, QSize canvas, double dpi);
+struct TitleBlockLayout {
+    std::vector<TitleLineShape> lines;
+    QRectF box; // every line box with the gaps between them; centred on the anchor
+};
 
-void drawCoverTitle(QPainter& painter, const CoverFields& cover, QSize canvas, double dpi);
+// The block laid out on a canvas of `canvas` pixels drawn at `dpi`, at most `maxWidth` pixels
+// wide: lines break between words, and a single word wider than that is set smaller to fit.
+// Each line box is 1.1 × its size with the glyphs centred in it by the face's ascent and
+// descent; the event name follows the title 0.18 × T lower and the date 0.06 × T below that.
+// The whole block is centred on the anchor and its lines aligned inside it.
+TitleBlockLayout coverTitleLayout(const CoverFields& cover, QSize canvas, double dpi, double maxWidth);
+
+// The widest the block may be on a cover drawn at `dpi`: 1.05 × the front page's width.
+double coverTitleMaxWidth(const CoverGeometry& geometry, double dpi);
+
+void drawCoverTitle(QPainter& painter, const TitleBlockLayout& layout, const CoverFields& cover, QSize canvas);
+void drawCoverTitle(QPainter& painter, const CoverFields& cover, QSize canvas, double dpi, double maxWidth);
 
 } // namespace quillory

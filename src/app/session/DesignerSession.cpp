@@ -106,10 +106,30 @@ void DesignerSession::applyHistory(const HistoryAction& action)
     }
 }
 
-void DesignerSession::changeSpreads(const SpreadList& spreads) { applyHistory(history::Set{spreads}); }
-void DesignerSession::changeSpreads(const SpreadUpdate& update) { applyHistory(history::Set{update}); }
-void DesignerSession::undo() { applyHistory(history::Undo{}); }
-void DesignerSession::redo() { applyHistory(history::Redo{}); }
+// A preview still running becomes its step first: another edit, or undo, follows what was seen.
+void DesignerSession::changeSpreads(const SpreadList& spreads)
+{
+    endPreview();
+    applyHistory(history::Set{spreads});
+}
+
+void DesignerSession::changeSpreads(const SpreadUpdate& update)
+{
+    endPreview();
+    applyHistory(history::Set{update});
+}
+
+void DesignerSession::undo()
+{
+    endPreview();
+    applyHistory(history::Undo{});
+}
+
+void DesignerSession::redo()
+{
+    endPreview();
+    applyHistory(history::Redo{});
+}
 void DesignerSession::setSpreadsLive(const SpreadList& spreads) { applyHistory(history::SetLive{spreads}); }
 void DesignerSession::commitLiveEdit(const SpreadList& before) { applyHistory(history::Commit{before}); }
 

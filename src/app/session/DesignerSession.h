@@ -172,7 +172,9 @@ public:
     void start();
     void startProject(const AlbumSettings& settings);
     // `key` is the store key when the album came from the store; albums from files get a new key.
-    QFuture<void> loadAlbum(const Album& album, const std::optional<QString>& key);
+    // `savedAt`: when the stored copy was last saved (shown as "Saved HH:MM"), when known. The
+    // spread that was active when the project was last closed becomes active again.
+    QFuture<void> loadAlbum(const Album& album, const std::optional<QString>& key, std::optional<qint64> savedAt = std::nullopt);
     void goHome();
     QFuture<void> saveToStore();
     QFuture<void> saveToFile(bool light);
@@ -219,6 +221,9 @@ public:
     bool isSpacingDragActive() const { return spacingDrag_.has_value(); }
     // "Even Out Gaps": the current spread's arrangement kept, its margins and gaps reset.
     void evenOutGaps();
+    // "Apply to all spreads": every ordinary spread's arrangement kept, its margins and gaps
+    // set to the album's current spacing; one undoable step.
+    void applySpacingToAllSpreads();
     // Lays a page out by the page template `templateId` ("full", "vsplit", … "grid6").
     void applyPageTemplate(bool rightPage, const QString& templateId);
     // "Remove photo & reflow page".
@@ -226,6 +231,15 @@ public:
     // The photo of the frame being dragged dropped on a page's background: that page is laid
     // out again with it.
     void dropDraggedPhotoOnPage(bool rightPage);
+
+    // ---- Previews ----------------------------------------------------------------------------
+    // A continuous edit of the active spread (typing, a colour dragged): each preview replaces
+    // the present without a step; `endPreview` records one step from the list before the first
+    // preview, none when nothing changed. A preview of another spread ends the one running.
+    void previewActiveSpread(const std::function<std::optional<Spread>(const Spread&)>& edit);
+    void previewCover(const std::function<void(CoverFields&)>& patch);
+    void endPreview();
+    bool isPreviewing() const { return preview_.has_value(); }
 
     // ---- Cover themes ------------------------------------------------------------------------
     // The theme's colours and type on every cover and its background on every other spread
@@ -301,6 +315,8 @@ public:
     // ---- Page backgrounds (DesignerSessionBackgrounds.cpp) ---------------------------------------
     // The current ordinary spread's `bgLeft` or `bgRight`; one undoable step.
     void setPageBackground(bool rightPage, const QString& colour);
+    // The same as a preview (see `previewActiveSpread`).
+    void previewPageBackground(bool rightPage, const QString& colour);
 
     // ---- Cover editor (DesignerSessionCoverEditor.cpp) ----------------------------------------------
     // Each is one undoable step of the current spread when it is the cover; nothing otherwise
@@ -373,7 +389,9 @@ private:
     QFuture<void> runAutosave();
     Album snapshot() const;
     void setOpenProgress(std::optional<OpenProgress> progress);
-    void finishLoad(const Album& album, const QString& key);
+    void finishLoad(const Album& album, const QString& key, std::optional<qint64> savedAt);
+    // Keeps the active spread of the open project in the preferences, for its next opening.
+    void rememberActiveSpread();
     void replaceWithClosedState();
     void resetLayoutState();
     void setLayoutBusy(bool busy);
@@ -429,6 +447,11 @@ private:
     int layoutRequest_ = 0;
     std::optional<TooManyPhotosDialog> tooManyPhotos_;
     std::optional<SpacingDrag> spacingDrag_;
+    struct Preview {
+        SpreadList before;
+        std::string spreadId;
+    };
+    std::optional<Preview> preview_;
 };
 
 } // namespace quillory

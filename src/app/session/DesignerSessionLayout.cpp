@@ -40,6 +40,7 @@ void DesignerSession::resetLayoutState()
     layoutPicker_.close();
     tooManyPhotos_.reset();
     spacingDrag_.reset();
+    preview_.reset();
     Q_EMIT layoutStateChanged();
 }
 
@@ -200,6 +201,26 @@ void DesignerSession::evenOutGaps()
     });
     if (changed)
         notify(QStringLiteral("Spacing reset without changing the layout"), NoticeKind::Success);
+}
+
+void DesignerSession::applySpacingToAllSpreads()
+{
+    if (!hasAlbum())
+        return;
+    closeLayoutPicker();
+    std::vector<SpreadRef> items = spreads().toVector();
+    int changed = 0;
+    for (SpreadRef& spread : items) {
+        if (!spread || spread->isCover())
+            continue;
+        spread = respacedSpread(*spread, *settings_, nullptr);
+        ++changed;
+    }
+    if (changed == 0)
+        return;
+    changeSpreads(SpreadList(std::move(items)));
+    notify(changed == 1 ? QStringLiteral("Spacing applied to 1 spread") : QStringLiteral("Spacing applied to %1 spreads").arg(changed),
+           NoticeKind::Success);
 }
 
 void DesignerSession::applyPageTemplate(bool rightPage, const QString& templateId)

@@ -52,6 +52,7 @@ QFuture<void> DesignerSession::runAutosave()
 
 QFuture<void> DesignerSession::flushAutosave()
 {
+    rememberActiveSpread();
     if (!autosaveTimer_.isActive())
         return ready();
     return runAutosave();
@@ -126,7 +127,15 @@ void DesignerSession::setOpenProgress(std::optional<OpenProgress> progress)
     Q_EMIT openProgressChanged();
 }
 
-QFuture<void> DesignerSession::loadAlbum(const Album& album, const std::optional<QString>& key)
+void DesignerSession::rememberActiveSpread()
+{
+    const SpreadRef spread = activeSpread();
+    if (!hasAlbum() || !currentProjectKey_ || !spread)
+        return;
+    preferences_.setValue(prefkeys::activeSpreadKey(*currentProjectKey_), QString::fromStdString(spread->id));
+}
+
+QFuture<void> DesignerSession::loadAlbum(const Album& album, const std::optional<QString>& key, std::optional<qint64> savedAt)
 {
     flushAutosave();
     const int generation = ++loadGeneration_;
@@ -137,7 +146,7 @@ QFuture<void> DesignerSession::loadAlbum(const Album& album, const std::optional
         if (photo->needsFull && photo->path)
             ++needingOriginals;
     if (needingOriginals == 0) {
-        finishLoad(album, projectKey);
+        finishLoad(album, projectKey, savedAt);
         return ready();
     }
 
@@ -149,23 +158,23 @@ QFuture<void> DesignerSession::loadAlbum(const Album& album, const std::optional
     };
     return files_.relinkOnOpen(album.photos, progress)
         .then(this,
-              [this, album, projectKey, generation](const PhotoList& relinked) {
+              [this, album, projectKey, generation, savedAt](const PhotoList& relinked) {
                   if (loadGeneration_ != generation)
                       return;
                   Album updated = album;
                   updated.photos = relinked;
                   updated.spreads = repointPhotos(album.spreads, indexPhotos(relinked));
-                  finishLoad(updated, projectKey);
+                  finishLoad(updated, projectKey, savedAt);
               })
-        .onFailed(this, [this, album, projectKey, generation](const std::exception& error) {
+        .onFailed(this, [this, album, projectKey, generation, savedAt](const std::exception& error) {
             // Relinking is best effort: the album opens with the photos as they were.
             qCWarning(lcSession).noquote() << "Relink on open failed" << failureMessage(error);
             if (loadGeneration_ == generation)
-                finishLoad(album, projectKey);
+                finishLoad(album, projectKey, savedAt);
         });
 }
 
-void DesignerSession::finishLoad(const Album& album, const QString& key)
+void DesignerSession::finishLoad(const Album& album, const QString& key, std::optional<qint64> savedAt)
 {
     flushAutosave();
     loadingGuard_ = true;
@@ -176,13 +185,17 @@ void DesignerSession::finishLoad(const Album& album, const QString& key)
     const SpreadList spreads = album.spreads.empty() ? SpreadList({makeSpreadRef(&*settings_)}) : album.spreads;
     history_ = reduceHistory(history_, history::Reset{spreads});
     activeIndex_ = 0;
+    if (const auto remembered = preferences_.value(prefkeys::activeSpreadKey(key)))
+        for (std::size_t i = 0; i < spreads.size(); ++i)
+            if (spreads[i] && QString::fromStdString(spreads[i]->id) == *remembered)
+                activeIndex_ = int(i);
     poolSelection_.clear();
     persistedPhotoIds_.clear();
     photosAwaitingOriginals_.clear();
     for (const auto& photo : photos_)
         if (photo->needsFull)
             photosAwaitingOriginals_.append(photo);
-    lastSaved_.reset();
+    lastSaved_ = savedAt && *savedAt > 0 ? savedAt : std::nullopt;
     autosaveTimer_.stop();
     announceAlbumReplaced(wasOpen);
     loadingGuard_ = false;
@@ -311,7 +324,7 @@ QFuture<void> DesignerSession::openRecent(const QString& key)
                       self->notify(QStringLiteral("Could not open project"), NoticeKind::Error);
                       return;
                   }
-                  self->loadAlbum(project->album, key);
+                  self->loadAlbum(project->album, key, project->savedAt);
               })
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Open recent failed" << failureMessage(error);

@@ -10,6 +10,7 @@
 #include "ui/designer/QuickLookOverlay.h"
 #include "ui/TooManyPhotosWindow.h"
 #include "ui/designer/ShellKeyboard.h"
+#include "ui/WheelGuard.h"
 #include "ui/spread/SpreadCanvas.h"
 #include "ui/designer/TipsWindow.h"
 #include "ui/designer/ViewFailures.h"
@@ -24,9 +25,12 @@
 #include "ui/welcome/WelcomeScreen.h"
 #include "session/DesignerSession.h"
 #include "session/PhotoServices.h"
+#include "session/Preferences.h"
 #include "ui/common/PhotoImages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QShortcut>
 #include <QLabel>
 #include <QPointer>
 #include <QLayout>
@@ -92,6 +96,7 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
         return screen;
     };
     keyboard_ = new ShellKeyboard(services_, this);
+    new WheelGuard(this);
     openProgress_ = new OpenProgressWindow(session, container_);
     tips_ = new TipsWindow(services_, container_);
     quickLook_ = new QuickLookOverlay(services_, container_);
@@ -115,6 +120,25 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     });
     applyTheme();
     showCurrentScreen();
+
+    // MOD+Q closes the window as its close button does; the autosave is flushed on the way out.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
+    restoreWindowGeometry();
+}
+
+void MainWindow::restoreWindowGeometry()
+{
+    const auto saved = services_.preferences.value(prefkeys::kWindowGeometry);
+    if (saved && !saved->isEmpty())
+        restoreGeometry(QByteArray::fromBase64(saved->toLatin1()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    services_.preferences.setValue(prefkeys::kWindowGeometry, QString::fromLatin1(saveGeometry().toBase64()));
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::presentExportDialog()
@@ -211,6 +235,8 @@ void MainWindow::reload()
 
 void MainWindow::applyTheme()
 {
+    // The palette first: dialogs the style sheet does not style take their colours from it.
+    qApp->setPalette(theme::palette(services_.session.theme()));
     qApp->setStyleSheet(theme::styleSheet(services_.session.theme()));
 }
 

@@ -61,7 +61,12 @@ public:
     // "Reload": the album is closed and the screens are built anew.
     void reload();
 
+protected:
+    // The window's size, position and maximised state are kept for the next start.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void restoreWindowGeometry();
     void applyTheme();
     void presentExportDialog();
     void showConfirmRequest();

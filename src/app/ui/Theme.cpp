@@ -53,6 +53,38 @@ QColor color(ThemeName name, PaletteRole role)
     return {};
 }
 
+QPalette palette(ThemeName name)
+{
+    const auto c = [name](PaletteRole role) { return color(name, role); };
+    const bool dark = name == ThemeName::Dark;
+    QPalette p;
+    p.setColor(QPalette::Window, c(PaletteRole::BgPrimary));
+    p.setColor(QPalette::WindowText, c(PaletteRole::TextPrimary));
+    p.setColor(QPalette::Base, c(PaletteRole::BgSecondary));
+    p.setColor(QPalette::AlternateBase, c(PaletteRole::BgTertiary));
+    p.setColor(QPalette::Text, c(PaletteRole::TextPrimary));
+    p.setColor(QPalette::Button, c(PaletteRole::BgTertiary));
+    p.setColor(QPalette::ButtonText, c(PaletteRole::TextPrimary));
+    p.setColor(QPalette::BrightText, c(PaletteRole::Danger));
+    p.setColor(QPalette::PlaceholderText, c(PaletteRole::TextMuted));
+    p.setColor(QPalette::ToolTipBase, c(PaletteRole::BgTertiary));
+    p.setColor(QPalette::ToolTipText, c(PaletteRole::TextPrimary));
+    p.setColor(QPalette::Highlight, c(PaletteRole::Accent));
+    p.setColor(QPalette::HighlightedText, dark ? c(PaletteRole::BgPrimary) : QColor(Qt::white));
+    p.setColor(QPalette::Link, c(PaletteRole::Accent));
+    p.setColor(QPalette::LinkVisited, c(PaletteRole::AccentHover));
+    // Bevels of the platform style.
+    const QColor border = c(PaletteRole::BorderColor);
+    p.setColor(QPalette::Light, dark ? border.lighter(130) : QColor(Qt::white));
+    p.setColor(QPalette::Midlight, dark ? border.lighter(115) : c(PaletteRole::BgTertiary));
+    p.setColor(QPalette::Mid, border);
+    p.setColor(QPalette::Dark, border.darker(dark ? 130 : 120));
+    p.setColor(QPalette::Shadow, dark ? QColor(Qt::black) : border.darker(160));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, c(PaletteRole::TextMuted));
+    return p;
+}
+
 QString styleSheet(ThemeName name)
 {
     QFile file(QStringLiteral(":/style.qss"));

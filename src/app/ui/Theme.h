@@ -5,6 +5,7 @@
 #include "session/ThemeName.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 namespace quillory {
@@ -30,6 +31,9 @@ inline constexpr int kRadiusPx = 8;
 inline constexpr int kTransitionMs = 250;
 
 QColor color(ThemeName name, PaletteRole role);
+// The widget palette of the theme: what unstyled widgets (the file dialogs among them) draw
+// with, so text and ground always come from the same theme.
+QPalette palette(ThemeName name);
 // The style sheet template with every role of the palette filled in.
 QString styleSheet(ThemeName name);
 // Loads the bundled interface and title typefaces; answers how many faces loaded.

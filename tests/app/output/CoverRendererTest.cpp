@@ -129,47 +129,93 @@ CoverFields titled(int vibe, const char* title, const char* event, const char* d
     return c;
 }
 
+// The title block on a 10 × 10 cover at 100 dpi: 2275 × 1000 pixels, a front page 1000 wide.
+std::vector<TitleLineShape> titleShapes(const CoverFields& cover)
+{
+    return coverTitleLayout(cover, QSize(2275, 1000), 100, 1050).lines;
+}
+
 TEST_F(CoverRendererTest, CapitalsForTitleAndEventButNeverTheDate)
 {
-    const QSize canvas(2275, 1000);
     // Marcellus (index 1) sets capitals.
-    const auto typed = coverTitleShapes(titled(1, "Anna & Ben", "wedding", "june 2024"), canvas, 100);
-    const auto capitals = coverTitleShapes(titled(1, "ANNA & BEN", "WEDDING", "JUNE 2024"), canvas, 100);
+    const auto typed = titleShapes(titled(1, "Anna & Ben", "wedding", "june 2024"));
+    const auto capitals = titleShapes(titled(1, "ANNA & BEN", "WEDDING", "JUNE 2024"));
     ASSERT_EQ(typed.size(), 3u);
     EXPECT_EQ(typed[0].outline, capitals[0].outline);
     EXPECT_EQ(typed[1].outline, capitals[1].outline);
     EXPECT_NE(typed[2].outline, capitals[2].outline) << "the date stays as typed";
     // Fraunces (index 0) keeps the typed case.
-    const auto kept = coverTitleShapes(titled(0, "Anna & Ben", "wedding", ""), canvas, 100);
-    EXPECT_NE(kept[0].outline, coverTitleShapes(titled(0, "ANNA & BEN", "", ""), canvas, 100)[0].outline);
+    const auto kept = titleShapes(titled(0, "Anna & Ben", "wedding", ""));
+    EXPECT_NE(kept[0].outline, titleShapes(titled(0, "ANNA & BEN", "", ""))[0].outline);
 }
 
-TEST_F(CoverRendererTest, TitleBlockSizesAndPlacement)
+TEST_F(CoverRendererTest, TitleBlockIsCentredOnItsAnchorWithLineBoxesAndGaps)
 {
-    const QSize canvas(2275, 1000);
     const double t = 0.085 * 1000;
     CoverFields dateOnly = titled(0, "", "", "12 June 2024");
     dateOnly.textPos = Point{75, 50};
-    const auto lines = coverTitleShapes(dateOnly, canvas, 100);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_DOUBLE_EQ(lines[0].size, t * 0.34);
-    // One line centred on the anchor: its top at 500 − size/2, its baseline a size lower.
-    EXPECT_DOUBLE_EQ(lines[0].baseline, 500 + t * 0.34 / 2);
-    EXPECT_NEAR(lines[0].outline.boundingRect().center().x(), 0.75 * 2275, 2) << "centred";
+    const TitleBlockLayout single = coverTitleLayout(dateOnly, QSize(2275, 1000), 100, 1050);
+    ASSERT_EQ(single.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(single.lines[0].size, t * 0.34);
+    EXPECT_NEAR(single.box.height(), 1.1 * t * 0.34, 1e-9);
+    EXPECT_NEAR(single.box.center().y(), 500, 1e-9);
+    EXPECT_NEAR(single.lines[0].outline.boundingRect().center().x(), 0.75 * 2275, 2) << "centred";
 
-    const auto three = coverTitleShapes(titled(0, "Title", "Event", "Date"), canvas, 100);
-    ASSERT_EQ(three.size(), 3u);
-    const double block = t + 2 * t * 0.34 + 2 * t * 0.22;
-    EXPECT_DOUBLE_EQ(three[0].baseline, 500 - block / 2 + t);
-    EXPECT_DOUBLE_EQ(three[1].baseline, three[0].baseline + t * 0.22 + t * 0.34);
-    EXPECT_DOUBLE_EQ(three[2].baseline, three[1].baseline + t * 0.22 + t * 0.34);
+    const TitleBlockLayout three = coverTitleLayout(titled(0, "Title", "Event", "Date"), QSize(2275, 1000), 100, 1050);
+    ASSERT_EQ(three.lines.size(), 3u);
+    EXPECT_NEAR(three.box.height(), 1.1 * t + 0.18 * t + 1.1 * 0.34 * t + 0.06 * t + 1.1 * 0.34 * t, 1e-9);
+    EXPECT_NEAR(three.box.center().y(), 500, 1e-9);
+    EXPECT_NEAR(three.lines[1].box.top() - three.lines[0].box.bottom(), 0.18 * t, 1e-9);
+    EXPECT_NEAR(three.lines[2].box.top() - three.lines[1].box.bottom(), 0.06 * t, 1e-9);
 
-    CoverFields left = titled(0, "Title", "", "");
-    left.textAlign = "left";
-    EXPECT_GE(coverTitleShapes(left, canvas, 100)[0].outline.boundingRect().left(), 0.75 * 2275 - 1);
-    CoverFields right = titled(0, "Title", "", "");
-    right.textAlign = "right";
-    EXPECT_LE(coverTitleShapes(right, canvas, 100)[0].outline.boundingRect().right(), 0.75 * 2275 + 1);
+    // Alignment places the lines inside the block; the block stays centred on the anchor.
+    for (const char* align : {"left", "center", "right"}) {
+        CoverFields c = titled(0, "A much longer title", "Event", "");
+        c.textAlign = align;
+        const TitleBlockLayout block = coverTitleLayout(c, QSize(2275, 1000), 100, 1050);
+        EXPECT_NEAR(block.box.center().x(), 0.75 * 2275, 1e-9) << align;
+        const QRectF event = block.lines[1].box;
+        if (std::string(align) == "left")
+            EXPECT_DOUBLE_EQ(event.left(), block.box.left());
+        else if (std::string(align) == "right")
+            EXPECT_DOUBLE_EQ(event.right(), block.box.right());
+        else
+            EXPECT_NEAR(event.center().x(), block.box.center().x(), 1e-9);
+    }
+}
+
+TEST_F(CoverRendererTest, LongTitlesWrapBetweenWordsAndALongWordIsSetSmaller)
+{
+    const QSize canvas(2275, 1000);
+    const double t = 0.085 * 1000;
+    const TitleBlockLayout wrapped = coverTitleLayout(titled(0, "Alvarez  Wedding Celebration 2026", "", ""), canvas, 100, 1050);
+    ASSERT_GE(wrapped.lines.size(), 2u);
+    for (const TitleLineShape& line : wrapped.lines) {
+        EXPECT_DOUBLE_EQ(line.size, t);
+        EXPECT_LE(line.box.width(), 1050);
+        EXPECT_NEAR(line.box.height(), 1.1 * t, 1e-9);
+    }
+    EXPECT_NEAR(wrapped.box.height(), 1.1 * t * double(wrapped.lines.size()), 1e-9);
+
+    const TitleBlockLayout word = coverTitleLayout(titled(0, "Supercalifragilisticexpialidocious", "", ""), canvas, 100, 1050);
+    ASSERT_EQ(word.lines.size(), 1u);
+    EXPECT_LT(word.lines[0].size, t);
+    EXPECT_NEAR(word.box.width(), 1050, 1e-6);
+    EXPECT_LE(word.lines[0].outline.boundingRect().width(), 1050);
+}
+
+// The middle of the capitals' ink, for every preset, sits on the anchor: the line box centres
+// the face by its ascent and descent.
+TEST_F(CoverRendererTest, CapitalsAreCentredOnTheAnchorForEveryPreset)
+{
+    for (int vibe = 0; vibe < 10; ++vibe) {
+        CoverFields c = titled(vibe, "HELM", "", "");
+        c.textPos = Point{75, 50};
+        const TitleBlockLayout block = coverTitleLayout(c, QSize(2275, 1000), 100, 1050);
+        ASSERT_EQ(block.lines.size(), 1u);
+        const QRectF ink = block.lines[0].outline.boundingRect();
+        EXPECT_NEAR(ink.center().y(), 500, 0.02 * 85) << "preset " << vibe;
+    }
 }
 
 TEST_F(CoverRendererTest, TitleCastsABlurredShadowUnlessSwitchedOff)

@@ -158,3 +158,23 @@ TEST_F(SpacingEdit, ASpreadReachingAcrossTheCreaseIsDraggedAsOneCanvas)
     EXPECT_EQ(current()->right[0]->image->id, "b");
     EXPECT_DOUBLE_EQ(current()->left[0]->x, 3.5) << "the new margin at the outer edge";
 }
+
+TEST_F(SpacingEdit, ApplyToAllSpreadsRespacesEveryOrdinarySpreadInOneStep)
+{
+    openWith({coverSpread(), handAdjusted(), handAdjusted()});
+    const SpreadRef cover = session.spreads()[0];
+    session.setActiveIndex(1);
+    session.spacingChange(margin(20));
+    ASSERT_EQ(undoSteps(), 1u) << "the slider re-spaced the current spread";
+    EXPECT_NE(rectsOf(*session.spreads()[1]), rectsOf(*session.spreads()[2]));
+
+    session.applySpacingToAllSpreads();
+    EXPECT_EQ(undoSteps(), 2u);
+    EXPECT_EQ(session.spreads()[0], cover) << "the cover is left alone";
+    EXPECT_EQ(rectsOf(*session.spreads()[1]), rectsOf(*session.spreads()[2]));
+    EXPECT_DOUBLE_EQ(session.spreads()[2]->left[0]->x, 5);
+    EXPECT_EQ(noticeTexts().last(), QStringLiteral("Spacing applied to 2 spreads"));
+
+    session.undo();
+    EXPECT_NE(rectsOf(*session.spreads()[1]), rectsOf(*session.spreads()[2]));
+}

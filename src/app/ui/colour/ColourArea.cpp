@@ -113,16 +113,23 @@ void ColourArea::mouseMoveEvent(QMouseEvent* event)
         pickAt(event->position());
 }
 
+void ColourArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT pickFinished();
+}
+
 void ColourArea::keyPressEvent(QKeyEvent* event)
 {
     const double step = event->modifiers() & Qt::ShiftModifier ? 0.1 : 0.01;
     switch (event->key()) {
-    case Qt::Key_Left: return pick(saturation_ - step, value_);
-    case Qt::Key_Right: return pick(saturation_ + step, value_);
-    case Qt::Key_Up: return pick(saturation_, value_ + step);
-    case Qt::Key_Down: return pick(saturation_, value_ - step);
+    case Qt::Key_Left: pick(saturation_ - step, value_); break;
+    case Qt::Key_Right: pick(saturation_ + step, value_); break;
+    case Qt::Key_Up: pick(saturation_, value_ + step); break;
+    case Qt::Key_Down: pick(saturation_, value_ - step); break;
     default: return QWidget::keyPressEvent(event);
     }
+    Q_EMIT pickFinished();
 }
 
 } // namespace quillory

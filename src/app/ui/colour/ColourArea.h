@@ -24,11 +24,14 @@ public:
 Q_SIGNALS:
     // The user picked a point.
     void picked(double saturation, double value);
+    // A pick ended: the button was let go, or a key moved the pick.
+    void pickFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

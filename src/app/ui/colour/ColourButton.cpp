@@ -31,6 +31,11 @@ ColourButton::ColourButton(ScreenServices& services, QWidget* parent)
 
     connect(this, &QPushButton::clicked, this, &ColourButton::openDialog);
     connect(dialog_, &ColourDialog::colourChanged, this, &ColourButton::colourChanged);
+    connect(dialog_, &ColourDialog::editFinished, this, [this] {
+        // While the pipette samples, the edit goes on past the dialog's closing.
+        if (!sampler_->isActive())
+            Q_EMIT editFinished();
+    });
     connect(dialog_, &ColourDialog::closed, this, [this] {
         // Back to the button, unless the pipette took over.
         if (!sampler_->isActive())
@@ -91,6 +96,7 @@ void ColourButton::startSampling()
 
 void ColourButton::samplingEnded()
 {
+    Q_EMIT editFinished();
     if (error_.isEmpty()) {
         setFocus(Qt::OtherFocusReason);
         return;

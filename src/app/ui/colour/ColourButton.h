@@ -2,7 +2,7 @@
 // The colour control: a swatch button showing `value` that opens the "Choose colour" dialog.
 // Every change in the dialog, and every sample of the pipette, is announced at once through
 // `colourChanged`, so what the colour is for follows it live; the caller answers with
-// `setValue`. Escape or the right button during sampling announce the colour from before the
+// `setValue`, and records the edit as one step at `editFinished`. Escape or the right button during sampling announce the colour from before the
 // pipette was pressed.
 //
 // Its accessible name is "Choose colour"; a caller's title becomes its tooltip (setToolTip).
@@ -46,6 +46,9 @@ public:
 
 Q_SIGNALS:
     void colourChanged(const QString& colour);
+    // The changes announced since the last one make one edit: a drag let go, a confirmed hex
+    // value, sampling ended, the dialog closed.
+    void editFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

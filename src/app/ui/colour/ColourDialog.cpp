@@ -124,9 +124,12 @@ ColourDialog::ColourDialog(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::Fra
         area_->setHue(hue);
         takeFromPicker();
     });
+    connect(area_, &ColourArea::pickFinished, this, &ColourDialog::editFinished);
+    connect(hue_, &HueStrip::pickFinished, this, &ColourDialog::editFinished);
     connect(hex_, &HexColourField::colourEntered, this, [this](const QString& colour) {
         setColour(colour);
         Q_EMIT colourChanged(colour);
+        Q_EMIT editFinished();
     });
     connect(pipette_, &QPushButton::clicked, this, &ColourDialog::pipetteRequested);
     connect(close_, &QPushButton::clicked, this, &ColourDialog::close);
@@ -269,6 +272,7 @@ void ColourDialog::hideEvent(QHideEvent* event)
     QFrame::hideEvent(event);
     if (window_)
         window_->removeEventFilter(this);
+    Q_EMIT editFinished();
     Q_EMIT closed();
 }
 

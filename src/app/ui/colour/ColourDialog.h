@@ -6,7 +6,9 @@
 // It is a popup window beside its button (see `placement`), placed again when the window
 // resizes. Escape, "Close" or a click outside close it; the keys pressed inside stay inside
 // (the window's shortcuts do not see them). Every change in the area, the strip or the field
-// becomes the working colour and is announced at once.
+// becomes the working colour and is announced at once; `editFinished` follows when the edit
+// is complete (a drag let go, a key, a confirmed hex value, the dialog closed), so that a drag
+// makes one undo step.
 
 #include "session/ThemeName.h"
 
@@ -50,6 +52,7 @@ public:
 
 Q_SIGNALS:
     void colourChanged(const QString& colour);
+    void editFinished();
     void pipetteRequested();
     void closed();
 

@@ -12,6 +12,10 @@ HexColourField::HexColourField(QWidget* parent) : QLineEdit(parent)
     // "#" and six digits; anything longer is cut back to six digits as it is typed.
     setMaxLength(1 + kMaxDigits + 1);
     connect(this, &QLineEdit::textEdited, this, &HexColourField::reduceTyped);
+    pause_.setSingleShot(true);
+    pause_.setInterval(kPauseMs);
+    connect(&pause_, &QTimer::timeout, this, &HexColourField::enterTyped);
+    connect(this, &QLineEdit::returnPressed, this, &HexColourField::enterTyped);
 }
 
 QString HexColourField::hexDigits(const QString& typed)
@@ -34,6 +38,8 @@ QString HexColourField::colourOfDigits(const QString& digits)
 
 void HexColourField::setColour(const QString& colour)
 {
+    if (colour_ != colour)
+        pause_.stop();
     colour_ = colour;
     const QString shown = shownText();
     if (text().compare(shown, Qt::CaseInsensitive) != 0)
@@ -59,15 +65,25 @@ void HexColourField::reduceTyped(const QString& typed)
         setText(reduced);
         setCursorPosition(1 + digitsBefore);
     }
-    const QString colour = colourOfDigits(digits);
-    if (!colour.isEmpty())
-        Q_EMIT colourEntered(colour);
+    pause_.start();
+}
+
+void HexColourField::enterTyped()
+{
+    pause_.stop();
+    const QString colour = colourOfDigits(hexDigits(text()));
+    if (colour.isEmpty() || colour.compare(colour_, Qt::CaseInsensitive) == 0)
+        return;
+    colour_ = colour;
+    Q_EMIT colourEntered(colour);
 }
 
 void HexColourField::focusOutEvent(QFocusEvent* event)
 {
     if (colourOfDigits(hexDigits(text())).isEmpty())
         setText(shownText());
+    else
+        enterTyped();
     QLineEdit::focusOutEvent(event);
 }
 

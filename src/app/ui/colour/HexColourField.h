@@ -1,10 +1,12 @@
 #pragma once
 // The "Hex colour" field of the colour dialog: shows "#" and the digits of the current colour.
 // What is typed is reduced to hexadecimal digits, at most six; three or six digits make a
-// colour, passed on at once with a leading "#". Leaving the field with an incomplete entry
-// shows the current colour again.
+// colour, passed on with a leading "#" once the user confirms it (Enter, leaving the field) or
+// pauses typing for 400 ms, so the digits typed on the way to a longer value never apply.
+// Leaving the field with an incomplete entry shows the current colour again.
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace quillory {
 
@@ -12,10 +14,12 @@ class HexColourField : public QLineEdit {
     Q_OBJECT
 public:
     static constexpr int kMaxDigits = 6;
+    static constexpr int kPauseMs = 400;
 
     explicit HexColourField(QWidget* parent = nullptr);
 
-    // The colour the field returns to; shown at once unless the field already reads it.
+    // The colour the field returns to; shown at once unless the field already reads it. A
+    // pause that was running is dropped.
     void setColour(const QString& colour);
     QString colour() const { return colour_; }
 
@@ -32,9 +36,12 @@ protected:
 
 private:
     void reduceTyped(const QString& typed);
+    // Passes the typed colour on when it is complete and not the current one.
+    void enterTyped();
     QString shownText() const;
 
     QString colour_;
+    QTimer pause_;
 };
 
 } // namespace quillory

@@ -107,16 +107,23 @@ void HueStrip::mouseMoveEvent(QMouseEvent* event)
         pickAt(event->position().x());
 }
 
+void HueStrip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT pickFinished();
+}
+
 void HueStrip::keyPressEvent(QKeyEvent* event)
 {
     const double step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Down: return pick(wrapped(hue_ - step));
+    case Qt::Key_Down: pick(wrapped(hue_ - step)); break;
     case Qt::Key_Right:
-    case Qt::Key_Up: return pick(wrapped(hue_ + step));
+    case Qt::Key_Up: pick(wrapped(hue_ + step)); break;
     default: return QWidget::keyPressEvent(event);
     }
+    Q_EMIT pickFinished();
 }
 
 } // namespace quillory

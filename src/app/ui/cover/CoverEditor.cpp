@@ -515,7 +515,8 @@ void CoverEditor::ensureTitleLayer(const CoverFields& fields)
 {
     const QSize sheet = sheetSize();
     const double dpr = devicePixelRatioF();
-    const QString look = titleLook(fields, pixelsPerInch(), sheet) + QChar(0x1f) + QString::number(dpr);
+    const QString look = titleLook(fields, pixelsPerInch(), sheet) + QChar(0x1f) + QString::number(dpr) + QChar(0x1f)
+                         + QString::number(geometry_.frontPage.w, 'g', 17);
     const bool moved = !(title_.madeAt == fields.textPosOr());
     // While the title is dragged the layer only moves; it is drawn again once it settles.
     if (look == title_.look && (!moved || gesture_ == Gesture::Title))
@@ -527,8 +528,9 @@ void CoverEditor::ensureTitleLayer(const CoverFields& fields)
     title_.image = QImage();
     title_.bounds = QRectF();
     const double d = pixelsPerInch();
+    const TitleBlockLayout block = coverTitleLayout(fields, sheet, d, coverTitleMaxWidth(geometry_, d));
     QRectF bounds;
-    for (const TitleLineShape& line : coverTitleShapes(fields, sheet, d))
+    for (const TitleLineShape& line : block.lines)
         bounds |= line.outline.boundingRect();
     if (bounds.isEmpty())
         return;
@@ -546,7 +548,7 @@ void CoverEditor::ensureTitleLayer(const CoverFields& fields)
     title_.image.fill(Qt::transparent);
     QPainter layer(&title_.image);
     layer.translate(-title_.origin);
-    drawCoverTitle(layer, fields, sheet, d);
+    drawCoverTitle(layer, block, fields, sheet);
 }
 
 void CoverEditor::paintTitle(QPainter& painter, const CoverFields& fields)

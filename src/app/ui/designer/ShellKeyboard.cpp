@@ -51,6 +51,22 @@ bool isTyping(const QWidget* focus)
     return false;
 }
 
+// Controls that take typed text and keep their own undo: undo and redo of the window wait
+// while one of them has the focus; a drop-down list, a slider or a button do not hold them.
+bool isTextEntry(const QWidget* focus)
+{
+    for (const QWidget* w = focus; w; w = w->parentWidget()) {
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+            || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+            return true;
+        if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            return combo->isEditable();
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
 } // namespace
 
 ShellKeyboard::ShellKeyboard(ScreenServices& services, QWidget* window)
@@ -93,17 +109,21 @@ bool ShellKeyboard::handle(const QKeyEvent& event)
         session.setQuickLookPhoto(nullptr);
         return true;
     }
-    if (!session.hasAlbum() || isTyping(QApplication::focusWidget()))
+    if (!session.hasAlbum())
+        return false;
+    if (!isTextEntry(QApplication::focusWidget())) {
+        if (mod && !shift && isLetter(event, 'z')) {
+            session.undo();
+            return true;
+        }
+        if (mod && (isLetter(event, 'y') || (shift && isLetter(event, 'z')))) {
+            session.redo();
+            return true;
+        }
+    }
+    if (isTyping(QApplication::focusWidget()))
         return false;
 
-    if (mod && !shift && isLetter(event, 'z')) {
-        session.undo();
-        return true;
-    }
-    if (mod && (isLetter(event, 'y') || (shift && isLetter(event, 'z')))) {
-        session.redo();
-        return true;
-    }
     if (mod && isLetter(event, 'd')) {
         Q_EMIT duplicateSpreadRequested(session.activeIndex());
         return true;

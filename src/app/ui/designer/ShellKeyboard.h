@@ -2,8 +2,10 @@
 // The window's keys, looked at before the focused control sees them, in this order:
 //   MOD+S saves (always, also while typing in a field);
 //   with the quick-look open, Escape or Space closes it (also while typing);
-//   then, only with an album open and the focus outside text inputs, drop-down lists and
-//   text areas: MOD+Z undo; MOD+Y or MOD+Shift+Z redo; MOD+D duplicates the active spread;
+//   with an album open and the focus outside controls that take typed text: MOD+Z undo;
+//   MOD+Y or MOD+Shift+Z redo (a drop-down list, a slider or a button keeps no undo of its own);
+//   then, only with the focus outside text inputs, drop-down lists and text areas: MOD+D
+//   duplicates the active spread;
 //   Alt+Left / Alt+Right move to the previous / next spread; Delete or Backspace delete the
 //   selected pool photos; then the spread editor's keys (MOD+A, Escape, Delete or Backspace for
 //   its frames); Space opens the quick-look for the editor photo or the last

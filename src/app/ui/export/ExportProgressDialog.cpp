@@ -1,5 +1,7 @@
 #include "ui/export/ExportProgressDialog.h"
 
+#include "ui/common/WindowCentring.h"
+
 #include "output/AlbumExport.h"
 
 #include <QCloseEvent>
@@ -90,6 +92,8 @@ void ExportProgressDialog::follow()
     cancel_->setAccessibleName(cancelText);
     if (!isVisible()) {
         adjustSize();
+        // Always over the middle of the window, wherever the window manager would put it.
+        centreOverWindow(this, parentWidget() ? parentWidget()->window() : nullptr);
         open();
     }
 }

@@ -226,6 +226,16 @@ void CoverPropertiesPanel::setFontFileChooser(FontFileChooser chooser) { chooseF
 
 void CoverPropertiesPanel::patch(const std::function<void(CoverFields&)>& change) { services_.session.patchCover(change); }
 
+void CoverPropertiesPanel::connectColour(ColourButton* button, std::function<void(CoverFields&, const std::string&)> write)
+{
+    // The cover follows the colour live; the edit becomes one step when it is finished.
+    connect(button, &ColourButton::colourChanged, this, [this, write = std::move(write)](const QString& colour) {
+        const std::string value = colour.toStdString();
+        services_.session.previewCover([&](CoverFields& cover) { write(cover, value); });
+    });
+    connect(button, &ColourButton::editFinished, &services_.session, &DesignerSession::endPreview);
+}
+
 QPushButton* CoverPropertiesPanel::addChoice(QWidget* row, const QString& name, const QString& text)
 {
     auto* button = new QPushButton(text, row);
@@ -567,13 +577,14 @@ void CoverPropertiesPanel::buildText()
         edit->setPlaceholderText(placeholder);
         section->body()->addWidget(makeFieldLabel(name + QStringLiteral("Label"), label, edit, section));
         section->body()->addWidget(edit);
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
-            const SpreadRef spread = services_.session.activeSpread();
-            const std::string text = edit->text().toStdString();
+        // The cover follows the typing; leaving the field makes it one step.
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& typed) {
+            const std::string text = typed.toStdString();
+            services_.session.previewCover([field, &text](CoverFields& cover) { cover.*field = text; });
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             edit->setModified(false); // from now on the cover's value shows again
-            if (!spread || !spread->isCover() || (spread->cover.*field).value_or(std::string()) == text)
-                return;
-            patch([field, text](CoverFields& cover) { cover.*field = text; });
+            services_.session.endPreview();
         });
         return edit;
     };
@@ -632,9 +643,7 @@ void CoverPropertiesPanel::buildText()
     colourRow->layout()->addWidget(colourLabel);
     static_cast<QHBoxLayout*>(colourRow->layout())->addStretch(1);
     colourRow->layout()->addWidget(textColour_);
-    connect(textColour_, &ColourButton::colourChanged, this, [this](const QString& colour) {
-        patch([colour](CoverFields& cover) { cover.textColor = std::optional<std::string>(colour.toStdString()); });
-    });
+    connectColour(textColour_, [](CoverFields& cover, const std::string& colour) { cover.textColor = std::optional<std::string>(colour); });
     section->body()->addWidget(colourRow);
 
     auto* shadowRow = fieldRow(section, QStringLiteral("coverShadowRow"));
@@ -662,9 +671,7 @@ void CoverPropertiesPanel::buildText()
         makeFieldLabel(QStringLiteral("coverShadowColourLabel"), QStringLiteral("Shadow colour"), shadowColour_, shadowColourRow));
     static_cast<QHBoxLayout*>(shadowColourRow->layout())->addStretch(1);
     shadowColourRow->layout()->addWidget(shadowColour_);
-    connect(shadowColour_, &ColourButton::colourChanged, this, [this](const QString& colour) {
-        patch([colour](CoverFields& cover) { cover.shadowColor = colour.toStdString(); });
-    });
+    connectColour(shadowColour_, [](CoverFields& cover, const std::string& colour) { cover.shadowColor = colour; });
     column(shadowFields_)->addWidget(shadowColourRow);
     addSlider(shadowFields_, QStringLiteral("coverShadowOpacity"), 0, 1, 0.05,
               [](double v) { return QStringLiteral("Shadow opacity (%1%)").arg(percent(v)); },
@@ -761,8 +768,7 @@ void CoverPropertiesPanel::buildBack()
         makeFieldLabel(QStringLiteral("coverBackColourLabel"), QStringLiteral("Back colour"), backColour_, backColourField_));
     static_cast<QHBoxLayout*>(backColourField_->layout())->addStretch(1);
     backColourField_->layout()->addWidget(backColour_);
-    connect(backColour_, &ColourButton::colourChanged, this,
-            [this](const QString& colour) { patch([colour](CoverFields& c) { c.backColor = colour.toStdString(); }); });
+    connectColour(backColour_, [](CoverFields& c, const std::string& colour) { c.backColor = colour; });
     section->body()->addWidget(backColourField_);
 
     auto* grainBox = fieldBox(section, QStringLiteral("coverGrainField"));
@@ -797,8 +803,7 @@ void CoverPropertiesPanel::buildSpine()
         makeFieldLabel(QStringLiteral("coverSpineColourLabel"), QStringLiteral("Spine colour"), spineColour_, spineColourField_));
     static_cast<QHBoxLayout*>(spineColourField_->layout())->addStretch(1);
     spineColourField_->layout()->addWidget(spineColour_);
-    connect(spineColour_, &ColourButton::colourChanged, this,
-            [this](const QString& colour) { patch([colour](CoverFields& c) { c.spineColor = colour.toStdString(); }); });
+    connectColour(spineColour_, [](CoverFields& c, const std::string& colour) { c.spineColor = colour; });
     section->body()->addWidget(spineColourField_);
 
     auto* widthBox = fieldBox(section, QStringLiteral("coverSpineWidthField"));

@@ -73,6 +73,8 @@ private:
     QPushButton* addChoice(QWidget* row, const QString& name, const QString& text);
 
     void patch(const std::function<void(CoverFields&)>& change);
+    // A colour control whose live changes preview on the cover and whose finished edit is a step.
+    void connectColour(ColourButton* button, std::function<void(CoverFields&, const std::string&)> write);
     void refresh();
     void refreshFontList();
     void addLogo();

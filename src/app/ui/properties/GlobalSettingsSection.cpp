@@ -5,6 +5,7 @@
 #include "ui/ScreenServices.h"
 #include "ui/properties/LiveEditSlider.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +51,14 @@ GlobalSettingsSection::GlobalSettingsSection(ScreenServices& services, QWidget* 
     evenOut_->setAccessibleDescription(evenOutTitle);
     evenOut_->setCursor(Qt::PointingHandCursor);
 
+    applyAll_ = new QPushButton(QStringLiteral("Apply to all spreads"), this);
+    applyAll_->setObjectName(QStringLiteral("applySpacingToAll"));
+    applyAll_->setAccessibleName(QStringLiteral("Apply to all spreads"));
+    const QString applyAllTitle = QStringLiteral("Keep every spread's layout and set its margins and gaps to the selected spacing");
+    applyAll_->setToolTip(applyAllTitle);
+    applyAll_->setAccessibleDescription(applyAllTitle);
+    applyAll_->setCursor(Qt::PointingHandCursor);
+
     corners_ = addSlider(QStringLiteral("photoCorners"), kMaxCornerRadius);
     cornerLabel_ = makeFieldLabel(QStringLiteral("photoCornersLabel"), QString(), corners_, this);
 
@@ -62,7 +71,11 @@ GlobalSettingsSection::GlobalSettingsSection(ScreenServices& services, QWidget* 
     };
     addField(marginLabel_, margin_);
     addField(gapLabel_, gap_);
-    body()->addWidget(evenOut_);
+    auto* spacingButtons = new QHBoxLayout;
+    spacingButtons->setSpacing(8);
+    spacingButtons->addWidget(evenOut_, 1);
+    spacingButtons->addWidget(applyAll_, 1);
+    body()->addLayout(spacingButtons);
     addField(cornerLabel_, corners_);
 
     DesignerSession& session = services_.session;
@@ -80,6 +93,7 @@ GlobalSettingsSection::GlobalSettingsSection(ScreenServices& services, QWidget* 
         connect(slider, &LiveEditSlider::dragEnded, &session, &DesignerSession::spacingDragEnd);
     }
     connect(evenOut_, &QPushButton::clicked, &session, &DesignerSession::evenOutGaps);
+    connect(applyAll_, &QPushButton::clicked, &session, &DesignerSession::applySpacingToAllSpreads);
     const auto setCorners = [&session](int value) {
         session.changeSettings([value](AlbumSettings& settings) { settings.cornerRadius = double(value); });
     };

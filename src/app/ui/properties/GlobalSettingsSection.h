@@ -38,6 +38,7 @@ private:
     QLabel* gapLabel_;
     LiveEditSlider* gap_;
     QPushButton* evenOut_;
+    QPushButton* applyAll_;
     QLabel* cornerLabel_;
     LiveEditSlider* corners_;
 };

@@ -58,8 +58,10 @@ void PageBackgroundsSection::addRow(bool rightPage)
     row.custom->setAccessibleDescription(QStringLiteral("Custom colour"));
     row.custom->setMinimumWidth(0);
     row.custom->setFixedSize(24, 24);
+    // The page follows the colour live; the finished edit is one step.
     connect(row.custom, &ColourButton::colourChanged, this,
-            [this, rightPage](const QString& colour) { services_.session.setPageBackground(rightPage, colour); });
+            [this, rightPage](const QString& colour) { services_.session.previewPageBackground(rightPage, colour); });
+    connect(row.custom, &ColourButton::editFinished, &services_.session, &DesignerSession::endPreview);
     swatches->addWidget(row.custom);
     swatches->addStretch(1);
     (rightPage ? rightCustom_ : leftCustom_) = row.custom;

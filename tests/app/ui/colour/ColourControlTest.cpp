@@ -139,21 +139,38 @@ TEST_F(ColourControl, ButtonIsLabelledAndOpensTheDialogOnItsValue)
 
 TEST_F(ColourControl, HexFieldPassesOnlyThreeOrSixDigitsAndRestoresOnLeaving)
 {
+    int finished = 0;
+    QObject::connect(button, &ColourButton::editFinished, [&] { ++finished; });
     openDialog();
     hex().setFocus();
     hex().selectAll();
     QTest::keyClicks(&hex(), QStringLiteral("12"));
     EXPECT_EQ(hex().text(), QStringLiteral("#12"));
+    QTest::keyClick(&hex(), Qt::Key_Return);
     EXPECT_TRUE(changes.isEmpty()) << "two digits are no colour";
     QTest::keyClick(&hex(), Qt::Key_3);
+    EXPECT_TRUE(changes.isEmpty()) << "typing goes on: nothing applies on the way";
+    QTest::keyClick(&hex(), Qt::Key_Return);
     EXPECT_EQ(changes, QStringList{QStringLiteral("#123")});
     EXPECT_EQ(dialog().colour(), QStringLiteral("#123"));
+    EXPECT_EQ(finished, 1);
 
-    // Non-hex characters drop out; more than six digits are cut.
+    // Typing a long value: the three digits on the way never apply, the pause applies the whole.
+    hex().selectAll();
+    QTest::keyClicks(&hex(), QStringLiteral("#efe4d0"));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes.size() == 2; }, 2000));
+    EXPECT_EQ(changes.last(), QStringLiteral("#efe4d0"));
+    EXPECT_EQ(finished, 2);
+
+    // Non-hex characters drop out; more than six digits are cut; leaving the field confirms.
     hex().selectAll();
     QTest::keyClicks(&hex(), QStringLiteral("zz4g5x6789"));
     EXPECT_EQ(hex().text(), QStringLiteral("#456789"));
+    dialog().area()->setFocus();
     EXPECT_EQ(changes.last(), QStringLiteral("#456789"));
+    EXPECT_EQ(changes.size(), 3);
+    hex().setFocus();
 
     // Leaving an incomplete entry shows the colour from before it.
     hex().selectAll();
@@ -179,6 +196,21 @@ TEST_F(ColourControl, HexDigitRules)
         EXPECT_EQ(digits, QString::fromLatin1(c.digits)) << c.typed;
         EXPECT_EQ(HexColourField::colourOfDigits(digits), QString::fromLatin1(c.colour)) << c.typed;
     }
+}
+
+TEST_F(ColourControl, ADragInTheAreaIsOneEdit)
+{
+    int finished = 0;
+    QObject::connect(button, &ColourButton::editFinished, [&] { ++finished; });
+    openDialog();
+    ColourArea* area = dialog().area();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, 10));
+    for (int x = 20; x <= 100; x += 20)
+        QTest::mouseMove(area, QPoint(x, 40));
+    EXPECT_GE(changes.size(), 4) << "the colour follows the pointer";
+    EXPECT_EQ(finished, 0);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(100, 40));
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(ColourControl, PicksInTheAreaAndStripLive)

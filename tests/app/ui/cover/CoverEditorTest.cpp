@@ -41,10 +41,10 @@ protected:
         return cover;
     }
 
-    CoverEditor* open(const SpreadRef& cover, std::vector<PhotoRef> photos = {})
+    CoverEditor* open(const SpreadRef& cover, std::vector<PhotoRef> photos = {}, const AlbumSettings& settings = squareAlbum())
     {
         Album album;
-        album.settings = squareAlbum();
+        album.settings = settings;
         album.spreads = SpreadList({cover, std::make_shared<Spread>()});
         album.photos = PhotoList(std::move(photos));
         const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_cover"));
@@ -262,6 +262,70 @@ TEST_F(CoverEditorTest, TheTitleAndTheLogoLandWhereTheExportPrintsThem)
         ASSERT_TRUE(printedCentre && shownCentre) << name;
         EXPECT_NEAR(shownCentre->x(), printedCentre->x() * k, 1.0) << name;
         EXPECT_NEAR(shownCentre->y(), printedCentre->y() * k, 1.0) << name;
+    }
+}
+
+// The bounding box of the pixels `weight` picks strongly.
+QRectF inkBox(const QImage& image, const std::function<double(QRgb)>& weight)
+{
+    QRectF box;
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column)
+            if (weight(image.pixel(column, row)) > 100)
+                box |= QRectF(column, row, 1, 1);
+    return box;
+}
+
+// A 12 × 12 album's default cover: a long title wraps inside the front page, capitals sit on
+// the anchor, and the editor shows the block where the export prints it.
+TEST_F(CoverEditorTest, TheTitleBlockWrapsInsideTheFrontPageAndPrintsWhereItShows)
+{
+    AlbumSettings settings = squareAlbum("Alvarez Wedding Celebration 2026");
+    settings.size = "12x12";
+    const CoverGeometry g = coverGeometry(settings.size);
+    const auto isGreen = [](QRgb c) { return double(std::max(0, qGreen(c) - std::max(qRed(c), qBlue(c)))); };
+    struct Case {
+        const char* title;
+        bool wraps;
+    };
+    for (const Case& c : {Case{"Alvarez Wedding Celebration 2026", true}, Case{"HARBOUR LIGHTS", false}}) {
+        SCOPED_TRACE(c.title);
+        auto cover = std::make_shared<Spread>(makeCover(settings));
+        cover->cover.title = c.title;
+        cover->cover.grain = 0;
+        cover->cover.textColor = std::optional<std::string>("#00ff00");
+        cover->cover.shadowEnabled = false;
+        cover->cover.backMode = "color";
+        cover->cover.backColor = "#202020";
+        cover->cover.spineColor = "#202020";
+        cover->cover.spineMode = "color";
+        CoverEditor* editor = open(cover, {}, settings);
+        workspace->setPrintShare(0.5);
+        QImage shot;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return !inkBox(shot, isGreen).isEmpty();
+        }, 10000));
+        const double printDpi = 100;
+        const QImage printed = renderSpread(*session.activeSpread(), settings, RenderOptions{printDpi, false, std::nullopt}, RenderPictures())
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QRectF ink = inkBox(printed, isGreen);
+        const QRectF front(g.frontPage.x * printDpi, g.frontPage.y * printDpi, g.frontPage.w * printDpi, g.frontPage.h * printDpi);
+        EXPECT_TRUE(front.contains(ink)) << "ink from " << ink.left() << " to " << ink.right() << ", page from " << front.left()
+                                         << " to " << front.right();
+        const double titleSize = 0.085 * printed.height();
+        EXPECT_EQ(ink.height() > 1.5 * titleSize, c.wraps) << ink.height();
+        if (!c.wraps) {
+            const double anchorY = session.activeSpread()->cover.textPosOr().y / 100 * printed.height();
+            EXPECT_NEAR(ink.center().y(), anchorY, 0.005 * printed.height()) << "capitals centred on the anchor";
+        }
+        const double k = editor->pixelsPerInch() / printDpi;
+        const QRectF shown = inkBox(shot, isGreen);
+        EXPECT_NEAR(shown.left(), ink.left() * k, 1.5);
+        EXPECT_NEAR(shown.right(), ink.right() * k, 1.5);
+        EXPECT_NEAR(shown.top(), ink.top() * k, 1.5);
+        EXPECT_NEAR(shown.bottom(), ink.bottom() * k, 1.5);
+        workspace.reset();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 
 using namespace quillory;
 using namespace quillory::testing;
@@ -92,14 +93,26 @@ TEST_F(ShellKeys, HistoryKeysLeaveTextFieldsAlone)
         EXPECT_EQ(session.spreads().size(), c.spreadsAfter) << "key " << c.key << " modifiers " << c.modifiers.toInt();
     }
 
-    // Drop-down lists and text areas are exempt too.
+    // Text areas and editable lists keep their own undo.
     auto* area = new QPlainTextEdit();
-    auto* list = new QComboBox();
-    list->addItems({"a", "b"});
     designer()->setPropertiesPanel(area);
     press(area, Qt::Key_Z, Qt::ControlModifier);
+    auto* editable = new QComboBox();
+    editable->setEditable(true);
+    designer()->setPropertiesPanel(editable);
+    press(editable, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.spreads().size(), 3u);
+
+    // A drop-down list or a slider that kept the focus after a choice holds no undo of its
+    // own: the window's undo and redo still work there.
+    auto* list = new QComboBox();
+    list->addItems({"a", "b"});
     designer()->setPropertiesPanel(list);
     press(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.spreads().size(), 2u);
+    auto* slider = new QSlider(Qt::Horizontal);
+    designer()->setPropertiesPanel(slider);
+    press(slider, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(session.spreads().size(), 3u);
 }
 

@@ -161,7 +161,12 @@ TEST_F(CoverPanel, EveryKindOfControlIsOneUndoableStep)
          },
          [](const CoverFields& c) { return c.grain == std::optional<double>(0.02); }},
         {"colour",
-         [this] { Q_EMIT child<ColourButton>(QStringLiteral("coverTextColour"))->colourChanged(QStringLiteral("#123456")); },
+         [this] {
+             auto* colour = child<ColourButton>(QStringLiteral("coverTextColour"));
+             Q_EMIT colour->colourChanged(QStringLiteral("#654321"));
+             Q_EMIT colour->colourChanged(QStringLiteral("#123456"));
+             Q_EMIT colour->editFinished();
+         },
          [](const CoverFields& c) { return c.textColor && *c.textColor == std::optional<std::string>("#123456"); }},
         {"weight menu",
          [this] {
@@ -185,6 +190,32 @@ TEST_F(CoverPanel, EveryKindOfControlIsOneUndoableStep)
         EXPECT_TRUE(test.changed(cover()));
         session.undo();
         EXPECT_FALSE(test.changed(cover()));
+    }
+}
+
+// Title, event name and date follow the typing on the cover and make one step when left.
+TEST_F(CoverPanel, TextFieldsPreviewWhileTypingAndCommitOnceWhenLeft)
+{
+    open();
+    const struct {
+        const char* field;
+        std::optional<std::string> CoverFields::*value;
+    } cases[] = {{"coverTitle", &CoverFields::title}, {"coverEventName", &CoverFields::eventName}, {"coverDate", &CoverFields::date}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* edit = child<QLineEdit>(QString::fromLatin1(c.field));
+        const std::size_t before = steps();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("June 12"));
+        settle();
+        EXPECT_EQ(cover().*c.value, std::optional<std::string>("June 12")) << "the cover follows the typing";
+        EXPECT_EQ(steps(), before);
+        child<QPushButton>(QStringLiteral("coverBackSolid"))->setFocus();
+        settle();
+        EXPECT_EQ(steps(), before + 1);
+        session.undo();
+        EXPECT_NE(cover().*c.value, std::optional<std::string>("June 12"));
     }
 }
 

@@ -245,6 +245,7 @@ TEST_F(PropertiesPanel, MarksCompareWithoutCaseAndCustomColourFollowsLive)
     auto* hex = custom->dialog().findChild<QLineEdit*>(QStringLiteral("colourHex"));
     hex->selectAll();
     QTest::keyClicks(hex, QStringLiteral("123456"));
+    QTest::keyClick(hex, Qt::Key_Return);
     EXPECT_EQ(spread().bgRight, std::optional<std::string>("#123456")) << "the page follows while the dialog is open";
     EXPECT_EQ(custom->value(), QStringLiteral("#123456"));
     for (auto* swatch : panel->findChildren<SwatchButton*>())
