@@ -36,9 +36,9 @@ public:
 
     double size() const { return size_; }
     double width(const QString& text) const { return QFontMetricsF(font_).horizontalAdvance(text) * unit_; }
-    // Ascent and descent of the face as fractions of the size.
-    double ascent() const { return QFontMetricsF(font_).ascent() / kOutlinePixels; }
-    double descent() const { return QFontMetricsF(font_).descent() / kOutlinePixels; }
+    // The height of the face's capitals as a fraction of the size, measured on the ink of "H":
+    // what the face declares is missing or off in some of the presets.
+    double capHeight() const { return QFontMetricsF(font_).capHeight() / kOutlinePixels; }
     QPainterPath outline(const QString& text) const
     {
         QPainterPath path;
@@ -113,12 +113,14 @@ TitleBlockLayout coverTitleLayout(const CoverFields& cover, QSize canvas, double
             y += metrics.titleSize * (line.kind == TitleLineKind::Date ? kDateGap : kEventGap);
         first = false;
         const LineSetter setter(base, size, spacing);
+        const double capHeight = setter.capHeight();
         const QString text = line.capitals ? QString::fromStdString(line.text).toUpper() : QString::fromStdString(line.text);
         for (const SetLine& set : breakLines(text, setter, maxWidth)) {
             const double lineSize = size * set.scale;
             const double boxHeight = kLineHeight * lineSize;
-            // The face's ascent and descent share the leading evenly, as screen text layout does.
-            const double baseline = y + (boxHeight - (setter.ascent() + setter.descent()) * lineSize) / 2 + setter.ascent() * lineSize;
+            // The glyphs sit in the middle of the line box by their capitals, so the middle of
+            // the capitals is the middle of the box whatever the face's ascent and descent.
+            const double baseline = y + boxHeight / 2 + capHeight * lineSize / 2;
             const double unit = lineSize / kOutlinePixels;
             TitleLineShape shape;
             shape.outline = QTransform(unit, 0, 0, unit, 0, baseline).map(setter.outline(set.text));

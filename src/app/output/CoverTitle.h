@@ -30,8 +30,8 @@ struct TitleBlockLayout {
 
 // The block laid out on a canvas of `canvas` pixels drawn at `dpi`, at most `maxWidth` pixels
 // wide: lines break between words, and a single word wider than that is set smaller to fit.
-// Each line box is 1.1 × its size with the glyphs centred in it by the face's ascent and
-// descent; the event name follows the title 0.18 × T lower and the date 0.06 × T below that.
+// Each line box is 1.1 × its size with the glyphs centred in it by their capitals (the middle
+// of the capitals is the middle of the box); the event name follows the title 0.18 × T lower and the date 0.06 × T below that.
 // The whole block is centred on the anchor and its lines aligned inside it.
 TitleBlockLayout coverTitleLayout(const CoverFields& cover, QSize canvas, double dpi, double maxWidth);
 

@@ -195,8 +195,11 @@ void MainWindow::showCurrentScreen()
         return;
     }
     if (services_.session.hasAlbum()) {
-        if (!designer_)
+        if (!designer_) {
             designer_ = build(designerFactory_);
+            // Notices go to the workspace's free lower corner, clear of the strip and the panels.
+            notices_->setClearArea(designer_ ? designer_->findChild<QWidget*>(QStringLiteral("workspaceSlot")) : nullptr);
+        }
         if (designer_ && !failed_)
             screens_->setCurrentWidget(designer_);
     } else {

@@ -80,11 +80,24 @@ void NoticeStack::rebuild()
     raise();
 }
 
+void NoticeStack::setClearArea(QWidget* area)
+{
+    if (area_)
+        area_->removeEventFilter(this);
+    area_ = area;
+    if (area_)
+        area_->installEventFilter(this);
+    reposition();
+}
+
 void NoticeStack::reposition()
 {
     adjustSize();
     const QWidget* host = parentWidget();
-    move(host->width() - width() - kMarginPx, host->height() - height() - kMarginPx);
+    QRect room = host->rect();
+    if (area_ && area_->isVisible() && host->isAncestorOf(area_))
+        room = QRect(area_->mapTo(host, QPoint(0, 0)), area_->size());
+    move(room.right() + 1 - width() - kMarginPx, room.bottom() + 1 - height() - kMarginPx);
 }
 
 bool NoticeStack::event(QEvent* event)
@@ -99,7 +112,9 @@ bool NoticeStack::event(QEvent* event)
 
 bool NoticeStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    const bool ours = watched == parentWidget() || (area_ && watched == area_);
+    const QEvent::Type type = event->type();
+    if (ours && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide))
         reposition();
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 // The cover drawn at sample pixels: sheet size, spine modes, the back colour, the grain,
 // the logo, and the title block's lines, capitals and shadow.
 #include "cover/TitleMetrics.h"
+#include "cover/Vibe.h"
 #include "output/CoverPlacements.h"
 #include "output/CoverTitle.h"
 #include "output/GrainTexture.h"
@@ -204,17 +205,20 @@ TEST_F(CoverRendererTest, LongTitlesWrapBetweenWordsAndALongWordIsSetSmaller)
     EXPECT_LE(word.lines[0].outline.boundingRect().width(), 1050);
 }
 
-// The middle of the capitals' ink, for every preset, sits on the anchor: the line box centres
-// the face by its ascent and descent.
+// The middle of the capitals' ink, for every preset, sits on the anchor. The script preset's
+// capitals swing their swashes below the baseline, so only their band is centred there.
 TEST_F(CoverRendererTest, CapitalsAreCentredOnTheAnchorForEveryPreset)
 {
+    const double t = 0.085 * 1000;
     for (int vibe = 0; vibe < 10; ++vibe) {
         CoverFields c = titled(vibe, "HELM", "", "");
         c.textPos = Point{75, 50};
         const TitleBlockLayout block = coverTitleLayout(c, QSize(2275, 1000), 100, 1050);
         ASSERT_EQ(block.lines.size(), 1u);
         const QRectF ink = block.lines[0].outline.boundingRect();
-        EXPECT_NEAR(ink.center().y(), 500, 0.02 * 85) << "preset " << vibe;
+        const bool script = vibeOf(c).css.find("cursive") != std::string_view::npos;
+        EXPECT_NEAR(ink.center().y(), 500, (script ? 0.12 : 0.02) * t) << "preset " << vibe;
+        EXPECT_NEAR(block.box.center().y(), 500, 1e-9);
     }
 }
 

@@ -164,3 +164,41 @@ TEST_F(Autosave, AskForDisplayImagesOfPlacedPhotosAfterChangesSettle)
     ASSERT_EQ(requested.size(), 1); // once per photo, cover photos left out
     EXPECT_EQ(requested[0], a);
 }
+
+// Opened again from the store: the header's "Saved" time is the stored one, and the spread
+// that was active when the project closed is active again.
+TEST_F(Autosave, ReopeningShowsTheLastSaveAndTheSpreadLeftActive)
+{
+    session.startProject(albumSettings("Trip"));
+    for (const char* id : {"s2", "s3"})
+        session.changeSpreads(SpreadUpdate([id](const SpreadList& present) {
+            auto items = present.toVector();
+            auto spread = std::make_shared<Spread>();
+            spread->id = id;
+            items.push_back(spread);
+            return SpreadList(std::move(items));
+        }));
+    session.setActiveIndex(2);
+    const QString key = *session.currentProjectKey();
+    const std::string activeId = session.activeSpread()->id;
+    session.goHome();
+    ASSERT_EQ(store.saves.size(), 1u);
+
+    StoredProject stored;
+    stored.album = store.saves[0].album;
+    stored.savedAt = 1766000000000;
+    store.project = stored;
+    session.openRecent(key);
+    settle();
+    ASSERT_TRUE(session.hasAlbum());
+    EXPECT_EQ(session.lastSaved(), std::optional<qint64>(1766000000000));
+    EXPECT_EQ(session.activeIndex(), 2);
+    EXPECT_EQ(session.activeSpread()->id, activeId);
+
+    // Another project does not take this one's spread.
+    Album other;
+    other.settings = albumSettings("Other");
+    session.loadAlbum(other, QStringLiteral("proj_other"));
+    EXPECT_EQ(session.activeIndex(), 0);
+    EXPECT_FALSE(session.lastSaved().has_value());
+}

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -47,6 +48,10 @@ protected:
         panel.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
         panel.verticalScrollBar()->setValue(0);
+        // The focus rests on the panel itself, not on the first control.
+        content->setFocusPolicy(Qt::StrongFocus);
+        content->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([content] { return content->hasFocus(); }));
     }
 
     // One notch of the wheel at the middle of `widget`: down when `notches` is negative.

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "ui/NoticeStack.h"
 #include "ui/designer/ErrorScreen.h"
 #include "ui/designer/OpenProgressWindow.h"
 #include "ui/designer/QuickLookOverlay.h"
@@ -196,4 +197,42 @@ TEST_F(ShellWindows, AViewThatThrowsWhileHandlingAnEventIsCaught)
     EXPECT_EQ(window.currentScreen(), window.welcomeScreen());
     EXPECT_FALSE(session.hasAlbum());
     EXPECT_TRUE(store.deleted.isEmpty()) << "Reload keeps the saved session";
+}
+
+// Notices sit in the workspace's lower corner: over no control of the strip, the pool or the
+// properties.
+TEST_F(ShellWindows, NoticesCoverNoControl)
+{
+    openAlbum();
+    auto* strip = new QWidget;
+    auto* addSpread = new QPushButton(QStringLiteral("Add Spread"), strip);
+    addSpread->setObjectName(QStringLiteral("stripAddSpread"));
+    addSpread->setGeometry(0, 0, 2000, 40);
+    strip->setMinimumHeight(120);
+    designer()->setSpreadStrip(strip);
+    session.notify(QStringLiteral("Spread duplicated"), NoticeKind::Success);
+    session.notify(QStringLiteral("Project saved"), NoticeKind::Success);
+    QTest::qWait(50);
+    const QRect stack = window.noticeStack()->geometry();
+    const auto inWindow = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    ASSERT_TRUE(window.noticeStack()->isVisible());
+    const QWidget* workspace = window.findChild<QWidget*>(QStringLiteral("workspaceSlot"));
+    EXPECT_TRUE(inWindow(workspace).contains(stack));
+    EXPECT_FALSE(stack.intersects(inWindow(addSpread)));
+}
+
+// The window's place is kept for the next start; MOD+Q closes it.
+TEST_F(ShellWindows, WindowPlaceIsKeptAndControlQCloses)
+{
+    window.resize(1100, 700);
+    window.move(40, 30);
+    QTest::qWait(20);
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+    ASSERT_TRUE(preferences.value(prefkeys::kWindowGeometry).has_value());
+
+    MainWindow next(services);
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    EXPECT_EQ(next.size(), QSize(1100, 700));
 }
