@@ -156,7 +156,7 @@ TEST_F(BusProjectFilesTest, SavingKeepsTheNameUnlessAnotherIsTyped)
         {"", "album_12x8.album", ""},                                      // the size's offer for a nameless album
     };
     Preferences preferences(dir.filePath(QStringLiteral("settings.ini")));
-    testing::FakeStore store;
+    quillory::testing::FakeStore store;
     for (const Case& c : cases) {
         DesignerSession session(store, files, preferences);
         AlbumSettings settings;
