@@ -1,5 +1,6 @@
 #include "InfoCommand.h"
 
+#include "CallHelp.h"
 #include "ProjectFileInput.h"
 
 #include <cstdio>
@@ -39,16 +40,30 @@ Json describe(const ProjectFileLayout& layout)
 
 } // namespace
 
+const char kInfoHelp[] = "usage: quillory-cli info FILE.album\n"
+                         "\n"
+                         "Prints what a .album project file holds as one JSON document: settings, spreads,\n"
+                         "cover and photos (id, name, size, aspectRatio, path, fullType, fullLen, thumbLen).\n"
+                         "Photo data is checked against the file's size, not read.\n"
+                         "\n"
+                         "arguments:\n"
+                         "  FILE.album  the project file to read\n"
+                         "\n"
+                         "Exit status 0; 1 when the file cannot be read; 2 for a wrong call.\n";
+
 int runInfo(const QStringList& args)
 {
-    if (args.size() != 1 || args[0].startsWith(QLatin1String("--"))) {
-        std::fputs("usage: quillory-cli info FILE.album\n", stderr);
-        return 2;
-    }
+    const QString info = QStringLiteral("info");
+    if (args.isEmpty())
+        return wrongCall(QStringLiteral("quillory-cli info: no project file given"), info);
+    if (args[0].startsWith(QLatin1String("--")))
+        return wrongCall(QStringLiteral("quillory-cli info: unknown option %1").arg(args[0]), info);
+    if (args.size() > 1)
+        return wrongCall(QStringLiteral("quillory-cli info: unexpected argument: %1").arg(args[1]), info);
     QString error;
     std::optional<ProjectFileInput> input = openProjectFile(args[0], error);
     if (!input) {
-        std::fprintf(stderr, "%s: %s\n", kInvalidProjectFileText, qPrintable(error));
+        std::fprintf(stderr, "%s\n", qPrintable(projectFileFailure(QString::fromLatin1(kInvalidProjectFileText), args[0], error)));
         return 1;
     }
     try {
@@ -58,7 +73,7 @@ int runInfo(const QStringList& args)
         std::printf("%s\n", text.c_str());
         return 0;
     } catch (const ProjectFileError& failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
+        std::fprintf(stderr, "%s\n", qPrintable(projectFileFailure(QString::fromUtf8(failure.what()), args[0])));
         return 1;
     }
 }

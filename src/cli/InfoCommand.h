@@ -6,7 +6,10 @@
 namespace quillory::cli {
 
 // `args` are the words after "info": one file. Answers 0; 1 after "Invalid project file" (or
-// the wrong-magic text) on standard error; 2 for bad arguments.
+// the wrong-magic text) and the file's name on standard error; 2 for bad arguments.
 int runInfo(const QStringList& args);
+
+// The help page: usage and arguments.
+extern const char kInfoHelp[];
 
 } // namespace quillory::cli

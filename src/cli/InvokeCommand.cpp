@@ -1,5 +1,6 @@
 #include "InvokeCommand.h"
 
+#include "CallHelp.h"
 #include "Profile.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
@@ -104,13 +105,41 @@ Json runRequest(CommandBus& bus, ScriptedDialogs& dialogs, const Json& request)
 
 } // namespace
 
+const char kInvokeHelp[] =
+    "usage: quillory-cli invoke --script FILE\n"
+    "       quillory-cli invoke NAME [--args JSON]\n"
+    "\n"
+    "Runs requests of the host's command bus in one process, in order, and prints one JSON line\n"
+    "per request: {\"ok\": RESULT}, {\"ok_bytes\": \"BASE64\"} or {\"error\": \"TEXT\"}.\n"
+    "\n"
+    "arguments:\n"
+    "  NAME           the bus command to run, for example file_versions\n"
+    "\n"
+    "options:\n"
+    "  --args JSON    NAME's arguments, a JSON object (default: none)\n"
+    "  --script FILE  run the requests in FILE, one JSON object a line (blank lines skipped):\n"
+    "                 {\"name\", \"args\"} or {\"name\", \"body\" (base64), \"headers\"}, with an\n"
+    "                 optional \"dialog\" answer: a path, \"cancel\" or a list of paths\n"
+    "                 (default: a dialog without an answer is cancelled)\n"
+    "\n"
+    "Exit status 0, also when requests fail (the errors are the answers); 2 when the script\n"
+    "cannot be read or for a wrong call.\n";
+
 int runInvoke(const QStringList& args)
 {
+    const QString invoke = QStringLiteral("invoke");
+    if (args.isEmpty())
+        return wrongCall(QStringLiteral("quillory-cli invoke: no request given"), invoke);
+    if (args[0] == QLatin1String("--script") && args.size() < 2)
+        return wrongCall(QStringLiteral("quillory-cli invoke: --script needs a file"), invoke);
+    if (args[0] != QLatin1String("--script") && args[0].startsWith(QLatin1String("--")))
+        return wrongCall(QStringLiteral("quillory-cli invoke: unknown option %1").arg(args[0]), invoke);
+
     ScriptedDialogs dialogs;
     SystemDesktopLauncher desktop;
     CommandBus bus(dialogs, desktop, Profile::current().cacheRoot() + QStringLiteral("/photo-renditions"));
 
-    if (args.size() >= 2 && args[0] == QLatin1String("--script")) {
+    if (args[0] == QLatin1String("--script")) {
         QFile script(args[1]);
         if (!script.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "cannot read script %s: %s\n", qPrintable(args[1]), qPrintable(script.errorString()));
@@ -130,29 +159,21 @@ int runInvoke(const QStringList& args)
         return 0;
     }
 
-    if (args.isEmpty() || args[0].startsWith(QLatin1String("--"))) {
-        std::fputs("usage: quillory-cli invoke --script FILE\n       quillory-cli invoke NAME [--args JSON]\n", stderr);
-        return 2;
-    }
     Json request = Json::object();
     request["name"] = args[0].toStdString();
+    if (args.size() == 2 && args[1] == QLatin1String("--args"))
+        return wrongCall(QStringLiteral("--args needs a value"), invoke);
     if (args.size() >= 3 && args[1] == QLatin1String("--args")) {
         const Json parsed = Json::parse(args[2].toStdString(), nullptr, false);
-        if (parsed.is_discarded()) {
-            std::fputs("--args is not JSON\n", stderr);
-            return 2;
-        }
-        if (!parsed.is_object()) {
-            std::fputs("--args must be a JSON object\n", stderr);
-            return 2;
-        }
+        if (parsed.is_discarded())
+            return wrongCall(QStringLiteral("--args is not JSON"), invoke);
+        if (!parsed.is_object())
+            return wrongCall(QStringLiteral("--args must be a JSON object"), invoke);
         request["args"] = parsed;
     }
     const int used = args.size() >= 3 && args[1] == QLatin1String("--args") ? 3 : 1;
-    if (args.size() > used) {
-        std::fprintf(stderr, "unexpected argument: %s\n", qPrintable(args[used]));
-        return 2;
-    }
+    if (args.size() > used)
+        return wrongCall(QStringLiteral("unexpected argument: %1").arg(args[used]), invoke);
     printLine(runRequest(bus, dialogs, request));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "layout/PageSpacing.h"
 #include "layout/SpreadLayouts.h"
 
+#include "CallHelp.h"
 #include "LayoutCommand.h"
 
 #include <cmath>
@@ -240,7 +241,32 @@ bool isUsableLayout(const Json& value)
     return true;
 }
 
+int refuse(const std::string& problem)
+{
+    return wrongCall(QStringLiteral("layout: ") + QString::fromStdString(problem), QStringLiteral("layout"));
+}
+
 } // namespace
+
+const char kLayoutHelp[] =
+    "usage: quillory-cli layout --size WxH [--margin N] [--gap N] --ratios r1,r2,...\n"
+    "                           [--smart-square i,j] [--style edge|editorial|page]\n"
+    "\n"
+    "Prints the layout engine's proposals for photos of the given shapes as one JSON array:\n"
+    "the frames of each page in percent of the page, with their scores.\n"
+    "\n"
+    "options (each may also be written --option=VALUE):\n"
+    "  --size WxH          the page in inches, for example 12x8 (required)\n"
+    "  --ratios r1,r2,...  the photos' aspect ratios, width / height, in order; at most 24\n"
+    "                      (required)\n"
+    "  --margin N          the album margin in layout units, a page being 400 wide (default 0)\n"
+    "  --gap N             the gap between photos in layout units (default 0)\n"
+    "  --smart-square i,j  photos, counted from 0, that are padded squares (default: none)\n"
+    "  --style STYLE       edge: the \"Edge to Edge\" list; editorial: the six designed spreads;\n"
+    "                      page: every layout of all the photos on one page, best first\n"
+    "                      (default edge)\n"
+    "\n"
+    "Exit status 0; 2 for a wrong call or sizes and ratios too extreme for a finite layout.\n";
 
 int runLayout(const QStringList& args)
 {
@@ -248,16 +274,13 @@ int runLayout(const QStringList& args)
     try {
         request = parseRequest(args);
     } catch (const BadArgument& error) {
-        std::fprintf(stderr, "layout: %s\n", error.what());
-        return 2;
+        return refuse(error.what());
     }
     Json document = Json::array();
     for (const LayoutCandidate& candidate : layoutsFor(request))
         document.push_back(candidateJson(candidate));
-    if (!isUsableLayout(document)) {
-        std::fputs("layout: these sizes and ratios give no finite layout; use less extreme values\n", stderr);
-        return 2;
-    }
+    if (!isUsableLayout(document))
+        return refuse("these sizes and ratios give no finite layout; use less extreme values");
     const std::string output = document.dump(2);
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fputc('\n', stdout);

@@ -10,4 +10,7 @@ namespace quillory::cli {
 // argument.
 int runLayout(const QStringList& args);
 
+// The help page: usage and options with their defaults.
+extern const char kLayoutHelp[];
+
 } // namespace quillory::cli

@@ -13,6 +13,12 @@ ProjectFileReader ProjectFileInput::reader()
     };
 }
 
+QString projectFileFailure(const QString& text, const QString& path, const QString& reason)
+{
+    const QString failure = text + QStringLiteral(": ") + path;
+    return reason.isEmpty() ? failure : failure + QStringLiteral(": ") + reason;
+}
+
 std::optional<ProjectFileInput> openProjectFile(const QString& path, QString& error)
 {
     ProjectFileInput input;
@@ -28,14 +34,14 @@ std::optional<Album> readAlbumFile(const QString& path, QString& error)
 {
     std::optional<ProjectFileInput> input = openProjectFile(path, error);
     if (!input) {
-        error = QStringLiteral("%1: %2").arg(QString::fromLatin1(kInvalidProjectFileText), error);
+        error = projectFileFailure(QString::fromLatin1(kInvalidProjectFileText), path, error);
         return std::nullopt;
     }
     try {
         ProjectFileContents contents = readProjectFile(input->reader(), input->size);
         return Album{std::move(contents.settings), std::move(contents.photos), std::move(contents.spreads)};
     } catch (const ProjectFileError& failure) {
-        error = QString::fromUtf8(failure.what());
+        error = projectFileFailure(QString::fromUtf8(failure.what()), path);
         return std::nullopt;
     }
 }

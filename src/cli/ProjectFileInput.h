@@ -19,6 +19,11 @@ struct ProjectFileInput {
     ProjectFileReader reader();
 };
 
+// A project file's failure as the tool prints it, naming the file:
+// "Invalid project file: Trip.album: No such file or directory (os error 2)", or
+// "Not a AlbumKeep project file: Trip.album" when there is no system reason.
+QString projectFileFailure(const QString& text, const QString& path, const QString& reason = {});
+
 // None, with the system's error text, when the file cannot be opened.
 std::optional<ProjectFileInput> openProjectFile(const QString& path, QString& error);
 

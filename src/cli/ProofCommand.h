@@ -5,6 +5,11 @@
 
 namespace quillory::cli {
 
+// `args` are the words after "proof". Answers 0; 1 after a failure's text on standard error;
+// 2 for a wrong call.
 int runProof(const QStringList& args);
+
+// The help page: usage, arguments and options with their defaults.
+extern const char kProofHelp[];
 
 } // namespace quillory::cli

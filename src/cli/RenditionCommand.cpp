@@ -1,5 +1,6 @@
 #include "RenditionCommand.h"
 
+#include "CallHelp.h"
 #include "Profile.h"
 #include "files/MappedFile.h"
 #include "files/NativeFile.h"
@@ -20,15 +21,12 @@ namespace quillory::cli {
 
 namespace {
 
-void printUsage()
+// The help page states these defaults.
+static_assert(imaging::DefaultThumbMax == 400 && imaging::DefaultDisplayMax == 1600);
+
+int refuse(const QString& problem)
 {
-    std::fputs("usage: quillory-cli rendition [--thumb N] [--display N] [--cache] [--jobs N] FILE... [--out DIR]\n"
-               "  --thumb N    longest side of the thumbnail (default 400)\n"
-               "  --display N  longest side of the display copy, 0 for none (default 1600)\n"
-               "  --cache      go through the rendition cache of the profile, as path imports do\n"
-               "  --jobs N     files made at the same time (default: one per processor)\n"
-               "  --out DIR    write NAME.thumb.jpg|png and NAME.display.jpg|png into DIR\n",
-               stderr);
+    return wrongCall(QStringLiteral("rendition: ") + problem, QStringLiteral("rendition"));
 }
 
 std::optional<quint32> parseCount(const QString& text)
@@ -69,14 +67,14 @@ struct Options {
     QStringList files;
 };
 
-// Answers false (after printing why) for arguments that cannot be used.
+// Answers false (after printing why, one line) for arguments that cannot be used.
 bool parseArguments(const QStringList& args, Options& options)
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const auto value = [&](QString& into) {
             if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "rendition: %s needs a value\n", qPrintable(arg));
+                refuse(QStringLiteral("%1 needs a value").arg(arg));
                 return false;
             }
             into = args[++i];
@@ -88,11 +86,11 @@ bool parseArguments(const QStringList& args, Options& options)
                 return false;
             const auto count = parseCount(text);
             if (arg == QLatin1String("--jobs") && (!count || *count == 0 || *count > 256)) {
-                std::fprintf(stderr, "rendition: --jobs takes a whole number from 1 to 256, not %s\n", qPrintable(text));
+                refuse(QStringLiteral("--jobs takes a whole number from 1 to 256, not %1").arg(text));
                 return false;
             }
             if (!count) {
-                std::fprintf(stderr, "rendition: %s takes a whole number, not %s\n", qPrintable(arg), qPrintable(text));
+                refuse(QStringLiteral("%1 takes a whole number, not %2").arg(arg, text));
                 return false;
             }
             if (arg == QLatin1String("--thumb"))
@@ -110,14 +108,14 @@ bool parseArguments(const QStringList& args, Options& options)
             options.files += args.mid(i + 1);
             break;
         } else if (arg.startsWith(QLatin1String("--"))) {
-            std::fprintf(stderr, "rendition: unknown option %s\n", qPrintable(arg));
+            refuse(QStringLiteral("unknown option %1").arg(arg));
             return false;
         } else {
             options.files += arg;
         }
     }
     if (options.files.isEmpty()) {
-        std::fputs("rendition: no files given\n", stderr);
+        refuse(QStringLiteral("no files given"));
         return false;
     }
     return true;
@@ -202,13 +200,32 @@ QByteArray reportLine(const Outcome& outcome)
 
 } // namespace
 
+const char kRenditionHelp[] =
+    "usage: quillory-cli rendition [--thumb N] [--display N] [--cache] [--jobs N] FILE... [--out DIR]\n"
+    "\n"
+    "Makes each photo's thumbnail and display copy through the same code as the window's imports,\n"
+    "upright from the EXIF orientation, as JPEG (PNG for pictures with transparency), and prints\n"
+    "one JSON line per file, in the order given.\n"
+    "\n"
+    "arguments:\n"
+    "  FILE...      the photo files; after \"--\" every word is a file, even one starting with \"-\"\n"
+    "\n"
+    "options:\n"
+    "  --thumb N    longest side of the thumbnail (default 400)\n"
+    "  --display N  longest side of the display copy, 0 for none (default 1600)\n"
+    "  --cache      go through the rendition cache of the profile, as path imports do\n"
+    "               (default: made directly, nothing cached)\n"
+    "  --jobs N     files made at the same time, 1 to 256 (default: one per processor)\n"
+    "  --out DIR    write NAME.thumb.jpg|png and NAME.display.jpg|png into DIR, made when\n"
+    "               missing (default: no files written)\n"
+    "\n"
+    "Exit status 0 when every file was made; 1 when any failed; 2 for a wrong call.\n";
+
 int runRendition(const QStringList& args)
 {
     Options options;
-    if (!parseArguments(args, options)) {
-        printUsage();
+    if (!parseArguments(args, options))
         return 2;
-    }
     if (!options.outDir.isEmpty() && !QDir().mkpath(options.outDir)) {
         std::fprintf(stderr, "rendition: cannot create %s\n", qPrintable(options.outDir));
         return 2;

@@ -177,6 +177,7 @@ public:
     QFuture<void> loadAlbum(const Album& album, const std::optional<QString>& key, std::optional<qint64> savedAt = std::nullopt);
     void goHome();
     QFuture<void> saveToStore();
+    // Saves a project file; a file name typed instead of the offered one renames the album.
     QFuture<void> saveToFile(bool light);
     QFuture<void> openFile();
     QFuture<void> openRecent(const QString& key);

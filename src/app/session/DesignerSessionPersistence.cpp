@@ -4,6 +4,7 @@
 
 #include "document/BlankSpread.h"
 #include "document/PhotoRepointing.h"
+#include "document/ProjectFile.h"
 #include "session/Preferences.h"
 #include "session/SessionFutures.h"
 #include "session/SessionLog.h"
@@ -274,14 +275,18 @@ QFuture<void> DesignerSession::saveToFile(bool light)
     QString baseName = QString::fromStdString(settings_->name);
     if (baseName.isEmpty())
         baseName = settings_->size ? QStringLiteral("album_") + QString::fromStdString(*settings_->size) : QStringLiteral("album");
+    // The dialog offers a file-safe form of the name; only a name the user typed instead
+    // renames the album, so accepting the offer keeps "Smith Baby Book" as it is.
+    const QString offered = QString::fromStdString(offeredProjectBaseName(baseName.toStdString()));
     QPointer<DesignerSession> self(this);
     return files_.saveToFile(snapshot(), light, baseName)
         .then(this,
-              [self, light](const FileSaveOutcome& outcome) {
+              [self, light, offered](const FileSaveOutcome& outcome) {
                   if (!self || outcome.cancelled)
                       return;
                   const QString trimmed = outcome.fileName.trimmed();
-                  if (self->hasAlbum() && !trimmed.isEmpty() && trimmed != QString::fromStdString(self->settings_->name))
+                  if (self->hasAlbum() && !trimmed.isEmpty() && trimmed != offered
+                      && trimmed != QString::fromStdString(self->settings_->name))
                       self->changeSettings([&](AlbumSettings& s) { s.name = trimmed.toStdString(); });
                   self->notify(light ? QStringLiteral("Project saved (light)") : QStringLiteral("Project saved with photos"),
                                NoticeKind::Success);

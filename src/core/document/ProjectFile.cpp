@@ -58,7 +58,7 @@ std::uint64_t storedLength(const Json& entry, const char* key)
 
 } // namespace
 
-std::string offeredProjectFileName(const std::string& baseName)
+std::string offeredProjectBaseName(const std::string& baseName)
 {
     std::string out;
     bool inRun = false;
@@ -71,7 +71,12 @@ std::string offeredProjectFileName(const std::string& baseName)
             inRun = true;
         }
     }
-    return out + ".album";
+    return out;
+}
+
+std::string offeredProjectFileName(const std::string& baseName)
+{
+    return offeredProjectBaseName(baseName) + ".album";
 }
 
 std::string projectFullType(const PoolPhoto& photo)

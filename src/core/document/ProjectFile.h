@@ -25,8 +25,10 @@ public:
 inline constexpr char kWrongMagicText[] = "Not a AlbumKeep project file";
 inline constexpr char kInvalidProjectFileText[] = "Invalid project file";
 
-// "Summer 2024: Lake" -> "Summer_2024_Lake.album": every run of characters other than ASCII
+// "Summer 2024: Lake" -> "Summer_2024_Lake": every run of characters other than ASCII
 // letters, digits, '-' and '_' becomes one '_'.
+std::string offeredProjectBaseName(const std::string& baseName);
+// The offered base name with the ".album" extension: "Summer_2024_Lake.album".
 std::string offeredProjectFileName(const std::string& baseName);
 
 // Media type recorded for a photo's original: the type of the bytes held in memory, else by

@@ -3,6 +3,9 @@
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"
 #include "session/BusProjectFiles.h"
+#include "session/DesignerSession.h"
+#include "session/Preferences.h"
+#include "support/FakePersistence.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -135,6 +138,38 @@ TEST_F(BusProjectFilesTest, CancelledDialogsChangeNothing)
     dialogs.cancelNext();
     EXPECT_FALSE(wait(files.openFile()));
     EXPECT_TRUE(QDir(dir.path()).entryList(QStringList{"*.album"}).isEmpty());
+}
+
+// The save dialog offers a file-safe form of the album's name; accepting it keeps the name,
+// and only a name typed instead renames the album. The file holds the name saved with it.
+TEST_F(BusProjectFilesTest, SavingKeepsTheNameUnlessAnotherIsTyped)
+{
+    struct Case {
+        std::string name;
+        const char* chosen; // the file picked in the save dialog
+        std::string after;
+    };
+    const Case cases[] = {
+        {"Smith Baby Book", "Smith_Baby_Book.album", "Smith Baby Book"}, // the offer accepted
+        {"Smith Baby Book", "Baby Book 2024.album", "Baby Book 2024"},   // another name typed
+        {"Smith_Baby_Book", "Smith_Baby_Book.album", "Smith_Baby_Book"}, // already file-safe
+        {"", "album_12x8.album", ""},                                      // the size's offer for a nameless album
+    };
+    Preferences preferences(dir.filePath(QStringLiteral("settings.ini")));
+    quillory::testing::FakeStore store;
+    for (const Case& c : cases) {
+        DesignerSession session(store, files, preferences);
+        AlbumSettings settings;
+        settings.name = c.name;
+        settings.size = "12x8";
+        session.startProject(settings);
+        const QString path = dir.filePath(QString::fromLatin1(c.chosen));
+        dialogs.answer({path});
+        QFuture<void> save = session.saveToFile(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return save.isFinished(); }, 20000)) << c.chosen;
+        EXPECT_EQ(session.settings()->name, c.after) << c.name << " saved as " << c.chosen;
+        EXPECT_EQ(wait(files.openPath(path)).settings.name, c.name) << c.chosen;
+    }
 }
 
 TEST_F(BusProjectFilesTest, FailedOpensCloseTheFileAndSayWhy)
