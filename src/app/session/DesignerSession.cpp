@@ -108,8 +108,18 @@ void DesignerSession::applyHistory(const HistoryAction& action)
 
 void DesignerSession::changeSpreads(const SpreadList& spreads) { applyHistory(history::Set{spreads}); }
 void DesignerSession::changeSpreads(const SpreadUpdate& update) { applyHistory(history::Set{update}); }
-void DesignerSession::undo() { applyHistory(history::Undo{}); }
-void DesignerSession::redo() { applyHistory(history::Redo{}); }
+void DesignerSession::undo()
+{
+    applyHistory(history::Undo{});
+    // Another spread may stand at the active index now.
+    closeLayoutPickerOfAnotherSpread();
+}
+
+void DesignerSession::redo()
+{
+    applyHistory(history::Redo{});
+    closeLayoutPickerOfAnotherSpread();
+}
 void DesignerSession::setSpreadsLive(const SpreadList& spreads) { applyHistory(history::SetLive{spreads}); }
 void DesignerSession::commitLiveEdit(const SpreadList& before) { applyHistory(history::Commit{before}); }
 

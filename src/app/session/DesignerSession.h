@@ -190,8 +190,10 @@ public:
     // analysed photos. A result that arrives after a later request, or after the current
     // spread changed or was replaced, is dropped. Answers when the request is settled.
     QFuture<void> arrangeSpread(const std::vector<PhotoRef>& photos);
-    // Replaces both pages of the current spread (never the cover) in one undoable step.
-    void applyLayoutCandidate(const std::vector<PhotoRef>& photos, const LayoutCandidate& candidate);
+    // Replaces both pages of the current spread (never the cover) in one undoable step, when it
+    // is still the spread `spreadId` the proposal was made for.
+    void applyLayoutCandidate(const std::string& spreadId, const std::vector<PhotoRef>& photos,
+                              const LayoutCandidate& candidate);
     PhotoAnalyser& photoAnalyser() { return analyser_; }
     bool isLayoutBusy() const { return layoutBusy_; }
     int layoutRequestNumber() const { return layoutRequest_; }
@@ -200,12 +202,15 @@ public:
     bool isLayoutPickerShown() const;
     // The proposals of the picker's tab for its photos, with the album's current size and spacing.
     const std::vector<LayoutCandidate>& layoutPickerCandidates() const;
-    // Opens the picker with two or more photos; closes it otherwise.
+    // Opens the picker for the current ordinary spread with two or more photos; closes it
+    // otherwise. The picker belongs to that spread: it closes as soon as another spread is the
+    // current one.
     void openLayoutPicker(std::vector<PhotoRef> photos);
     void closeLayoutPicker();
     void setLayoutPickerStyle(LayoutStyle style);
     // Applies the picker's proposal at `index` with the picker's photos; the picker stays open.
-    void chooseLayoutCandidate(int index);
+    // Refused unless the picker is still open for the spread `spreadId` and it is the current one.
+    void chooseLayoutCandidate(const std::string& spreadId, int index);
     std::optional<TooManyPhotosDialog> tooManyPhotosDialog() const { return tooManyPhotos_; }
     void dismissTooManyPhotos();
 
@@ -342,7 +347,7 @@ public:
     bool setFrameImage(const std::string& spreadId, FrameKey frame, const PhotoRef& photo);
 
 private:
-    // Sets the active index without touching the layout picker.
+    // Sets the active index; the layout picker closes when the active spread is another one.
     void showSpreadAt(int index);
 
 Q_SIGNALS:
@@ -376,6 +381,8 @@ private:
     void finishLoad(const Album& album, const QString& key);
     void replaceWithClosedState();
     void resetLayoutState();
+    // Closes the picker when the current spread is no longer the one it was opened for.
+    void closeLayoutPickerOfAnotherSpread();
     void setLayoutBusy(bool busy);
     // The spread list with the active spread replaced.
     SpreadList withActiveSpread(SpreadRef spread) const;

@@ -54,10 +54,12 @@ void DesignerSession::showSpreadAt(int index)
 {
     const int length = int(spreads().size());
     const int clamped = length == 0 ? 0 : std::clamp(index, 0, length - 1);
-    if (clamped == activeIndex_)
-        return;
+    const bool moved = clamped != activeIndex_;
     activeIndex_ = clamped;
-    Q_EMIT activeIndexChanged();
+    // Also when the index stays: the list around it has changed.
+    closeLayoutPickerOfAnotherSpread();
+    if (moved)
+        Q_EMIT activeIndexChanged();
 }
 
 void DesignerSession::selectSpread(int index)
