@@ -35,10 +35,18 @@ struct CoverTheme;
 
 enum class NoticeKind { Info, Success, Error };
 
+// A button on a notice, such as "Undo". Pressing it runs `run` once and takes the notice away.
+struct NoticeAction {
+    QString label;
+    std::function<void()> run;
+    explicit operator bool() const { return bool(run); }
+};
+
 struct Notice {
     int id = 0;
     QString message;
     NoticeKind kind = NoticeKind::Info;
+    NoticeAction action;
 };
 
 struct ConfirmOptions {
@@ -86,6 +94,8 @@ public:
     static constexpr int kAutosaveDelayMs = 800;
     static constexpr int kDisplayRequestDelayMs = 400;
     static constexpr int kNoticeLifetimeMs = 2800;
+    // A notice with a button stays long enough to reach it.
+    static constexpr int kActionNoticeLifetimeMs = 6000;
     static inline const QString kFallbackProjectKey = QStringLiteral("__autosave__");
 
     DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, Preferences& preferences, QObject* parent = nullptr);
@@ -161,7 +171,10 @@ public:
     void toggleTheme();
 
     // ---- Notices and confirmations ----------------------------------------------------------
-    void notify(const QString& message, NoticeKind kind = NoticeKind::Info);
+    void notify(const QString& message, NoticeKind kind = NoticeKind::Info, NoticeAction action = {});
+    // The button of notice `id`: its action runs once and the notice goes. Nothing when the
+    // notice has already gone or has no button.
+    void runNoticeAction(int id);
     // Answers true for the confirm button, false for cancel. Requests made while a dialog is
     // open wait their turn.
     QFuture<bool> askConfirm(const QString& message, const ConfirmOptions& options = {});
@@ -268,7 +281,9 @@ public:
     void moveSpread(int index, int step);
     // The cover stays first: a move onto it lands at 1, and the cover itself is never moved.
     void reorderSpread(int from, int to);
-    // Never the last remaining item; the active index becomes the item before.
+    // Never the last remaining item; the active index becomes the item before. Deleting an item
+    // that holds photos shows "Spread deleted" (or "Cover deleted") with "Undo", which brings
+    // the item back.
     void deleteSpread(int index);
 
     // ---- Spread editor: frames (DesignerSessionFrames.cpp) ---------------------------------------
@@ -349,6 +364,9 @@ public:
 private:
     // Sets the active index; the layout picker closes when the active spread is another one.
     void showSpreadAt(int index);
+    // "Undo" of a deleted spread: the step is undone while nothing else has changed the list
+    // since; otherwise the spread goes back to its place as a step of its own.
+    void restoreDeletedSpread(const SpreadRef& spread, int index, const SpreadList& afterDeletion);
 
 Q_SIGNALS:
     void albumOpenChanged();

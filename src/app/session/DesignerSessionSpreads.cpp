@@ -4,6 +4,7 @@
 
 #include "cover/NewCover.h"
 #include "document/BlankSpread.h"
+#include "document/PhotoUsage.h"
 #include "document/RandomIds.h"
 
 #include <algorithm>
@@ -134,9 +135,39 @@ void DesignerSession::deleteSpread(int index)
     if (list.size() <= 1 || index < 0 || index >= int(list.size()))
         return;
     std::vector<SpreadRef> items = list.toVector();
+    const SpreadRef removed = items[index];
     items.erase(items.begin() + index);
     changeSpreads(SpreadList(std::move(items)));
     showSpreadAt(std::max(0, index - 1));
+    // Photos laid out by hand are work worth a way back.
+    if (photoUsage(SpreadList({removed})).used.empty())
+        return;
+    const SpreadList afterDeletion = spreads();
+    notify(removed->isCover() ? QStringLiteral("Cover deleted") : QStringLiteral("Spread deleted"), NoticeKind::Info,
+           NoticeAction{QStringLiteral("Undo"), [this, removed, index, afterDeletion] {
+                            restoreDeletedSpread(removed, index, afterDeletion);
+                        }});
+}
+
+void DesignerSession::restoreDeletedSpread(const SpreadRef& spread, int index, const SpreadList& afterDeletion)
+{
+    if (!hasAlbum())
+        return;
+    if (spreads().isSameAs(afterDeletion)) {
+        undo();
+        showSpreadAt(index);
+        return;
+    }
+    const SpreadList& list = spreads();
+    const bool present = std::any_of(list.begin(), list.end(), [&](const SpreadRef& s) { return s->id == spread->id; });
+    // A cover comes back only to an album without one, and only in front.
+    if (present || (spread->isCover() && beginsWithCover(list)))
+        return;
+    const int at = spread->isCover() ? 0 : std::clamp(index, beginsWithCover(list) ? 1 : 0, int(list.size()));
+    std::vector<SpreadRef> items = list.toVector();
+    items.insert(items.begin() + at, spread);
+    changeSpreads(SpreadList(std::move(items)));
+    showSpreadAt(at);
 }
 
 } // namespace quillory
