@@ -9,13 +9,17 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quillory {
 
 namespace {
 
 constexpr int kButtonSize = 24;
+constexpr int kSmallestButton = 16;
 constexpr int kIconSize = 14;
 constexpr int kInset = 4;
+constexpr int kToolbarPadding = 2;
 
 QToolButton* makeButton(QWidget* parent, const QString& name, const QString& title)
 {
@@ -39,7 +43,7 @@ SpreadItemControls::SpreadItemControls(DesignerSession& session, QWidget* host, 
     toolbar_ = new QFrame(host);
     toolbar_->setObjectName(QStringLiteral("stripItemToolbar"));
     auto* row = new QHBoxLayout(toolbar_);
-    row->setContentsMargins(2, 2, 2, 2);
+    row->setContentsMargins(kToolbarPadding, kToolbarPadding, kToolbarPadding, kToolbarPadding);
     row->setSpacing(0);
     left_ = makeButton(toolbar_, QStringLiteral("stripMoveLeft"), QStringLiteral("Move left"));
     duplicate_ = makeButton(toolbar_, QStringLiteral("stripDuplicate"), QStringLiteral("Duplicate spread"));
@@ -95,8 +99,16 @@ void SpreadItemControls::showFor(int row, const QRect& itemRect)
     } else {
         left_->setEnabled(row > (coverFirst ? 1 : 0));
         right_->setEnabled(row < count - 1);
+        // As large as fits below the picture's middle line.
+        const int room = itemRect.height() / 2 - kInset - 2 * kToolbarPadding;
+        const int button = std::clamp(room, kSmallestButton, kButtonSize);
+        for (QToolButton* b : {left_, duplicate_, right_}) {
+            b->setFixedSize(button, button);
+            b->setIconSize(QSize(std::min(kIconSize, button - 4), std::min(kIconSize, button - 4)));
+        }
         const QSize size = toolbar_->sizeHint();
-        toolbar_->setGeometry(QRect(QPoint(itemRect.center().x() - size.width() / 2 + 1, itemRect.top() + kInset), size));
+        const QPoint bottomRight = itemRect.bottomRight() - QPoint(kInset, kInset);
+        toolbar_->setGeometry(QRect(bottomRight - QPoint(size.width() - 1, size.height() - 1), size));
         toolbar_->show();
         toolbar_->raise();
     }
@@ -106,9 +118,9 @@ void SpreadItemControls::showFor(int row, const QRect& itemRect)
         delete_->setToolTip(title);
         delete_->setAccessibleName(title);
         delete_->move(itemRect.right() + 1 - kInset - kButtonSize, itemRect.top() + kInset);
-        // The delete button stays clear of the toolbar on narrow items.
+        // On small pictures the toolbar reaches up to the upper right corner.
         if (!cover && toolbar_->geometry().intersects(delete_->geometry()))
-            delete_->move(delete_->x(), toolbar_->geometry().bottom() + 1 + kInset);
+            delete_->move(itemRect.left() + kInset, itemRect.top() + kInset);
         delete_->show();
         delete_->raise();
     } else {

@@ -3,6 +3,10 @@
 // over the active item while the strip has the focus): for ordinary spreads the toolbar "Move
 // left", "Duplicate spread", "Move right"; and, while the list holds more than one item, the
 // delete button "✕" ("Delete Cover" or "Delete Spread").
+//
+// They keep to the picture's corners, clear of its middle where a click selects the item: the
+// toolbar at the lower right, within the lower half (its buttons shrink on small pictures), and
+// "✕" at the upper right, or the upper left when the toolbar leaves no room under it.
 
 #include "session/ThemeName.h"
 
