@@ -80,6 +80,21 @@ void SpreadItemControls::applyTheme(ThemeName theme)
     right_->setIcon(icons::icon(QStringLiteral("chevron-right"), ink, kIconSize));
 }
 
+void SpreadItemControls::setButtonSize(int size)
+{
+    if (size == buttonSize_)
+        return;
+    buttonSize_ = size;
+    const int icon = std::min(kIconSize, size - 4);
+    for (QToolButton* button : {left_, duplicate_, right_}) {
+        button->setFixedSize(size, size);
+        button->setIconSize(QSize(icon, icon));
+    }
+    // The round "✕" stays round at any size.
+    delete_->setFixedSize(size, size);
+    delete_->setStyleSheet(QStringLiteral("QToolButton#stripDelete { border-radius: %1px; }").arg(size / 2));
+}
+
 void SpreadItemControls::showFor(int row, const QRect& itemRect)
 {
     const SpreadList& spreads = session_.spreads();
@@ -94,18 +109,13 @@ void SpreadItemControls::showFor(int row, const QRect& itemRect)
     const int count = int(spreads.size());
     const bool coverFirst = spreads.front()->isCover();
 
+    // As large as the toolbar fits below the picture's middle line.
+    setButtonSize(std::clamp(itemRect.height() / 2 - kInset - 2 * kToolbarPadding, kSmallestButton, kButtonSize));
     if (cover) {
         toolbar_->hide();
     } else {
         left_->setEnabled(row > (coverFirst ? 1 : 0));
         right_->setEnabled(row < count - 1);
-        // As large as fits below the picture's middle line.
-        const int room = itemRect.height() / 2 - kInset - 2 * kToolbarPadding;
-        const int button = std::clamp(room, kSmallestButton, kButtonSize);
-        for (QToolButton* b : {left_, duplicate_, right_}) {
-            b->setFixedSize(button, button);
-            b->setIconSize(QSize(std::min(kIconSize, button - 4), std::min(kIconSize, button - 4)));
-        }
         const QSize size = toolbar_->sizeHint();
         const QPoint bottomRight = itemRect.bottomRight() - QPoint(kInset, kInset);
         toolbar_->setGeometry(QRect(bottomRight - QPoint(size.width() - 1, size.height() - 1), size));
@@ -117,7 +127,7 @@ void SpreadItemControls::showFor(int row, const QRect& itemRect)
         const QString title = cover ? QStringLiteral("Delete Cover") : QStringLiteral("Delete Spread");
         delete_->setToolTip(title);
         delete_->setAccessibleName(title);
-        delete_->move(itemRect.right() + 1 - kInset - kButtonSize, itemRect.top() + kInset);
+        delete_->move(itemRect.right() + 1 - kInset - buttonSize_, itemRect.top() + kInset);
         // On small pictures the toolbar reaches up to the upper right corner.
         if (!cover && toolbar_->geometry().intersects(delete_->geometry()))
             delete_->move(itemRect.left() + kInset, itemRect.top() + kInset);
