@@ -379,6 +379,11 @@ TEST_F(PoolPanelTest, CardsStayPutWhenTheSelectionBarComesAndGoes)
     EXPECT_TRUE(hint->isVisible());
     for (int row = 0; row < 6; ++row)
         EXPECT_EQ(cardCentre(row), before[row]) << row;
+    // The hint fits on its line down to the narrowest panel.
+    panel->setPanelWidth(poolprefs::kMinWidth);
+    QTest::qWait(1);
+    auto* hintText = child<QLabel>(QStringLiteral("poolSelectionHintText"));
+    EXPECT_LE(hintText->sizeHint().width(), hintText->width());
 
     // An empty pool has nothing to select: no hint.
     session.setPhotos(PhotoList());
