@@ -301,10 +301,10 @@ bool SpreadStrip::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view_->viewport()) {
         switch (event->type()) {
+        // Hover moves come also while the pointer is over an item's buttons.
         case QEvent::MouseMove:
         case QEvent::HoverMove: {
-            const QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
-                                                                 : static_cast<QHoverEvent*>(event)->position().toPoint();
+            const QPoint at = static_cast<QSinglePointEvent*>(event)->position().toPoint();
             const int row = view_->indexAt(at).row();
             if (hover_.pointerMoved(at, row, spreadIdAt(row)))
                 updateControls();

@@ -23,8 +23,9 @@ bool StripHover::pointerMoved(QPoint at, int row, const std::string& spreadId)
 bool StripHover::pointerLeft()
 {
     const int before = row();
+    // A wait goes on: hiding the button under a still pointer may tell the viewport the pointer
+    // left, and coming back to the same spot is no move.
     inside_ = false;
-    waiting_ = false;
     row_ = -1;
     spreadId_.clear();
     return before != -1;
