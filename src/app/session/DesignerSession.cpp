@@ -4,6 +4,7 @@
 #include "session/SessionLog.h"
 #include "session/ThemeName.h"
 
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcSession, "quillory.session")
@@ -123,12 +124,15 @@ void DesignerSession::undo()
 {
     endPreview();
     applyHistory(history::Undo{});
+    // Another spread may stand at the active index now.
+    closeLayoutPickerOfAnotherSpread();
 }
 
 void DesignerSession::redo()
 {
     endPreview();
     applyHistory(history::Redo{});
+    closeLayoutPickerOfAnotherSpread();
 }
 void DesignerSession::setSpreadsLive(const SpreadList& spreads) { applyHistory(history::SetLive{spreads}); }
 void DesignerSession::commitLiveEdit(const SpreadList& before) { applyHistory(history::Commit{before}); }
@@ -263,15 +267,28 @@ void DesignerSession::toggleTheme()
 
 // ---- Notices and confirmations ----------------------------------------------------------------
 
-void DesignerSession::notify(const QString& message, NoticeKind kind)
+void DesignerSession::notify(const QString& message, NoticeKind kind, NoticeAction action)
 {
     const int id = ++noticeCounter_;
-    notices_.append(Notice{id, message, kind});
+    const int lifetime = action ? kActionNoticeLifetimeMs : kNoticeLifetimeMs;
+    notices_.append(Notice{id, message, kind, std::move(action)});
     Q_EMIT noticesChanged();
-    QTimer::singleShot(kNoticeLifetimeMs, Qt::PreciseTimer, this, [this, id] {
-        notices_.removeIf([id](const Notice& notice) { return notice.id == id; });
-        Q_EMIT noticesChanged();
+    QTimer::singleShot(lifetime, Qt::PreciseTimer, this, [this, id] {
+        if (notices_.removeIf([id](const Notice& notice) { return notice.id == id; }) > 0)
+            Q_EMIT noticesChanged();
     });
+}
+
+void DesignerSession::runNoticeAction(int id)
+{
+    const auto found = std::find_if(notices_.cbegin(), notices_.cend(), [id](const Notice& n) { return n.id == id; });
+    if (found == notices_.cend() || !found->action)
+        return;
+    // Taken out first: the action may show notices of its own.
+    const std::function<void()> run = found->action.run;
+    notices_.erase(found);
+    Q_EMIT noticesChanged();
+    run();
 }
 
 std::optional<ConfirmRequest> DesignerSession::confirmRequest() const

@@ -35,10 +35,18 @@ struct CoverTheme;
 
 enum class NoticeKind { Info, Success, Error };
 
+// A button on a notice, such as "Undo". Pressing it runs `run` once and takes the notice away.
+struct NoticeAction {
+    QString label;
+    std::function<void()> run;
+    explicit operator bool() const { return bool(run); }
+};
+
 struct Notice {
     int id = 0;
     QString message;
     NoticeKind kind = NoticeKind::Info;
+    NoticeAction action;
 };
 
 struct ConfirmOptions {
@@ -86,6 +94,8 @@ public:
     static constexpr int kAutosaveDelayMs = 800;
     static constexpr int kDisplayRequestDelayMs = 400;
     static constexpr int kNoticeLifetimeMs = 2800;
+    // A notice with a button stays long enough to reach it.
+    static constexpr int kActionNoticeLifetimeMs = 6000;
     static inline const QString kFallbackProjectKey = QStringLiteral("__autosave__");
 
     DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, Preferences& preferences, QObject* parent = nullptr);
@@ -161,7 +171,10 @@ public:
     void toggleTheme();
 
     // ---- Notices and confirmations ----------------------------------------------------------
-    void notify(const QString& message, NoticeKind kind = NoticeKind::Info);
+    void notify(const QString& message, NoticeKind kind = NoticeKind::Info, NoticeAction action = {});
+    // The button of notice `id`: its action runs once and the notice goes. Nothing when the
+    // notice has already gone or has no button.
+    void runNoticeAction(int id);
     // Answers true for the confirm button, false for cancel. Requests made while a dialog is
     // open wait their turn.
     QFuture<bool> askConfirm(const QString& message, const ConfirmOptions& options = {});
@@ -193,8 +206,10 @@ public:
     // analysed photos. A result that arrives after a later request, or after the current
     // spread changed or was replaced, is dropped. Answers when the request is settled.
     QFuture<void> arrangeSpread(const std::vector<PhotoRef>& photos);
-    // Replaces both pages of the current spread (never the cover) in one undoable step.
-    void applyLayoutCandidate(const std::vector<PhotoRef>& photos, const LayoutCandidate& candidate);
+    // Replaces both pages of the current spread (never the cover) in one undoable step, when it
+    // is still the spread `spreadId` the proposal was made for.
+    void applyLayoutCandidate(const std::string& spreadId, const std::vector<PhotoRef>& photos,
+                              const LayoutCandidate& candidate);
     PhotoAnalyser& photoAnalyser() { return analyser_; }
     bool isLayoutBusy() const { return layoutBusy_; }
     int layoutRequestNumber() const { return layoutRequest_; }
@@ -203,12 +218,15 @@ public:
     bool isLayoutPickerShown() const;
     // The proposals of the picker's tab for its photos, with the album's current size and spacing.
     const std::vector<LayoutCandidate>& layoutPickerCandidates() const;
-    // Opens the picker with two or more photos; closes it otherwise.
+    // Opens the picker for the current ordinary spread with two or more photos; closes it
+    // otherwise. The picker belongs to that spread: it closes as soon as another spread is the
+    // current one.
     void openLayoutPicker(std::vector<PhotoRef> photos);
     void closeLayoutPicker();
     void setLayoutPickerStyle(LayoutStyle style);
     // Applies the picker's proposal at `index` with the picker's photos; the picker stays open.
-    void chooseLayoutCandidate(int index);
+    // Refused unless the picker is still open for the spread `spreadId` and it is the current one.
+    void chooseLayoutCandidate(const std::string& spreadId, int index);
     std::optional<TooManyPhotosDialog> tooManyPhotosDialog() const { return tooManyPhotos_; }
     void dismissTooManyPhotos();
 
@@ -278,7 +296,9 @@ public:
     void moveSpread(int index, int step);
     // The cover stays first: a move onto it lands at 1, and the cover itself is never moved.
     void reorderSpread(int from, int to);
-    // Never the last remaining item; the active index becomes the item before.
+    // Never the last remaining item; the active index becomes the item before. Deleting an item
+    // that holds photos shows "Spread deleted" (or "Cover deleted") with "Undo", which brings
+    // the item back.
     void deleteSpread(int index);
 
     // ---- Spread editor: frames (DesignerSessionFrames.cpp) ---------------------------------------
@@ -359,8 +379,11 @@ public:
     bool setFrameImage(const std::string& spreadId, FrameKey frame, const PhotoRef& photo);
 
 private:
-    // Sets the active index without touching the layout picker.
+    // Sets the active index; the layout picker closes when the active spread is another one.
     void showSpreadAt(int index);
+    // "Undo" of a deleted spread: the step is undone while nothing else has changed the list
+    // since; otherwise the spread goes back to its place as a step of its own.
+    void restoreDeletedSpread(const SpreadRef& spread, int index, const SpreadList& afterDeletion);
 
 Q_SIGNALS:
     void albumOpenChanged();
@@ -395,6 +418,8 @@ private:
     void rememberActiveSpread();
     void replaceWithClosedState();
     void resetLayoutState();
+    // Closes the picker when the current spread is no longer the one it was opened for.
+    void closeLayoutPickerOfAnotherSpread();
     void setLayoutBusy(bool busy);
     // The spread list with the active spread replaced.
     SpreadList withActiveSpread(SpreadRef spread) const;

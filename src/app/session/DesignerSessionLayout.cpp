@@ -78,7 +78,7 @@ QFuture<void> DesignerSession::arrangeSpread(const std::vector<PhotoRef>& photos
                       const std::vector<LayoutCandidate> candidates =
                           smartSpreadLayouts(layoutPhotosOf(analysed), layoutOptions(*self->settings_));
                       if (!candidates.empty())
-                          self->applyLayoutCandidate(analysed, candidates.front());
+                          self->applyLayoutCandidate(target->id, analysed, candidates.front());
                       self->openLayoutPicker(analysed);
                   }
                   if (request == self->layoutRequest_)
@@ -90,10 +90,11 @@ QFuture<void> DesignerSession::arrangeSpread(const std::vector<PhotoRef>& photos
         });
 }
 
-void DesignerSession::applyLayoutCandidate(const std::vector<PhotoRef>& photos, const LayoutCandidate& candidate)
+void DesignerSession::applyLayoutCandidate(const std::string& spreadId, const std::vector<PhotoRef>& photos,
+                                           const LayoutCandidate& candidate)
 {
     changeActiveSpread([&](const Spread& spread) -> std::optional<Spread> {
-        if (spread.isCover())
+        if (spread.isCover() || spread.id != spreadId)
             return std::nullopt;
         return spreadWithCandidate(spread, photos, candidate);
     });
@@ -112,11 +113,12 @@ const std::vector<LayoutCandidate>& DesignerSession::layoutPickerCandidates() co
 
 void DesignerSession::openLayoutPicker(std::vector<PhotoRef> photos)
 {
-    if (photos.size() < 2) {
+    const SpreadRef spread = activeSpread();
+    if (photos.size() < 2 || !spread || spread->isCover()) {
         closeLayoutPicker();
         return;
     }
-    layoutPicker_.open(std::move(photos));
+    layoutPicker_.open(spread->id, std::move(photos));
     Q_EMIT layoutStateChanged();
 }
 
@@ -128,6 +130,13 @@ void DesignerSession::closeLayoutPicker()
     Q_EMIT layoutStateChanged();
 }
 
+void DesignerSession::closeLayoutPickerOfAnotherSpread()
+{
+    const SpreadRef spread = activeSpread();
+    if (layoutPicker_.isOpen() && (!spread || spread->id != layoutPicker_.spreadId()))
+        closeLayoutPicker();
+}
+
 void DesignerSession::setLayoutPickerStyle(LayoutStyle style)
 {
     if (layoutPicker_.style() == style)
@@ -136,16 +145,17 @@ void DesignerSession::setLayoutPickerStyle(LayoutStyle style)
     Q_EMIT layoutStateChanged();
 }
 
-void DesignerSession::chooseLayoutCandidate(int index)
+void DesignerSession::chooseLayoutCandidate(const std::string& spreadId, int index)
 {
-    if (layoutBusy_)
+    // A proposal shown for one spread is never laid onto another.
+    if (layoutBusy_ || !layoutPicker_.isOpen() || layoutPicker_.spreadId() != spreadId)
         return;
     const std::vector<LayoutCandidate>& candidates = layoutPickerCandidates();
     if (index < 0 || static_cast<std::size_t>(index) >= candidates.size())
         return;
     const LayoutCandidate chosen = candidates[static_cast<std::size_t>(index)];
     const std::vector<PhotoRef> photos = layoutPicker_.photos();
-    applyLayoutCandidate(photos, chosen);
+    applyLayoutCandidate(spreadId, photos, chosen);
 }
 
 void DesignerSession::dismissTooManyPhotos()

@@ -4,6 +4,7 @@
 
 #include "cover/NewCover.h"
 #include "document/BlankSpread.h"
+#include "document/PhotoUsage.h"
 #include "document/RandomIds.h"
 
 #include <algorithm>
@@ -54,10 +55,12 @@ void DesignerSession::showSpreadAt(int index)
 {
     const int length = int(spreads().size());
     const int clamped = length == 0 ? 0 : std::clamp(index, 0, length - 1);
-    if (clamped == activeIndex_)
-        return;
+    const bool moved = clamped != activeIndex_;
     activeIndex_ = clamped;
-    Q_EMIT activeIndexChanged();
+    // Also when the index stays: the list around it has changed.
+    closeLayoutPickerOfAnotherSpread();
+    if (moved)
+        Q_EMIT activeIndexChanged();
 }
 
 void DesignerSession::selectSpread(int index)
@@ -132,9 +135,39 @@ void DesignerSession::deleteSpread(int index)
     if (list.size() <= 1 || index < 0 || index >= int(list.size()))
         return;
     std::vector<SpreadRef> items = list.toVector();
+    const SpreadRef removed = items[index];
     items.erase(items.begin() + index);
     changeSpreads(SpreadList(std::move(items)));
     showSpreadAt(std::max(0, index - 1));
+    // Photos laid out by hand are work worth a way back.
+    if (photoUsage(SpreadList({removed})).used.empty())
+        return;
+    const SpreadList afterDeletion = spreads();
+    notify(removed->isCover() ? QStringLiteral("Cover deleted") : QStringLiteral("Spread deleted"), NoticeKind::Info,
+           NoticeAction{QStringLiteral("Undo"), [this, removed, index, afterDeletion] {
+                            restoreDeletedSpread(removed, index, afterDeletion);
+                        }});
+}
+
+void DesignerSession::restoreDeletedSpread(const SpreadRef& spread, int index, const SpreadList& afterDeletion)
+{
+    if (!hasAlbum())
+        return;
+    if (spreads().isSameAs(afterDeletion)) {
+        undo();
+        showSpreadAt(index);
+        return;
+    }
+    const SpreadList& list = spreads();
+    const bool present = std::any_of(list.begin(), list.end(), [&](const SpreadRef& s) { return s->id == spread->id; });
+    // A cover comes back only to an album without one, and only in front.
+    if (present || (spread->isCover() && beginsWithCover(list)))
+        return;
+    const int at = spread->isCover() ? 0 : std::clamp(index, beginsWithCover(list) ? 1 : 0, int(list.size()));
+    std::vector<SpreadRef> items = list.toVector();
+    items.insert(items.begin() + at, spread);
+    changeSpreads(SpreadList(std::move(items)));
+    showSpreadAt(at);
 }
 
 } // namespace quillory

@@ -23,14 +23,16 @@ const std::vector<PhotoRef>& LayoutPicker::photos() const
     return photos_ ? *photos_ : none;
 }
 
-void LayoutPicker::open(std::vector<PhotoRef> photos)
+void LayoutPicker::open(std::string spreadId, std::vector<PhotoRef> photos)
 {
+    spreadId_ = std::move(spreadId);
     photos_ = std::move(photos);
     style_ = LayoutStyle::Edge;
 }
 
 void LayoutPicker::close()
 {
+    spreadId_.clear();
     photos_.reset();
     computed_.reset();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The layout picker's state: the photos it proposes layouts for (none while closed) and the
-// chosen style tab. Its proposals are computed from the album's current size and spacing and
+// The layout picker's state: the spread it proposes layouts for, with the photos (none while
+// closed), and the chosen style tab. Its proposals are computed from the album's current size and spacing and
 // kept until the tab, the photos, the size, the margin or the gap change.
 
 #include "document/Album.h"
@@ -25,8 +25,11 @@ public:
     const std::vector<PhotoRef>& photos() const;
     LayoutStyle style() const { return style_; }
 
+    // The id of the spread the proposals are for; empty while closed.
+    const std::string& spreadId() const { return spreadId_; }
+
     // A new photo list always starts on the "Edge to Edge" tab.
-    void open(std::vector<PhotoRef> photos);
+    void open(std::string spreadId, std::vector<PhotoRef> photos);
     void close();
     void setStyle(LayoutStyle style) { style_ = style; }
 
@@ -49,6 +52,7 @@ private:
         std::vector<LayoutCandidate> candidates;
     };
 
+    std::string spreadId_;
     std::optional<std::vector<PhotoRef>> photos_;
     LayoutStyle style_ = LayoutStyle::Edge;
     mutable std::optional<Computed> computed_;

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -46,6 +47,12 @@ NoticeStack::NoticeStack(DesignerSession& session, QWidget* parent)
 
 void NoticeStack::rebuild()
 {
+    // A button may be the sender that brought us here: it goes once its click is done.
+    for (const ActionButton& action : std::as_const(actionButtons_)) {
+        action.button->hide();
+        action.button->deleteLater();
+    }
+    actionButtons_.clear();
     while (QLayoutItem* item = layout_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -73,11 +80,27 @@ void NoticeStack::rebuild()
         text->setObjectName(QStringLiteral("noticeMessage"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
+        if (notice.action) {
+            auto* button = new QPushButton(notice.action.label, parentWidget());
+            button->setObjectName(QStringLiteral("noticeAction"));
+            button->setAccessibleName(notice.action.label);
+            button->setCursor(Qt::PointingHandCursor);
+            button->ensurePolished();
+            auto* place = new QWidget(card);
+            place->setObjectName(QStringLiteral("noticeActionPlace"));
+            place->setFixedSize(button->sizeHint());
+            row->addWidget(place, 0, Qt::AlignVCenter);
+            connect(button, &QPushButton::clicked, this, [this, id = notice.id] { session_.runNoticeAction(id); });
+            actionButtons_.append({button, place});
+        }
         layout_->addWidget(card);
+        // Shown now rather than on the next turn of the event loop, so that the stack takes its
+        // size and the buttons their places at once.
+        card->show();
     }
     setVisible(!session_.notices().isEmpty());
-    reposition();
     raise();
+    reposition();
 }
 
 void NoticeStack::setClearArea(QWidget* area)
@@ -93,11 +116,28 @@ void NoticeStack::setClearArea(QWidget* area)
 void NoticeStack::reposition()
 {
     adjustSize();
-    const QWidget* host = parentWidget();
+    QWidget* host = parentWidget();
     QRect room = host->rect();
     if (area_ && area_->isVisible() && host->isAncestorOf(area_))
         room = QRect(area_->mapTo(host, QPoint(0, 0)), area_->size());
     move(room.right() + 1 - width() - kMarginPx, room.bottom() + 1 - height() - kMarginPx);
+    // The layouts of the stack and the cards place the buttons' spots; they may not have run yet.
+    if (!actionButtons_.isEmpty())
+        layout_->activate();
+    for (const ActionButton& action : std::as_const(actionButtons_)) {
+        action.place->parentWidget()->layout()->activate();
+        action.button->setGeometry(QRect(action.place->mapTo(host, QPoint(0, 0)), action.place->size()));
+        action.button->setVisible(!isHidden());
+        action.button->raise();
+    }
+}
+
+QList<QPushButton*> NoticeStack::actionButtons() const
+{
+    QList<QPushButton*> buttons;
+    for (const ActionButton& action : actionButtons_)
+        buttons << action.button;
+    return buttons;
 }
 
 bool NoticeStack::event(QEvent* event)

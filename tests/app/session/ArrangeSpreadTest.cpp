@@ -159,7 +159,7 @@ TEST_F(ArrangeSpread, ThePickerAppliesItsProposalsAndClosesOnOtherEdits)
     EXPECT_EQ(LayoutPicker::heading(session.isLayoutBusy()), QStringLiteral("Smart Spread Layouts"));
 
     // Choosing a proposal is one more step and keeps the picker open.
-    session.chooseLayoutCandidate(1);
+    session.chooseLayoutCandidate("spread1", 1);
     EXPECT_EQ(undoSteps(), 2u);
     EXPECT_TRUE(session.layoutPicker().isOpen());
     EXPECT_EQ(current()->left.size(), edge[1].left.size());
@@ -168,7 +168,7 @@ TEST_F(ArrangeSpread, ThePickerAppliesItsProposalsAndClosesOnOtherEdits)
     const auto& editorial = session.layoutPickerCandidates();
     ASSERT_EQ(editorial.size(), 6u);
     EXPECT_EQ(LayoutPicker::candidateTitle(editorial[0], 0), QStringLiteral("Lead Story"));
-    session.chooseLayoutCandidate(5); // "Closing Frame": 3 photos left, 1 right
+    session.chooseLayoutCandidate("spread1", 5); // "Closing Frame": 3 photos left, 1 right
     EXPECT_EQ(current()->left.size(), 3u);
     EXPECT_EQ(current()->right.size(), 1u);
 
@@ -195,4 +195,59 @@ TEST_F(ArrangeSpread, TheCoverIsNeverArranged)
     EXPECT_EQ(undoSteps(), 0u);
     EXPECT_FALSE(session.isLayoutBusy());
     EXPECT_FALSE(session.layoutPicker().isOpen());
+}
+
+TEST_F(ArrangeSpread, ThePickerBelongsToItsSpread)
+{
+    // Five pool photos placed with "Add to spread", then "Add Spread": the new spread shows no
+    // proposals, and none made for the first spread can land on it.
+    openWith({blankSpread()});
+    const std::vector<PhotoRef> five = aspectPhotos({1.5, 0.75, 1.5, 0.75, 1.5});
+    session.addPhotos(QList<PhotoRef>(five.begin(), five.end()));
+    session.setPoolSelection(QList<PhotoRef>(five.begin(), five.end()));
+    waitFor(session.arrangeWithSelection());
+    ASSERT_TRUE(session.isLayoutPickerShown());
+    EXPECT_EQ(session.layoutPicker().spreadId(), "spread1");
+    const LayoutCandidate proposal = session.layoutPickerCandidates().back();
+    const std::vector<PhotoRef> analysed = session.layoutPicker().photos();
+
+    session.addSpread();
+    EXPECT_FALSE(session.layoutPicker().isOpen());
+    EXPECT_FALSE(session.isLayoutPickerShown());
+    const std::size_t steps = undoSteps();
+    session.chooseLayoutCandidate("spread1", 0);
+    session.applyLayoutCandidate("spread1", analysed, proposal);
+    EXPECT_EQ(undoSteps(), steps) << "a proposal for spread 1 is refused on the new spread";
+    EXPECT_TRUE(spreadPhotos(*current()).empty());
+
+    // Which changes close it: it follows its spread, not the active index.
+    const struct {
+        const char* what;
+        std::function<void(DesignerSession&)> change;
+        bool open;
+    } cases[] = {
+        {"Add Spread", [](DesignerSession& s) { s.addSpread(); }, false},
+        {"Duplicate", [](DesignerSession& s) { s.duplicateSpread(0); }, false},
+        {"selecting another spread", [](DesignerSession& s) { s.selectSpread(1); }, false},
+        {"deleting the current spread", [](DesignerSession& s) { s.deleteSpread(0); }, false},
+        {"Home", [](DesignerSession& s) { s.goHome(); }, false},
+        {"deleting another spread", [](DesignerSession& s) { s.deleteSpread(1); }, true},
+        {"moving the current spread", [](DesignerSession& s) { s.moveSpread(0, 1); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWith({blankSpread(), blankSpread("spread2")});
+        session.openLayoutPicker(five);
+        ASSERT_TRUE(session.layoutPicker().isOpen());
+        c.change(session);
+        EXPECT_EQ(session.layoutPicker().isOpen(), c.open);
+        if (c.open) {
+            // Still its own spread: a choice applies there, and a stale one for another is refused.
+            session.chooseLayoutCandidate("spread2", 0);
+            EXPECT_EQ(undoSteps(), 1u);
+            session.chooseLayoutCandidate("spread1", 0);
+            EXPECT_EQ(undoSteps(), 2u);
+            EXPECT_EQ(current()->id, "spread1");
+        }
+    }
 }

@@ -98,6 +98,35 @@ TEST_F(Window, NoticesStackAndExpireOneByOne)
     EXPECT_FALSE(window.noticeStack()->isVisible());
 }
 
+TEST_F(Window, ANoticeButtonTakesClicksWhileTheCardsLetThemThrough)
+{
+    int undone = 0;
+    session.notify(QStringLiteral("Spread deleted"), NoticeKind::Info, NoticeAction{QStringLiteral("Undo"), [&] { ++undone; }});
+    session.notify(QStringLiteral("Saved"), NoticeKind::Success);
+    NoticeStack* stack = window.noticeStack();
+    ASSERT_EQ(stack->actionButtons().size(), 1);
+    QPushButton* undo = stack->actionButtons()[0];
+    QTRY_VERIFY(undo->isVisible());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    EXPECT_EQ(undo->accessibleName(), QStringLiteral("Undo"));
+
+    // The button sits on its card; the rest of the card takes no clicks from what lies below.
+    const auto inWindow = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QRect card = inWindow(noticeCards()[0]);
+    const QRect button = inWindow(undo);
+    EXPECT_TRUE(card.contains(button));
+    EXPECT_EQ(window.childAt(button.center()), undo);
+    for (const QPoint onText : {QPoint(card.left() + 30, card.center().y()), inWindow(noticeCards()[1]).center()}) {
+        const QWidget* below = window.childAt(onText);
+        EXPECT_FALSE(below == stack || stack->isAncestorOf(below));
+    }
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(noticeTexts(), QStringList{"Saved"});
+    EXPECT_TRUE(stack->actionButtons().isEmpty());
+}
+
 TEST_F(Window, ConfirmationClosesOnlyThroughItsButtons)
 {
     ConfirmOptions options;

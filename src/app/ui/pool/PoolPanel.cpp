@@ -182,7 +182,19 @@ void PoolPanel::buildSizeControl()
 
 void PoolPanel::buildSelectionBar()
 {
-    selectionBar_ = new QFrame(this);
+    selectionSlot_ = new QStackedWidget(this);
+    selectionSlot_->setObjectName(QStringLiteral("poolSelectionSlot"));
+    selectionSlot_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    selectionHint_ = new QFrame(selectionSlot_);
+    selectionHint_->setObjectName(QStringLiteral("poolSelectionHint"));
+    auto* hintRow = new QHBoxLayout(selectionHint_);
+    hintRow->setContentsMargins(8, 4, 4, 4);
+    auto* hint = makeLabel(QStringLiteral("poolSelectionHintText"), QStringLiteral("Click photos to select them"), selectionHint_);
+    hint->setProperty("role", QStringLiteral("muted"));
+    hintRow->addWidget(hint, 1);
+
+    selectionBar_ = new QFrame(selectionSlot_);
     selectionBar_->setObjectName(QStringLiteral("poolSelectionBar"));
     auto* row = new QHBoxLayout(selectionBar_);
     row->setContentsMargins(8, 4, 4, 4);
@@ -206,7 +218,9 @@ void PoolPanel::buildSelectionBar()
     connect(clearSelection_, &QToolButton::clicked, this, [this] { services_.session.setPoolSelection({}); });
     connect(addToSpread_, &QPushButton::clicked, this, [this] { services_.session.arrangeWithSelection(); });
     connect(deleteSelected_, &QPushButton::clicked, this, [this] { services_.session.deleteSelectedPhotos(); });
-    static_cast<QVBoxLayout*>(layout())->addWidget(selectionBar_);
+    selectionSlot_->addWidget(selectionHint_);
+    selectionSlot_->addWidget(selectionBar_);
+    static_cast<QVBoxLayout*>(layout())->addWidget(selectionSlot_);
 }
 
 void PoolPanel::buildBody()
@@ -327,13 +341,17 @@ void PoolPanel::refreshPool()
     deleteAll_->setVisible(!empty);
     sizeRow_->setVisible(!empty);
     body_->setCurrentIndex(empty ? 0 : 1);
+    refreshSelection();
     refreshWidthTexts();
 }
 
 void PoolPanel::refreshSelection()
 {
     const qsizetype count = services_.session.poolSelection().size();
-    selectionBar_->setVisible(count > 0);
+    selectionSlot_->setCurrentWidget(count > 0 ? static_cast<QWidget*>(selectionBar_) : selectionHint_);
+    // The slot stays for as long as there are photos; a selection left over from an empty
+    // pool still shows its bar.
+    selectionSlot_->setVisible(count > 0 || !services_.session.photos().empty());
     selectionCount_->setText(QStringLiteral("%1 selected").arg(count));
 }
 

@@ -80,6 +80,10 @@ private:
     QProgressBar* importProgress_ = nullptr;
     QWidget* sizeRow_ = nullptr;
     QSlider* size_ = nullptr;
+    // The selection bar's place, kept while the pool has photos so that the thumbnails below
+    // never move when a selection starts or ends; without a selection it holds a hint.
+    QStackedWidget* selectionSlot_ = nullptr;
+    QFrame* selectionHint_ = nullptr;
     QFrame* selectionBar_ = nullptr;
     QLabel* selectionCount_ = nullptr;
     QToolButton* clearSelection_ = nullptr;

@@ -134,6 +134,7 @@ void LayoutPickerSection::refresh()
         if (!candidates_.isEmpty()) {
             shownCandidates_.clear();
             shownPhotos_.clear();
+            shownSpreadId_.clear();
             rebuildCandidates();
         }
         return;
@@ -150,9 +151,11 @@ void LayoutPickerSection::refresh()
 
     const std::vector<LayoutCandidate>& candidates = session.layoutPickerCandidates();
     const std::vector<PhotoRef>& photos = session.layoutPicker().photos();
-    if (!sameCandidates(candidates, shownCandidates_) || photos != shownPhotos_) {
+    const std::string& spreadId = session.layoutPicker().spreadId();
+    if (!sameCandidates(candidates, shownCandidates_) || photos != shownPhotos_ || spreadId != shownSpreadId_) {
         shownCandidates_ = candidates;
         shownPhotos_ = photos;
+        shownSpreadId_ = spreadId;
         rebuildCandidates();
     }
     const SpreadRef spread = session.activeSpread();
@@ -178,8 +181,8 @@ void LayoutPickerSection::rebuildCandidates()
         button->setToolTip(title);
         button->setSpreadShape(spreadShape());
         button->setTheme(services_.session.theme());
-        connect(button, &QAbstractButton::clicked, this, [this, index = int(i)] {
-            services_.session.chooseLayoutCandidate(index);
+        connect(button, &QAbstractButton::clicked, this, [this, spreadId = shownSpreadId_, index = int(i)] {
+            services_.session.chooseLayoutCandidate(spreadId, index);
         });
         grid_->addWidget(button, int(i) / kColumns, int(i) % kColumns);
         candidates_.append(button);

@@ -3,8 +3,8 @@
 // or while the picker is open with proposals: the heading ("Arranging photos..." while busy,
 // else "Smart Spread Layouts") with "Dismiss", the style tabs "Edge to Edge" and "Editorial"
 // (Home, End and the arrow keys move between them), and the proposals of the chosen tab as
-// miniature spreads (disabled while busy). Choosing one applies it to the current spread; the
-// picker stays open.
+// miniature spreads (disabled while busy). Choosing one applies it to the spread it was proposed
+// for, while that is the current spread; the picker stays open.
 
 #include "layout/LayoutCandidate.h"
 #include "session/LayoutPicker.h"
@@ -54,6 +54,7 @@ private:
     // What the shown buttons were made from.
     std::vector<LayoutCandidate> shownCandidates_;
     std::vector<PhotoRef> shownPhotos_;
+    std::string shownSpreadId_;
 };
 
 } // namespace quillory

@@ -9,13 +9,17 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace quillory {
 
 namespace {
 
 constexpr int kButtonSize = 24;
+constexpr int kSmallestButton = 16;
 constexpr int kIconSize = 14;
 constexpr int kInset = 4;
+constexpr int kToolbarPadding = 2;
 
 QToolButton* makeButton(QWidget* parent, const QString& name, const QString& title)
 {
@@ -39,7 +43,7 @@ SpreadItemControls::SpreadItemControls(DesignerSession& session, QWidget* host, 
     toolbar_ = new QFrame(host);
     toolbar_->setObjectName(QStringLiteral("stripItemToolbar"));
     auto* row = new QHBoxLayout(toolbar_);
-    row->setContentsMargins(2, 2, 2, 2);
+    row->setContentsMargins(kToolbarPadding, kToolbarPadding, kToolbarPadding, kToolbarPadding);
     row->setSpacing(0);
     left_ = makeButton(toolbar_, QStringLiteral("stripMoveLeft"), QStringLiteral("Move left"));
     duplicate_ = makeButton(toolbar_, QStringLiteral("stripDuplicate"), QStringLiteral("Duplicate spread"));
@@ -76,6 +80,21 @@ void SpreadItemControls::applyTheme(ThemeName theme)
     right_->setIcon(icons::icon(QStringLiteral("chevron-right"), ink, kIconSize));
 }
 
+void SpreadItemControls::setButtonSize(int size)
+{
+    if (size == buttonSize_)
+        return;
+    buttonSize_ = size;
+    const int icon = std::min(kIconSize, size - 4);
+    for (QToolButton* button : {left_, duplicate_, right_}) {
+        button->setFixedSize(size, size);
+        button->setIconSize(QSize(icon, icon));
+    }
+    // The round "✕" stays round at any size.
+    delete_->setFixedSize(size, size);
+    delete_->setStyleSheet(QStringLiteral("QToolButton#stripDelete { border-radius: %1px; }").arg(size / 2));
+}
+
 void SpreadItemControls::showFor(int row, const QRect& itemRect)
 {
     const SpreadList& spreads = session_.spreads();
@@ -90,13 +109,16 @@ void SpreadItemControls::showFor(int row, const QRect& itemRect)
     const int count = int(spreads.size());
     const bool coverFirst = spreads.front()->isCover();
 
+    // As large as the toolbar fits below the picture's middle line.
+    setButtonSize(std::clamp(itemRect.height() / 2 - kInset - 2 * kToolbarPadding, kSmallestButton, kButtonSize));
     if (cover) {
         toolbar_->hide();
     } else {
         left_->setEnabled(row > (coverFirst ? 1 : 0));
         right_->setEnabled(row < count - 1);
         const QSize size = toolbar_->sizeHint();
-        toolbar_->setGeometry(QRect(QPoint(itemRect.center().x() - size.width() / 2 + 1, itemRect.top() + kInset), size));
+        const QPoint bottomRight = itemRect.bottomRight() - QPoint(kInset, kInset);
+        toolbar_->setGeometry(QRect(bottomRight - QPoint(size.width() - 1, size.height() - 1), size));
         toolbar_->show();
         toolbar_->raise();
     }
@@ -105,10 +127,10 @@ void SpreadItemControls::showFor(int row, const QRect& itemRect)
         const QString title = cover ? QStringLiteral("Delete Cover") : QStringLiteral("Delete Spread");
         delete_->setToolTip(title);
         delete_->setAccessibleName(title);
-        delete_->move(itemRect.right() + 1 - kInset - kButtonSize, itemRect.top() + kInset);
-        // The delete button stays clear of the toolbar on narrow items.
+        delete_->move(itemRect.right() + 1 - kInset - buttonSize_, itemRect.top() + kInset);
+        // On small pictures the toolbar reaches up to the upper right corner.
         if (!cover && toolbar_->geometry().intersects(delete_->geometry()))
-            delete_->move(delete_->x(), toolbar_->geometry().bottom() + 1 + kInset);
+            delete_->move(itemRect.left() + kInset, itemRect.top() + kInset);
         delete_->show();
         delete_->raise();
     } else {

@@ -3,6 +3,10 @@
 // over the active item while the strip has the focus): for ordinary spreads the toolbar "Move
 // left", "Duplicate spread", "Move right"; and, while the list holds more than one item, the
 // delete button "✕" ("Delete Cover" or "Delete Spread").
+//
+// They keep to the picture's corners, clear of its middle where a click selects the item: the
+// toolbar at the lower right, within the lower half (the buttons shrink on small pictures), and
+// "✕" at the upper right, or the upper left when the toolbar leaves no room under it.
 
 #include "session/ThemeName.h"
 
@@ -33,6 +37,8 @@ public:
     QToolButton* deleteButton() const { return delete_; }
 
 private:
+    void setButtonSize(int size);
+
     DesignerSession& session_;
     QFrame* toolbar_ = nullptr;
     QToolButton* left_ = nullptr;
@@ -40,6 +46,7 @@ private:
     QToolButton* right_ = nullptr;
     QToolButton* delete_ = nullptr;
     int row_ = -1;
+    int buttonSize_ = 0;
 };
 
 } // namespace quillory

@@ -14,6 +14,7 @@
 #include "ui/strip/StripResizeHandle.h"
 
 #include <QApplication>
+#include <QStyleHints>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -43,6 +44,7 @@ SpreadStrip::SpreadStrip(ScreenServices& services, QWidget* parent)
     : QWidget(parent)
     , session_(services.session)
     , preferences_(services.preferences)
+    , hover_(QGuiApplication::styleHints()->mouseDoubleClickDistance())
 {
     setObjectName(QStringLiteral("spreadStrip"));
     setAccessibleName(QStringLiteral("Album Spreads"));
@@ -91,7 +93,7 @@ SpreadStrip::SpreadStrip(ScreenServices& services, QWidget* parent)
         if (!syncing_ && current.isValid() && current.row() != session_.activeIndex())
             session_.selectSpread(current.row());
     });
-    connect(view_, &SpreadStripView::itemsMoved, this, &SpreadStrip::updateControls);
+    connect(view_, &SpreadStripView::itemsMoved, this, &SpreadStrip::followItemsUnderPointer);
     connect(pictures_, &SpreadPictureCache::pictureChanged, model_, &SpreadListModel::refresh);
     connect(qApp, &QApplication::focusChanged, this, &SpreadStrip::updateControls);
 
@@ -239,6 +241,7 @@ void SpreadStrip::followSpreads()
     view_->updateGeometry();
     // Item sizes follow the cover's spine and the album size.
     view_->doItemsLayout();
+    followItemsUnderPointer();
     followActive();
 }
 
@@ -269,10 +272,26 @@ void SpreadStrip::applyTheme()
     view_->viewport()->update();
 }
 
+std::string SpreadStrip::spreadIdAt(int row) const
+{
+    const SpreadRef spread = model_->spreadAt(row);
+    return spread ? spread->id : std::string();
+}
+
+void SpreadStrip::followItemsUnderPointer()
+{
+    if (hover_.isInside()) {
+        const int row = view_->indexAt(hover_.pointer()).row();
+        hover_.itemsMoved(row, spreadIdAt(row));
+    }
+    updateControls();
+}
+
 void SpreadStrip::updateControls()
 {
-    int row = hovered_;
-    if (row < 0 && (view_->hasFocus() || controls_->hasFocus()))
+    int row = hover_.row();
+    // While the pointer is over the row it alone says which buttons show.
+    if (row < 0 && !hover_.isInside() && keyboardFocus_ && (view_->hasFocus() || controls_->hasFocus()))
         row = session_.activeIndex();
     const QModelIndex index = model_->index(row, 0);
     controls_->showFor(index.isValid() ? row : -1, index.isValid() ? view_->itemRect(index) : QRect());
@@ -281,19 +300,34 @@ void SpreadStrip::updateControls()
 bool SpreadStrip::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view_->viewport()) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
-            const QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
-                                                                 : static_cast<QHoverEvent*>(event)->position().toPoint();
+        switch (event->type()) {
+        // Hover moves come also while the pointer is over an item's buttons.
+        case QEvent::MouseMove:
+        case QEvent::HoverMove: {
+            const QPoint at = static_cast<QSinglePointEvent*>(event)->position().toPoint();
             const int row = view_->indexAt(at).row();
-            if (row != hovered_) {
-                hovered_ = row;
+            if (hover_.pointerMoved(at, row, spreadIdAt(row)))
                 updateControls();
-            }
-        } else if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave) {
-            if (hovered_ != -1) {
-                hovered_ = -1;
+            break;
+        }
+        case QEvent::Leave:
+        case QEvent::HoverLeave:
+            // The buttons are the viewport's children: going onto them is no leaving.
+            if (hover_.pointerLeft())
                 updateControls();
-            }
+            break;
+        case QEvent::MouseButtonPress:
+            keyboardFocus_ = false;
+            break;
+        default: break;
+        }
+    } else if (watched == view_) {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+            updateControls();
+        } else if (event->type() == QEvent::KeyPress) {
+            keyboardFocus_ = true;
         }
     }
     return QWidget::eventFilter(watched, event);

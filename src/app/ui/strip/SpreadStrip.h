@@ -4,6 +4,8 @@
 // list (add a spread or the cover, move, duplicate, delete, reorder by dragging), its own
 // height (dragged at the top edge) and picture size, both kept in the preferences.
 
+#include "ui/strip/StripHover.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -52,12 +54,17 @@ private:
     void applyTheme();
     void applySizes();
     void updateControls();
+    // After the items moved or changed beneath the pointer.
+    void followItemsUnderPointer();
+    std::string spreadIdAt(int row) const;
 
     DesignerSession& session_;
     Preferences& preferences_;
     int height_ = 0;
     int level_ = 0;
-    int hovered_ = -1;
+    StripHover hover_;
+    // The buttons follow the active item only while the keyboard brought the focus to the strip.
+    bool keyboardFocus_ = false;
     bool syncing_ = false;
 
     SpreadPictureCache* pictures_ = nullptr;

@@ -345,3 +345,47 @@ TEST_F(PoolPanelTest, TextsFollowThePanelWidth)
     QApplication::sendEvent(handle, &release);
     EXPECT_EQ(preferences.value(QStringLiteral("poolWidth")), QStringLiteral("340"));
 }
+
+TEST_F(PoolPanelTest, CardsStayPutWhenTheSelectionBarComesAndGoes)
+{
+    openAlbum({blankSpread()}, aspectPhotos(6));
+    showPanel();
+    // Real clicks through the window land on whatever is under the pointer at that moment.
+    const auto cardCentre = [&](int row) {
+        return view().viewport()->mapTo(panel.get(), view().visualRect(panel->model().index(row)).center());
+    };
+    const auto clickAt = [&](QPoint at) { QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {}, at); };
+    QList<QPoint> before;
+    for (int row = 0; row < 6; ++row)
+        before << cardCentre(row);
+    auto* hint = child<QWidget>(QStringLiteral("poolSelectionHint"));
+    auto* bar = child<QWidget>(QStringLiteral("poolSelectionBar"));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(text("poolSelectionHintText"), QStringLiteral("Click photos to select them"));
+    const QRect place = bar->parentWidget()->geometry();
+
+    // Quick clicks where the cards were hit the cards meant.
+    clickAt(before[0]);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_FALSE(hint->isVisible());
+    clickAt(before[3]);
+    clickAt(before[4]);
+    EXPECT_EQ(selectionIds(), (QStringList{"p0", "p3", "p4"}));
+    EXPECT_EQ(bar->parentWidget()->geometry(), place) << "the bar takes the hint's place";
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(cardCentre(row), before[row]) << row;
+
+    QTest::mouseClick(child<QToolButton>(QStringLiteral("poolClearSelection")), Qt::LeftButton);
+    EXPECT_TRUE(hint->isVisible());
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(cardCentre(row), before[row]) << row;
+    // The hint fits on its line down to the narrowest panel.
+    panel->setPanelWidth(poolprefs::kMinWidth);
+    QTest::qWait(1);
+    auto* hintText = child<QLabel>(QStringLiteral("poolSelectionHintText"));
+    EXPECT_LE(hintText->sizeHint().width(), hintText->width());
+
+    // An empty pool has nothing to select: no hint.
+    session.setPhotos(PhotoList());
+    EXPECT_FALSE(hint->isVisible());
+}

@@ -46,6 +46,15 @@ TEST_F(PoolScreenshots, BothThemesWithPhotographs)
         QTest::qWait(100);
         const QString name = theme == ThemeName::Light ? QStringLiteral("light") : QStringLiteral("dark");
         EXPECT_TRUE(panel->grab().save(QStringLiteral("/tmp/shots/pool-%1.png").arg(name)));
+        // Without a selection its bar's place holds a hint.
+        session.setPoolSelection({});
+        QTest::qWait(50);
+        EXPECT_TRUE(panel->grab().save(QStringLiteral("/tmp/shots/pool-%1-no-selection.png").arg(name)));
+        panel->setPanelWidth(200);
+        QTest::qWait(50);
+        EXPECT_TRUE(panel->grab().save(QStringLiteral("/tmp/shots/pool-%1-no-selection-narrowest.png").arg(name)));
+        panel->setPanelWidth(280);
+        session.setPoolSelection({pool[1], pool[3]});
         // The narrow panel, and the empty pool.
         panel->setPanelWidth(220);
         QTest::qWait(50);

@@ -357,3 +357,29 @@ TEST_F(PropertiesPanel, CoverShowsNoSpreadSectionsButTheCoverPanel)
     EXPECT_TRUE(child(QStringLiteral("spreadSections"))->isVisible());
     EXPECT_FALSE(cover->isVisible());
 }
+
+TEST_F(PropertiesPanel, LayoutPickerGoesWithItsSpread)
+{
+    placePhotos(5);
+    auto* picker = panel->layoutPicker();
+    session.openLayoutPicker(session.photos().toVector());
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_FALSE(picker->candidateButtons().isEmpty());
+
+    // "Add Spread": the empty new spread shows no proposals of the first one.
+    session.addSpread();
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_TRUE(picker->candidateButtons().isEmpty());
+    session.selectSpread(0);
+    EXPECT_FALSE(picker->isVisible()) << "coming back does not bring old proposals back";
+
+    // Opened for the second spread, its buttons lay that spread out.
+    session.selectSpread(1);
+    session.openLayoutPicker(session.photos().toVector());
+    ASSERT_FALSE(picker->candidateButtons().isEmpty());
+    const std::size_t start = steps();
+    QTest::mouseClick(picker->candidateButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(steps(), start + 1);
+    EXPECT_EQ(session.activeIndex(), 1);
+    EXPECT_EQ(spreadPhotos(*session.spreads()[1]).size(), 5u);
+}

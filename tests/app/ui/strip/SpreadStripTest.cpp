@@ -62,13 +62,13 @@ protected:
     std::unique_ptr<SpreadStrip> strip;
 
     // An album with `spreads` and a strip over it, shown.
-    void open(std::vector<SpreadRef> spreads)
+    void open(std::vector<SpreadRef> spreads, int width = 1200)
     {
         session.startProject(albumSettings());
         session.changeSpreads(SpreadList(std::move(spreads)));
         session.setActiveIndex(0);
         strip = std::make_unique<SpreadStrip>(services);
-        strip->resize(1200, strip->height());
+        strip->resize(width, strip->height());
         strip->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(strip.get()));
     }
@@ -93,6 +93,25 @@ protected:
     T* child(const QString& name) const
     {
         return strip->findChild<T*>(name);
+    }
+
+    QRect item(int row) const { return strip->view()->itemRect(strip->model()->index(row)); }
+    QWidget* viewport() const { return strip->view()->viewport(); }
+
+    // Pointer input through the window, as the platform delivers it: each event goes to the
+    // widget under the pointer at that moment, with enter and leave as they happen. Points are
+    // given in `widget` (the viewport when none).
+    QPoint inWindow(QPoint at, const QWidget* widget = nullptr) const
+    {
+        return (widget ? widget : viewport())->mapTo(strip.get(), at);
+    }
+    void pointerTo(QPoint at, const QWidget* widget = nullptr)
+    {
+        QTest::mouseMove(strip->windowHandle(), inWindow(at, widget));
+    }
+    void clickAt(QPoint at, const QWidget* widget = nullptr)
+    {
+        QTest::mouseClick(strip->windowHandle(), Qt::LeftButton, {}, inWindow(at, widget));
     }
 
     // Moves the pointer over item `row`, which shows its buttons.
@@ -366,4 +385,109 @@ TEST_F(Strip, PicturesAreDrawnAtItemSizeAndRedrawnWhenPhotosArrive)
     const QImage picture = cache->picture(session.spreads()[0]);
     EXPECT_EQ(picture.size(), strip->view()->itemRect(strip->model()->index(0)).size());
     EXPECT_EQ(cache->pendingRenders(), 0) << "an unchanged spread is not drawn again";
+}
+
+TEST_F(Strip, ButtonsKeepToTheCornersClearOfTheClickThatSelects)
+{
+    // Picture heights 66 (the default), 46, 30 (the smallest) and 185.
+    const struct {
+        const char* height;
+        const char* level;
+    } sizes[] = {{"120", "2"}, {"90", "4"}, {"90", "1"}, {"300", "1"}};
+    for (const auto& size : sizes) {
+        preferences.setValue(strip::kHeightKey, QString::fromLatin1(size.height));
+        preferences.setValue(strip::kScaleLevelKey, QString::fromLatin1(size.level));
+        // Wide enough for three items of the largest pictures beside the add buttons.
+        open({ordinary("a"), ordinary("b"), ordinary("c")}, 3200);
+        SCOPED_TRACE(strip->pictureHeight());
+        auto* toolbar = child<QWidget>("stripItemToolbar");
+        auto* remove = child<QToolButton>("stripDelete");
+        const QRect picture = item(1);
+        pointerTo(picture.center() + QPoint(picture.width() / 4, 0));
+        ASSERT_TRUE(toolbar->isVisible());
+        ASSERT_TRUE(remove->isVisible());
+        const QPoint topCentre(picture.center().x(), picture.top() + 2);
+        for (const QWidget* buttons : {toolbar, static_cast<QWidget*>(remove)}) {
+            EXPECT_TRUE(picture.contains(buttons->geometry())) << buttons->objectName().toStdString();
+            EXPECT_FALSE(buttons->geometry().contains(topCentre)) << buttons->objectName().toStdString();
+            // Pictures tall enough to hold the toolbar in their lower half keep the middle free.
+            if (strip->pictureHeight() >= 60)
+                EXPECT_FALSE(buttons->geometry().contains(picture.center())) << buttons->objectName().toStdString();
+        }
+        EXPECT_FALSE(toolbar->geometry().intersects(remove->geometry()));
+
+        // A click at the top centre selects the spread and does nothing else.
+        clickAt(topCentre);
+        EXPECT_EQ(session.activeIndex(), 1);
+        EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c"}));
+    }
+}
+
+TEST_F(Strip, ButtonsGoWhenThePointerLeaves)
+{
+    open({ordinary("a"), ordinary("b"), ordinary("c")});
+    auto* toolbar = child<QWidget>("stripItemToolbar");
+    auto* remove = child<QToolButton>("stripDelete");
+    auto* title = child<QWidget>("stripTitleSection");
+
+    // A click selects the item and gives the row the focus; the buttons still go with the pointer.
+    clickAt(item(1).center());
+    ASSERT_EQ(session.activeIndex(), 1);
+    ASSERT_TRUE(toolbar->isVisible());
+    pointerTo(title->rect().center(), title);
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_FALSE(remove->isVisible());
+
+    // Over the buttons the item keeps them; leaving from there takes them away.
+    pointerTo(item(2).center());
+    pointerTo(toolbar->geometry().center());
+    EXPECT_TRUE(toolbar->isVisible());
+    pointerTo(remove->geometry().center());
+    EXPECT_TRUE(remove->isVisible());
+    pointerTo(title->rect().center(), title);
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_FALSE(remove->isVisible());
+
+    // Keys bring them back, over the active item.
+    strip->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(strip.get()));
+    QTest::keyClick(strip->view(), Qt::Key_Left);
+    ASSERT_EQ(session.activeIndex(), 0);
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_TRUE(item(0).contains(toolbar->geometry()));
+    EXPECT_FALSE(child<QToolButton>("stripMoveLeft")->isEnabled());
+}
+
+TEST_F(Strip, ADoubleClickOnDeleteRemovesOneSpreadAndUndoBringsItBack)
+{
+    open({ordinary("a", photo("pa")), ordinary("b", photo("pb")), ordinary("c", photo("pc")), ordinary("d")}, 1600);
+    auto* remove = child<QToolButton>("stripDelete");
+    pointerTo(item(1).center());
+    ASSERT_TRUE(remove->isVisible());
+    const QPoint onDelete = remove->geometry().center();
+    QTest::mouseDClick(strip->windowHandle(), Qt::LeftButton, {}, inWindow(onDelete));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "c", "d"})) << "the next spread slid under the pointer, unarmed";
+    EXPECT_FALSE(remove->isVisible());
+
+    // Its buttons wait for the pointer to move further than a double click may wander.
+    pointerTo(onDelete + QPoint(1, 1));
+    EXPECT_FALSE(remove->isVisible());
+    pointerTo(onDelete + QPoint(-12, 12));
+    EXPECT_TRUE(remove->isVisible());
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Delete Spread"));
+
+    // The spread held photos: the notice can bring it back, selected.
+    ASSERT_EQ(noticeTexts(), QStringList{"Spread deleted"});
+    const Notice notice = session.notices().front();
+    EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
+    session.runNoticeAction(notice.id);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(session.activeIndex(), 1);
+    EXPECT_TRUE(session.notices().isEmpty());
+
+    // An empty spread goes without a word.
+    pointerTo(item(3).center());
+    clickAt(remove->geometry().center());
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(session.notices().isEmpty());
 }
