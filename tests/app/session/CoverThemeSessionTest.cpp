@@ -43,6 +43,25 @@ TEST_F(CoverThemeSession, ApplyingIsOneUndoStepAndTheSettingsStay)
     EXPECT_EQ(session.settings()->activeVibeName(), "Romance");
 }
 
+// The notice says how many spreads' backgrounds changed; its "Undo" takes back the spreads
+// and the album's vibe together.
+TEST_F(CoverThemeSession, TheNoticeCountsTheSpreadsAndUndoesTheVibe)
+{
+    addSpread();
+    const SpreadList before = session.spreads();
+    const auto spreadBg = session.settings()->spreadBg;
+    session.applyCoverTheme(*findCoverTheme("Romance"));
+    ASSERT_FALSE(session.notices().isEmpty());
+    const Notice notice = session.notices().last();
+    EXPECT_EQ(notice.message, QStringLiteral("Vibe applied: 2 spreads' backgrounds changed"));
+    ASSERT_TRUE(notice.action);
+    EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
+    session.runNoticeAction(notice.id);
+    EXPECT_TRUE(session.spreads().isSameAs(before));
+    EXPECT_EQ(session.settings()->spreadBg, spreadBg);
+    EXPECT_FALSE(session.settings()->activeVibeName().has_value());
+}
+
 TEST_F(CoverThemeSession, ClearingAfterATheme)
 {
     session.applyCoverTheme(*findCoverTheme("Editorial"));

@@ -85,8 +85,13 @@ QToolButton* PhotoToolbar::addButton(const QString& title, const QString& icon)
 void PhotoToolbar::setTheme(ThemeName theme)
 {
     const QColor colour = theme::color(theme, PaletteRole::TextPrimary);
-    for (const auto& [button, icon] : icons_)
-        button->setIcon(icons::icon(icon, colour, kIconSize));
+    const QColor muted = theme::color(theme, PaletteRole::TextMuted);
+    for (const auto& [button, icon] : icons_) {
+        // A disabled button ("Zoom photo out" at the smallest zoom) shows its icon muted.
+        QIcon shown = icons::icon(icon, colour, kIconSize);
+        shown.addPixmap(icons::pixmap(icon, muted, kIconSize), QIcon::Disabled);
+        button->setIcon(shown);
+    }
 }
 
 void PhotoToolbar::setZoomOutEnabled(bool enabled)
