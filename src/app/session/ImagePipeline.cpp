@@ -108,26 +108,27 @@ ImagePipeline::ImagePipeline(CommandBus& bus, QObject* parent)
 
 ImagePipeline::~ImagePipeline() = default;
 
-QFuture<QByteArray> ImagePipeline::invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers)
+QFuture<BusResult> ImagePipeline::invokeForBinary(const QString& command, BusPayload payload, BusHeaders headers)
 {
     return bus_.invoke(command, std::move(payload), std::move(headers)).then([](const BusResult& result) {
         if (result.isError())
             throw PipelineError(result.error);
         if (result.kind != BusResult::Kind::Bytes)
             throw PipelineError(QStringLiteral("expected a binary answer"));
+        return result;
+    });
+}
+
+QFuture<QByteArray> ImagePipeline::invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers)
+{
+    return invokeForBinary(command, std::move(payload), std::move(headers)).then([](const BusResult& result) {
         return result.bytes;
     });
 }
 
 QFuture<RenditionAnswer> ImagePipeline::invokeForRendition(const QString& command, BusPayload payload, BusHeaders headers)
 {
-    return bus_.invoke(command, std::move(payload), std::move(headers)).then([](const BusResult& result) {
-        if (result.isError())
-            throw PipelineError(result.error);
-        if (result.kind != BusResult::Kind::Bytes)
-            throw PipelineError(QStringLiteral("expected a binary answer"));
-        return renditionAnswerOf(result);
-    });
+    return invokeForBinary(command, std::move(payload), std::move(headers)).then(&renditionAnswerOf);
 }
 
 // ---- Import routes ----------------------------------------------------------------------------

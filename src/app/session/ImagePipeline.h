@@ -97,9 +97,10 @@ Q_SIGNALS:
     void photoFoundDamaged(const QString& photoId);
 
 private:
-    // The binary answer of a host command; its error text as a PipelineError.
+    // The binary answer of a host command; its error text, or an answer that is not binary,
+    // as a PipelineError.
+    QFuture<BusResult> invokeForBinary(const QString& command, BusPayload payload, BusHeaders headers = {});
     QFuture<QByteArray> invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers = {});
-    // The answer of a rendition command; its error text as a PipelineError.
     QFuture<RenditionAnswer> invokeForRendition(const QString& command, BusPayload payload, BusHeaders headers = {});
     QFuture<TypedBytes> bytesOf(const PhotoFile& file);
     QFuture<std::optional<ImageSource>> displayFromSource(const PhotoRef& photo, TypedBytes source, int maxSide);
