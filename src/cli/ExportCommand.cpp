@@ -154,20 +154,37 @@ double oneDecimal(double value)
     return std::round(value * 10) / 10;
 }
 
+// One listed photo: `spread` (its position, as in the file names), `label` (the spread as the
+// strip names it), `frame` or the cover's `part`, and `photo`.
+Json photoOnSpreadJson(const PhotoOnSpread& photo)
+{
+    Json entry = Json::object();
+    entry["spread"] = photo.spreadIndex + 1;
+    entry["label"] = photo.spreadLabel.toStdString();
+    if (photo.coverPart.isEmpty())
+        entry["frame"] = photo.frame;
+    else
+        entry["part"] = photo.coverPart.toStdString();
+    entry["photo"] = photo.photoName.toStdString();
+    return entry;
+}
+
 Json lowResolutionJson(const std::vector<LowResolutionPhoto>& photos)
 {
     Json list = Json::array();
     for (const LowResolutionPhoto& photo : photos) {
-        Json entry = Json::object();
-        entry["spread"] = photo.spreadIndex + 1;
-        if (photo.coverPart.isEmpty())
-            entry["frame"] = photo.frame;
-        else
-            entry["part"] = photo.coverPart.toStdString();
-        entry["photo"] = photo.photoName.toStdString();
+        Json entry = photoOnSpreadJson(photo);
         entry["dpi"] = oneDecimal(photo.effectiveDpi);
         list.push_back(std::move(entry));
     }
+    return list;
+}
+
+Json damagedJson(const std::vector<PhotoOnSpread>& photos)
+{
+    Json list = Json::array();
+    for (const PhotoOnSpread& photo : photos)
+        list.push_back(photoOnSpreadJson(photo));
     return list;
 }
 
@@ -274,6 +291,7 @@ int runExport(const QStringList& args)
     summary["format"] = parsed->options.format.toStdString();
     summary["dpi"] = parsed->options.dpi;
     summary["lowResolution"] = lowResolutionJson(outcome.lowResolution);
+    summary["damaged"] = damagedJson(outcome.damaged);
     const std::string text = summary.dump(-1, ' ', false, Json::error_handler_t::replace);
     std::printf("%s\n", text.c_str());
     return 0;

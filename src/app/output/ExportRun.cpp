@@ -10,6 +10,7 @@
 #include "output/SpreadPlacements.h"
 #include "output/SpreadRenderer.h"
 #include "bus/CommandBus.h"
+#include "document/SpreadLabel.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -265,6 +266,7 @@ private:
             throw;
         }
         callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+        outcome.damaged = damagedPhotos(entries_, settings_, table_);
         outcome.kind = ExportOutcome::Kind::Exported;
         outcome.notice = options_.scope == QLatin1String("current") ? QStringLiteral("Exported current page")
                                                                     : QStringLiteral("Exported %1 pages").arg(entries_.size());
@@ -316,6 +318,7 @@ private:
             throw;
         }
         call(bus_, QStringLiteral("end_save"));
+        outcome.damaged = damagedPhotos(entries_, settings_, table_);
         outcome.files << QString::fromStdString(chosen.json.get<std::string>());
         outcome.kind = ExportOutcome::Kind::Exported;
         outcome.notice = QStringLiteral("Exported PDF (%1 pages)").arg(entries_.size());
@@ -345,13 +348,17 @@ private:
 std::vector<ExportEntry> exportList(const SpreadList& spreads, int currentIndex, const QString& scope)
 {
     std::vector<ExportEntry> entries;
+    const bool coverFirst = !spreads.empty() && spreads.front()->isCover();
+    const auto entry = [&](int i) {
+        return ExportEntry{spreads[std::size_t(i)], i, QString::fromStdString(spreadLabel(i, coverFirst))};
+    };
     if (scope == QLatin1String("current")) {
         if (currentIndex >= 0 && std::size_t(currentIndex) < spreads.size())
-            entries.push_back({spreads[std::size_t(currentIndex)], currentIndex});
+            entries.push_back(entry(currentIndex));
         return entries;
     }
     for (std::size_t i = 0; i < spreads.size(); ++i)
-        entries.push_back({spreads[i], int(i)});
+        entries.push_back(entry(int(i)));
     return entries;
 }
 
@@ -360,7 +367,17 @@ std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntr
 {
     std::vector<LowResolutionPhoto> found;
     for (const ExportEntry& entry : entries)
-        for (LowResolutionPhoto& photo : lowResolutionPhotos(*entry.spread, entry.index, settings, table, dpi))
+        for (LowResolutionPhoto& photo : lowResolutionPhotos(*entry.spread, entry.index, entry.label, settings, table, dpi))
+            found.push_back(std::move(photo));
+    return found;
+}
+
+std::vector<PhotoOnSpread> damagedPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
+                                         const RenderImageTable& table)
+{
+    std::vector<PhotoOnSpread> found;
+    for (const ExportEntry& entry : entries)
+        for (PhotoOnSpread& photo : damagedPhotos(*entry.spread, entry.index, entry.label, settings, table))
             found.push_back(std::move(photo));
     return found;
 }

@@ -10,6 +10,7 @@
 
 #include "document/Album.h"
 #include "output/ExportOptions.h"
+#include "output/DamagedPhotos.h"
 #include "output/ExportProgress.h"
 #include "output/LowResolutionPhotos.h"
 
@@ -30,6 +31,7 @@ class RenderImageTable;
 struct ExportEntry {
     SpreadRef spread;
     int index = 0; // in the album's spread list
+    QString label; // the spread's label in the album ("Cover", "Spread 1", …)
 };
 
 // Every spread in order for scope "all"; the spread at `currentIndex` for "current" (none
@@ -39,6 +41,9 @@ std::vector<ExportEntry> exportList(const SpreadList& spreads, int currentIndex,
 // The photos of `entries` printing below kLowResolutionDpi at `dpi`, spread by spread.
 std::vector<LowResolutionPhoto> lowResolutionPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
                                                     const RenderImageTable& table, double dpi);
+// The damaged photos of `entries`, spread by spread.
+std::vector<PhotoOnSpread> damagedPhotos(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
+                                         const RenderImageTable& table);
 
 struct ExportOutcome {
     enum class Kind {
@@ -55,6 +60,9 @@ struct ExportOutcome {
     QStringList files;
     int pages = 0;
     std::vector<LowResolutionPhoto> lowResolution;
+    // The damaged photos of the files written: those the album's photos say are damaged, and
+    // those whose data ran out while the run drew them.
+    std::vector<PhotoOnSpread> damaged;
     // A proof upload's public link and the online album's title.
     QString link;
     QString title;

@@ -4,6 +4,7 @@
 // dialog shows them before the run, measured from the same pictures and placements.
 
 #include "document/Album.h"
+#include "output/PhotoOnSpread.h"
 
 #include <QString>
 
@@ -16,18 +17,15 @@ class RenderImageTable;
 // Placed photos printed with fewer source pixels per inch than this are reported.
 inline constexpr double kLowResolutionDpi = 200;
 
-struct LowResolutionPhoto {
-    int spreadIndex = 0;   // in the album's spread list
-    int frame = 0;         // the photo's number on its spread (as the badges count); 0 on the cover
-    QString coverPart;     // "back", "front" or "logo" on the cover
-    QString photoName;
+struct LowResolutionPhoto : PhotoOnSpread {
     double effectiveDpi = 0;
 };
 
-// The photos of `spread` (at `spreadIndex` in the album) that print below kLowResolutionDpi
-// when drawn at `dpi` from the pictures of `table`, in drawing order. Photos the table has no
-// picture for are not drawn, so not reported.
-std::vector<LowResolutionPhoto> lowResolutionPhotos(const Spread& spread, int spreadIndex, const AlbumSettings& settings,
-                                                    const RenderImageTable& table, double dpi);
+// The photos of `spread` (at `spreadIndex` in the album, labelled `spreadLabel`) that print
+// below kLowResolutionDpi when drawn at `dpi` from the pictures of `table`, in drawing order.
+// Photos the table has no picture for are not drawn, so not reported.
+std::vector<LowResolutionPhoto> lowResolutionPhotos(const Spread& spread, int spreadIndex, const QString& spreadLabel,
+                                                    const AlbumSettings& settings, const RenderImageTable& table,
+                                                    double dpi);
 
 } // namespace quillory

@@ -98,13 +98,14 @@ CropPlan cropPlan(int from, int to, int visibleFrom, int visibleTo)
 } // namespace
 
 PictureStream::PictureStream(std::function<QByteArray()> read, QSize size, bool mirror, int capacity, int firstNeeded,
-                             int visibleFrom, int visibleTo)
+                             int visibleFrom, int visibleTo, std::shared_ptr<std::atomic<bool>> endedEarly)
     : read_(std::move(read))
     , size_(size)
     , mirror_(mirror)
     , visibleFrom_(visibleFrom)
     , visibleTo_(visibleTo)
     , capacity_(std::max(1, capacity))
+    , endedEarly_(std::move(endedEarly))
     , keepFrom_(std::max(0, firstNeeded))
 {
     thread_ = std::thread([this] { produce(); });
@@ -173,6 +174,8 @@ void PictureStream::produce()
             resizer = std::make_unique<imaging::LanczosRowResizer>(source, kept, decoder.layout(), *input);
             crop = std::make_unique<ColumnCrop>(plan.sourceFrom, imaging::bytesPerPixel(decoder.layout()), *resizer);
         } while (!decoder.readRows(*crop));
+        if (decoder.truncated() && endedEarly_)
+            endedEarly_->store(true);
         end(!decoder.error().isEmpty());
     } catch (const std::bad_alloc&) {
         end(true);

@@ -11,8 +11,10 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -25,9 +27,10 @@ public:
     // `capacity` rows; the rows above `firstNeeded` are dropped as they come. Only the
     // columns [visibleFrom, visibleTo) of the resampled picture are ever drawn: when a
     // whole number of source columns maps onto a whole number of picture columns close
-    // around them, only those are resampled and kept.
+    // around them, only those are resampled and kept. Data that ends early sets `endedEarly`
+    // (when given).
     PictureStream(std::function<QByteArray()> read, QSize size, bool mirror, int capacity, int firstNeeded, int visibleFrom,
-                  int visibleTo);
+                  int visibleTo, std::shared_ptr<std::atomic<bool>> endedEarly = nullptr);
     ~PictureStream() override;
     PictureStream(const PictureStream&) = delete;
     PictureStream& operator=(const PictureStream&) = delete;
@@ -60,6 +63,7 @@ private:
     int keptFrom_ = 0;  // the first column kept, in the unmirrored picture
     int keptWidth_ = 0;
     int capacity_;
+    std::shared_ptr<std::atomic<bool>> endedEarly_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

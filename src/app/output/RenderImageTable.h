@@ -14,7 +14,9 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -39,6 +41,9 @@ struct RenderSource {
     int orientation = 1;
     // True when the picture is the photo's original rather than a reduced copy.
     bool original = false;
+    // Set by whichever decoder of a run finds that the picture's data ends before its last
+    // row; shared by every copy of the source.
+    std::shared_ptr<std::atomic<bool>> endedEarly = std::make_shared<std::atomic<bool>>(false);
 
     bool holdsBytes() const { return shared || !owned.isNull(); }
     QByteArrayView bytes() const;

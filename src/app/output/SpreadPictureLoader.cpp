@@ -98,6 +98,8 @@ QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, cons
         } while (!decoder.readRows(*resizer));
         if (!decoder.error().isEmpty() || !collector->complete())
             return {};
+        if (decoder.truncated())
+            source.endedEarly->store(true);
         QImage picture = collector->takeImage();
         if (source.orientation != 1)
             picture = imaging::applyExifOrientation(picture, source.orientation);
@@ -174,7 +176,8 @@ PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSett
             const RenderSource copy = *source;
             item.stream = std::make_shared<PictureStream>(
                 [bus, copy] { return sourceBytes(*bus, copy); }, made, (orientation == 2) != p.placement.mirrorX,
-                std::max(2 * needs.largest, kBandRows) + 2, needs.first, needs.visibleFrom, needs.visibleTo);
+                std::max(2 * needs.largest, kBandRows) + 2, needs.first, needs.visibleFrom, needs.visibleTo,
+                copy.endedEarly);
         } else {
             item.hasWhole = true;
             item.whole = QtConcurrent::run(&pool_, [bus, source, placement = p.placement] {

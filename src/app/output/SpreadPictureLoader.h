@@ -58,7 +58,7 @@ private:
 
 // The picture of `source` prepared for `placement`: decoded reduced to its drawn size (or
 // its own size when smaller), turned upright and mirrored as placed. Null when it cannot be
-// decoded.
+// decoded. Data that ends early sets the source's endedEarly.
 QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, const PhotoPlacement& placement);
 
 } // namespace quillory

@@ -367,6 +367,10 @@ public:
     // keeps its place in the pool and every spread of the undo history shows the copy, without a
     // step; their bytes are written again by the next autosave.
     void replacePhotos(const std::vector<PhotoRef>& copies);
+    // A pool photo whose file turned out to end early when its copies were made (an album
+    // reopened, a display copy made later): it and every placement show the damaged mark from
+    // now on, without a step. The album's records do not change.
+    void markPhotoDamaged(const std::string& id);
     // The photos still waiting for their originals (the banner), after a search for them.
     void setPhotosAwaitingOriginals(const QList<PhotoRef>& photos);
     // "Later": the banner goes for this session; the photos stay marked.
@@ -407,6 +411,9 @@ Q_SIGNALS:
     void displayImagesWanted(const QList<quillory::PhotoRef>& photos);
 
 private:
+    // Puts the copies in the place of the photos with their ids: in the pool, the transient
+    // state and every spread list of the undo history.
+    void swapInPhotoCopies(const std::vector<PhotoRef>& copies);
     void applyHistory(const HistoryAction& action);
     void albumValuesChanged();
     void scheduleDisplayRequest();

@@ -11,12 +11,31 @@ void DesignerSession::replacePhotos(const std::vector<PhotoRef>& copies)
 {
     if (!hasAlbum() || copies.empty())
         return;
+    for (const PhotoRef& copy : copies)
+        if (copy)
+            persistedPhotoIds_.remove(QString::fromStdString(copy->id));
+    swapInPhotoCopies(copies);
+}
+
+void DesignerSession::markPhotoDamaged(const std::string& id)
+{
+    if (!hasAlbum())
+        return;
+    const auto found = std::find_if(photos_.begin(), photos_.end(), [&](const PhotoRef& p) { return p && p->id == id; });
+    if (found == photos_.end() || (*found)->damaged)
+        return;
+    auto copy = std::make_shared<PoolPhoto>(**found);
+    copy->damaged = true;
+    // The stored bytes stay as they are: the mark is not part of them.
+    swapInPhotoCopies({copy});
+}
+
+void DesignerSession::swapInPhotoCopies(const std::vector<PhotoRef>& copies)
+{
     PhotosById byId;
     for (const PhotoRef& copy : copies)
-        if (copy) {
+        if (copy)
             byId[copy->id] = copy;
-            persistedPhotoIds_.remove(QString::fromStdString(copy->id));
-        }
     const auto copyOf = [&byId](const PhotoRef& photo) {
         const auto found = photo ? byId.find(photo->id) : byId.end();
         return found != byId.end() ? found->second : photo;

@@ -6,6 +6,7 @@
 #include "document/StoredPhoto.h"
 #include "bus/CommandBus.h"
 #include "imaging/Rendition.h"
+#include "imaging/RenditionService.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -93,6 +94,11 @@ PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, doub
     return photo;
 }
 
+RenditionAnswer renditionAnswerOf(const BusResult& result)
+{
+    return RenditionAnswer{result.bytes, result.header(QString::fromLatin1(imaging::TruncatedHeader)).has_value()};
+}
+
 ImagePipeline::ImagePipeline(CommandBus& bus, QObject* parent)
     : QObject(parent)
     , bus_(bus)
@@ -102,15 +108,27 @@ ImagePipeline::ImagePipeline(CommandBus& bus, QObject* parent)
 
 ImagePipeline::~ImagePipeline() = default;
 
-QFuture<QByteArray> ImagePipeline::invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers)
+QFuture<BusResult> ImagePipeline::invokeForBinary(const QString& command, BusPayload payload, BusHeaders headers)
 {
     return bus_.invoke(command, std::move(payload), std::move(headers)).then([](const BusResult& result) {
         if (result.isError())
             throw PipelineError(result.error);
         if (result.kind != BusResult::Kind::Bytes)
             throw PipelineError(QStringLiteral("expected a binary answer"));
+        return result;
+    });
+}
+
+QFuture<QByteArray> ImagePipeline::invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers)
+{
+    return invokeForBinary(command, std::move(payload), std::move(headers)).then([](const BusResult& result) {
         return result.bytes;
     });
+}
+
+QFuture<RenditionAnswer> ImagePipeline::invokeForRendition(const QString& command, BusPayload payload, BusHeaders headers)
+{
+    return invokeForBinary(command, std::move(payload), std::move(headers)).then(&renditionAnswerOf);
 }
 
 // ---- Import routes ----------------------------------------------------------------------------
@@ -148,9 +166,10 @@ QFuture<PhotoRef> ImagePipeline::importFromPath(const QString& path, const QStri
     args["path"] = path.toStdString();
     args["thumbMax"] = kThumbnailMax;
     args["displayMax"] = 0;
-    return invokeForBytes(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
-        .then([path, name, size](const QByteArray& record) {
-            PoolPhoto photo = photoFromRendition(record, name, size, path);
+    return invokeForRendition(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
+        .then([path, name, size](const RenditionAnswer& answer) {
+            PoolPhoto photo = photoFromRendition(answer.record, name, size, path);
+            photo.damaged = answer.damaged;
             // Shown from the original until the display loader has made its display copy.
             photo.url = ImageSource{nullptr, path.toStdString(), QDateTime::currentMSecsSinceEpoch()};
             photo.displayBlob = nullptr;
@@ -168,11 +187,12 @@ QFuture<PhotoRef> ImagePipeline::importFromBytes(const PhotoFile& file)
                   QByteArray body(reinterpret_cast<const char*>(data.bytes->data()), qsizetype(data.bytes->size()));
                   const BusHeaders headers{{QStringLiteral("x-thumb-max"), QByteArray::number(kThumbnailMax)},
                                            {QStringLiteral("x-display-max"), QByteArray::number(kDisplayMax)}};
-                  return invokeForBytes(QStringLiteral("import_renditions_from_bytes"),
-                                        BusPayload::bytes(std::move(body)), headers)
-                      .then([file](const QByteArray& record) {
-                          return PhotoRef(std::make_shared<const PoolPhoto>(
-                              photoFromRendition(record, file.name, file.size, file.path)));
+                  return invokeForRendition(QStringLiteral("import_renditions_from_bytes"),
+                                            BusPayload::bytes(std::move(body)), headers)
+                      .then([file](const RenditionAnswer& answer) {
+                          PoolPhoto photo = photoFromRendition(answer.record, file.name, file.size, file.path);
+                          photo.damaged = answer.damaged;
+                          return PhotoRef(std::make_shared<const PoolPhoto>(std::move(photo)));
                       });
               })
         .unwrap();
@@ -203,6 +223,7 @@ QFuture<PhotoRef> ImagePipeline::decodeInProcess(const PhotoFile& file)
                           photo.thumbBlob = copies.thumbnail;
                           photo.displayBlob = copies.display;
                           photo.displayReady = true;
+                          photo.damaged = copies.endedEarly;
                           return PhotoRef(std::make_shared<const PoolPhoto>(std::move(photo)));
                       });
               })
@@ -233,19 +254,22 @@ QFuture<TypedBytes> ImagePipeline::bytesOf(const PhotoFile& file)
 
 // ---- Display copies ---------------------------------------------------------------------------
 
-QFuture<std::optional<ImageSource>> ImagePipeline::nativeDisplayRendition(const QString& path, int maxSide)
+QFuture<DisplayCopy> ImagePipeline::nativeDisplayRendition(const QString& path, int maxSide)
 {
     Json args = Json::object();
     args["path"] = path.toStdString();
     args["thumbMax"] = kThumbnailMax;
     args["displayMax"] = maxSide;
-    return invokeForBytes(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
-        .then([](const QByteArray& record) -> std::optional<ImageSource> {
-            const imaging::RenditionHeader header = checkedHeader(record);
-            if (header.displayLen == 0)
-                return std::nullopt;
-            const char* display = record.constData() + imaging::RenditionHeader::Size + header.thumbLen;
-            return memorySource(toBytes(display, header.displayLen));
+    return invokeForRendition(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
+        .then([](const RenditionAnswer& answer) {
+            const imaging::RenditionHeader header = checkedHeader(answer.record);
+            DisplayCopy copy;
+            copy.damaged = answer.damaged;
+            if (header.displayLen > 0) {
+                const char* display = answer.record.constData() + imaging::RenditionHeader::Size + header.thumbLen;
+                copy.image = memorySource(toBytes(display, header.displayLen));
+            }
+            return copy;
         });
 }
 
@@ -276,7 +300,13 @@ QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const Pho
     if (!photo->path)
         return fromPreview();
     const QString path = QString::fromStdString(*photo->path);
-    return fallback::orElse<std::optional<ImageSource>>(nativeDisplayRendition(path, maxSide), this,
+    QFuture<std::optional<ImageSource>> native =
+        nativeDisplayRendition(path, maxSide).then(this, [this, id = QString::fromStdString(photo->id)](const DisplayCopy& copy) {
+            if (copy.damaged)
+                Q_EMIT photoFoundDamaged(id);
+            return copy.image;
+        });
+    return fallback::orElse<std::optional<ImageSource>>(native, this,
                                                         [path, fromPreview](const QString& error) {
                                                             qCWarning(lcPhotos)
                                                                 << "Native display rendition failed, using stored preview"
@@ -288,7 +318,9 @@ QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const Pho
 QFuture<std::optional<ImageSource>> ImagePipeline::displayFromSource(const PhotoRef& photo, TypedBytes source, int maxSide)
 {
     return QtConcurrent::run(&decoding_, [source, maxSide] { return scaleDownInProcess(source.bytes, source.type, maxSide); })
-        .then([photo](const ScaledDownCopy& copy) -> std::optional<ImageSource> {
+        .then(this, [this, photo](const ScaledDownCopy& copy) -> std::optional<ImageSource> {
+            if (copy.endedEarly)
+                Q_EMIT photoFoundDamaged(QString::fromStdString(photo->id));
             switch (copy.outcome) {
             case ScaledDownCopy::Outcome::FitsAlready:
                 return shown(photo->url);

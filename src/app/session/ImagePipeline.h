@@ -48,6 +48,20 @@ int importBatchSize();
 PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, double size,
                              const std::optional<QString>& path);
 
+// The host's answer to a rendition command: the record, and whether the image data ended
+// early (its answer header), in which case the copies show only the part that was read.
+struct RenditionAnswer {
+    QByteArray record;
+    bool damaged = false;
+};
+RenditionAnswer renditionAnswerOf(const BusResult& result);
+
+// A display copy made from a photo's file; none when the host made none.
+struct DisplayCopy {
+    std::optional<ImageSource> image;
+    bool damaged = false;
+};
+
 class ImagePipeline : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +70,7 @@ public:
 
     // The three routes in order: by path (when the file has one), from bytes, in this process.
     // Each failure is logged and hands over to the next; only the last one's failure reaches
-    // the caller.
+    // the caller. Every route marks the photo damaged when its file's data ended early.
     QFuture<PhotoRef> importFile(const PhotoFile& file);
     // The thumbnail only, from the host's cache or the file; the photo is shown from the file
     // itself until a display copy is made.
@@ -70,16 +84,24 @@ public:
     // The whole file at `path`, typed by `name` (else the path).
     QFuture<TypedBytes> readPickedFile(const QString& path, const QString& name);
 
-    // The host's display copy of the file at `path`; none when it made none.
-    QFuture<std::optional<ImageSource>> nativeDisplayRendition(const QString& path, int maxSide = kDisplayMax);
+    // The host's display copy of the file at `path`.
+    QFuture<DisplayCopy> nativeDisplayRendition(const QString& path, int maxSide = kDisplayMax);
     // What to show a photo from at display size: its ready display image, the host's display
     // copy of its original, or a copy scaled down here; falls back to the thumbnail or the
-    // photo's image. None when the photo has nothing to show.
+    // photo's image. None when the photo has nothing to show. A copy made from a file whose
+    // data ends early announces photoFoundDamaged.
     QFuture<std::optional<ImageSource>> displayRenditionFor(const PhotoRef& photo, int maxSide = kDisplayMax);
 
+Q_SIGNALS:
+    // Making a display copy found that the photo's file ends early.
+    void photoFoundDamaged(const QString& photoId);
+
 private:
-    // The binary answer of a host command; its error text as a PipelineError.
+    // The binary answer of a host command; its error text, or an answer that is not binary,
+    // as a PipelineError.
+    QFuture<BusResult> invokeForBinary(const QString& command, BusPayload payload, BusHeaders headers = {});
     QFuture<QByteArray> invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers = {});
+    QFuture<RenditionAnswer> invokeForRendition(const QString& command, BusPayload payload, BusHeaders headers = {});
     QFuture<TypedBytes> bytesOf(const PhotoFile& file);
     QFuture<std::optional<ImageSource>> displayFromSource(const PhotoRef& photo, TypedBytes source, int maxSide);
 

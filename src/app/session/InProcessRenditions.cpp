@@ -1,5 +1,7 @@
 #include "session/InProcessRenditions.h"
 
+#include "imaging/DataEndsEarly.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -81,6 +83,11 @@ Bytes encodeCopy(const QImage& image, bool png, int jpegQuality)
     return std::make_shared<const std::vector<std::uint8_t>>(encoded.cbegin(), encoded.cend());
 }
 
+bool endsEarly(const Bytes& file)
+{
+    return imaging::dataEndsEarly(QByteArrayView(reinterpret_cast<const char*>(file->data()), qsizetype(file->size())));
+}
+
 QImage scaledTo(const QImage& image, QSize size)
 {
     return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -119,6 +126,7 @@ InProcessRenditions makeInProcessRenditions(const Bytes& file, const QString& me
         return result;
     }
     result.aspectRatio = pictureAspect(picture.natural);
+    result.endedEarly = endsEarly(file);
     const bool png = copiesArePng(mediaType);
     result.thumbnail = encodeCopy(scaledTo(picture.image, copySize(picture.natural, thumbMax)), png, kThumbnailJpegQuality);
     result.display = encodeCopy(scaledTo(picture.image, copySize(picture.natural, displayMax)), png, kCopyJpegQuality);
@@ -132,12 +140,13 @@ ScaledDownCopy scaleDownInProcess(const Bytes& file, const QString& mediaType, i
     const UprightPicture picture = decodeUpright(file, maxSide);
     if (picture.image.isNull())
         return {ScaledDownCopy::Outcome::Undecodable, nullptr};
+    const bool endedEarly = endsEarly(file);
     if (std::max(picture.natural.width(), picture.natural.height()) <= maxSide)
-        return {ScaledDownCopy::Outcome::FitsAlready, nullptr};
+        return {ScaledDownCopy::Outcome::FitsAlready, nullptr, endedEarly};
     Bytes bytes = encodeCopy(picture.image, copiesArePng(mediaType), kCopyJpegQuality);
     if (!bytes)
-        return {ScaledDownCopy::Outcome::NotEncoded, nullptr};
-    return {ScaledDownCopy::Outcome::Made, std::move(bytes)};
+        return {ScaledDownCopy::Outcome::NotEncoded, nullptr, endedEarly};
+    return {ScaledDownCopy::Outcome::Made, std::move(bytes), endedEarly};
 }
 
 } // namespace quillory

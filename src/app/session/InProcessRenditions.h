@@ -1,8 +1,9 @@
 #pragma once
 // Reduced copies of a photo made in this process with Qt's image readers: the import route of
 // last resort, and display copies for photos the host cannot serve by path. Decoding applies
-// the EXIF orientation; copies are scaled smoothly and never enlarged. Every function here is
-// thread-safe and meant to run off the GUI thread.
+// the EXIF orientation; copies are scaled smoothly and never enlarged. A file whose data ends
+// early is said so (Qt's readers fill the rest in silently; the host's row decoders tell).
+// Every function here is thread-safe and meant to run off the GUI thread.
 
 #include "document/Album.h"
 
@@ -33,6 +34,7 @@ struct InProcessRenditions {
     Bytes thumbnail; // null when the file did not decode or encode
     Bytes display;
     QString error;   // why there are no copies
+    bool endedEarly = false; // the file's picture data ends before its last row
 };
 
 // The thumbnail (JPEG at quality 82, or PNG) and the display copy (JPEG at quality 90, or PNG)
@@ -45,6 +47,7 @@ struct ScaledDownCopy {
     enum class Outcome { Undecodable, FitsAlready, Made, NotEncoded };
     Outcome outcome = Outcome::Undecodable;
     Bytes bytes; // set when made
+    bool endedEarly = false; // the file decoded, but its picture data ends before its last row
 };
 ScaledDownCopy scaleDownInProcess(const Bytes& file, const QString& mediaType, int maxSide = kDisplayMax);
 

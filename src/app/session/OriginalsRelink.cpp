@@ -1,5 +1,6 @@
 #include "session/OriginalsRelink.h"
 
+#include "session/ImagePipeline.h"
 #include "session/SessionLog.h"
 #include "bus/CommandBus.h"
 #include "imaging/Rendition.h"
@@ -81,6 +82,7 @@ void startNext(const std::shared_ptr<RelinkRun>& run)
                 updated->file = nullptr; // the original stays on disk, found by its path
                 updated->fileType.clear();
                 updated->needsFull = false;
+                updated->damaged = renditionAnswerOf(result).damaged;
                 run->photos[index] = std::move(updated);
             }
             finishOne(run);

@@ -35,7 +35,46 @@ void sortByName(QList<File>& files)
                      [](const File& a, const File& b) { return naturalNameLess(a.name, b.name); });
 }
 
+bool isPhotoName(const QString& name)
+{
+    return std::any_of(kPhotoExtensions.begin(), kPhotoExtensions.end(),
+                       [&](const QString& extension) { return name.endsWith(extension, Qt::CaseInsensitive); });
+}
+
+QString droppedName(const QString& path)
+{
+    const QString name = lastComponent(path);
+    return name.isEmpty() ? QStringLiteral("photo") : name;
+}
+
+// Names of a notice: a long list is cut after a few, so the notice stays readable.
+constexpr qsizetype kNamesShown = 5;
+
+QString nameList(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(), naturalNameLess);
+    QString text = names.mid(0, kNamesShown).join(QStringLiteral(", "));
+    if (names.size() > kNamesShown)
+        text += QStringLiteral(" and %1 more").arg(names.size() - kNamesShown);
+    return text;
+}
+
 } // namespace
+
+QString importNotice(QStringList skipped, QStringList damaged)
+{
+    QStringList parts;
+    if (!skipped.isEmpty())
+        parts << QStringLiteral("%1 %2 skipped: %3")
+                     .arg(skipped.size())
+                     .arg(skipped.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"), nameList(skipped));
+    if (!damaged.isEmpty())
+        parts << QStringLiteral("%1 %2: %3")
+                     .arg(damaged.size())
+                     .arg(damaged.size() == 1 ? QStringLiteral("damaged photo") : QStringLiteral("damaged photos"),
+                          nameList(damaged));
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
 
 QList<PickedFile> pickedFilesFrom(const Json& answer)
 {
@@ -65,13 +104,8 @@ QList<PickedFile> droppedPhotoFiles(const QStringList& paths)
 {
     QList<PickedFile> files;
     for (const QString& path : paths) {
-        QString name = lastComponent(path);
-        if (name.isEmpty())
-            name = QStringLiteral("photo");
-        const bool photo = std::any_of(kPhotoExtensions.begin(), kPhotoExtensions.end(), [&](const QString& extension) {
-            return name.endsWith(extension, Qt::CaseInsensitive);
-        });
-        if (photo)
+        const QString name = droppedName(path);
+        if (isPhotoName(name))
             files.append(PickedFile{path, name, 0});
     }
     return files;
@@ -88,6 +122,8 @@ struct PhotoImport::Run {
     std::size_t next = 0;
     int done = 0;
     std::optional<QString> album;
+    QStringList skipped; // files no route could read, and files that are not photos
+    QStringList damaged; // photos kept whose files end early
     QPromise<void> promise;
 };
 
@@ -131,24 +167,36 @@ QFuture<void> PhotoImport::importPhotographs()
 
 QFuture<void> PhotoImport::importDroppedPaths(const QStringList& paths)
 {
+    QStringList skipped;
+    for (const QString& path : paths)
+        if (!isPhotoName(droppedName(path)))
+            skipped << droppedName(path);
     const QList<PickedFile> files = droppedPhotoFiles(paths);
-    if (files.isEmpty())
+    if (files.isEmpty()) {
+        reportSkippedOnly(skipped);
         return QtFuture::makeReadyFuture();
-    return importPicked(files);
+    }
+    return importPicked(files, skipped);
 }
 
 QFuture<void> PhotoImport::importPicked(QList<PickedFile> files)
 {
+    return importPicked(std::move(files), {});
+}
+
+QFuture<void> PhotoImport::importPicked(QList<PickedFile> files, const QStringList& skipped)
+{
     sortByName(files);
     auto run = std::make_shared<Run>();
     run->count = static_cast<std::size_t>(files.size());
+    run->skipped = skipped;
     Run* state = run.get();
     run->importOne = [this, files, state](std::size_t index) -> QFuture<PhotoRef> {
         const PickedFile& file = files[qsizetype(index)];
         // A known size can be checked before importing; an unknown one only after.
         if (file.size != 0 && state->keys.contains(duplicateKey(file.name.toStdString(), file.size)))
             return QtFuture::makeReadyFuture(PhotoRef());
-        return importPickedFile(file);
+        return importPickedFile(file, *state);
     };
     run->keep = [state](const PoolPhoto& photo) { return state->keys.insert(duplicateKey(photo.name, photo.size)).second; };
     return startRun(run);
@@ -156,22 +204,31 @@ QFuture<void> PhotoImport::importPicked(QList<PickedFile> files)
 
 QFuture<void> PhotoImport::importDropped(QList<PhotoFile> files)
 {
-    files.removeIf([](const PhotoFile& file) { return !file.type.startsWith(QStringLiteral("image/")); });
-    if (files.isEmpty())
+    QStringList skipped;
+    files.removeIf([&skipped](const PhotoFile& file) {
+        const bool image = file.type.startsWith(QStringLiteral("image/"));
+        if (!image)
+            skipped << file.name;
+        return !image;
+    });
+    if (files.isEmpty()) {
+        reportSkippedOnly(skipped);
         return QtFuture::makeReadyFuture();
+    }
     for (PhotoFile& file : files)
         if (file.size == 0 && file.bytes)
             file.size = double(file.bytes->size());
     sortByName(files);
     auto run = std::make_shared<Run>();
     run->count = static_cast<std::size_t>(files.size());
+    run->skipped = skipped;
     Run* state = run.get();
     run->importOne = [this, files, state](std::size_t index) -> QFuture<PhotoRef> {
         const PhotoFile& file = files[qsizetype(index)];
         // Claimed before importing, so a second identical file in the run is skipped.
         if (!state->keys.insert(duplicateKey(file.name.toStdString(), file.size)).second)
             return QtFuture::makeReadyFuture(PhotoRef());
-        return importPhotoFile(file);
+        return importPhotoFile(file, *state);
     };
     run->keep = [](const PoolPhoto&) { return true; };
     return startRun(run);
@@ -179,9 +236,8 @@ QFuture<void> PhotoImport::importDropped(QList<PhotoFile> files)
 
 // ---- One file -------------------------------------------------------------------------------------
 
-QFuture<PhotoRef> PhotoImport::importPickedFile(const PickedFile& file)
+QFuture<PhotoRef> PhotoImport::importPickedFile(const PickedFile& file, Run& run)
 {
-    QPointer<PhotoImport> self(this);
     ImagePipeline* pipeline = &pipeline_;
     return fallback::orElse<PhotoRef>(
                pipeline_.importFromPath(file.path, file.name, file.size), this,
@@ -194,29 +250,28 @@ QFuture<PhotoRef> PhotoImport::importPickedFile(const PickedFile& file)
                              })
                        .unwrap();
                })
-        .onFailed(this, [self, file] {
+        .onFailed(this, [&run, file] {
             qCCritical(lcPhotos) << "Failed to load picked photo" << file.path
                                  << fallback::failureText(std::current_exception());
-            if (self)
-                self->reportSkipped(file.name);
+            run.skipped << file.name;
             return PhotoRef();
         });
 }
 
-QFuture<PhotoRef> PhotoImport::importPhotoFile(const PhotoFile& file)
+QFuture<PhotoRef> PhotoImport::importPhotoFile(const PhotoFile& file, Run& run)
 {
-    QPointer<PhotoImport> self(this);
-    return pipeline_.importFile(file).onFailed(this, [self, file] {
+    // The run outlives its files' imports: its batch waits for every one of them.
+    return pipeline_.importFile(file).onFailed(this, [&run, file] {
         qCCritical(lcPhotos) << "Failed to load photo" << file.name << fallback::failureText(std::current_exception());
-        if (self)
-            self->reportSkipped(file.name);
+        run.skipped << file.name;
         return PhotoRef();
     });
 }
 
-void PhotoImport::reportSkipped(const QString& name)
+void PhotoImport::reportSkippedOnly(const QStringList& skipped)
 {
-    session_.notify(QStringLiteral("Could not import %1").arg(name), NoticeKind::Error);
+    if (!skipped.isEmpty() && session_.hasAlbum())
+        session_.notify(importNotice(skipped, {}), NoticeKind::Error);
 }
 
 // ---- Batches ----------------------------------------------------------------------------------------
@@ -290,8 +345,11 @@ void PhotoImport::finishBatch(const std::shared_ptr<Run>& run, const std::vector
     }
     QList<PhotoRef> kept;
     for (const PhotoRef& photo : results)
-        if (photo && run->keep(*photo))
+        if (photo && run->keep(*photo)) {
             kept.append(photo);
+            if (photo->damaged)
+                run->damaged << QString::fromStdString(photo->name);
+        }
     session_.addPhotos(kept);
     // Skipped and failed files count as done too.
     run->done += static_cast<int>(results.size());
@@ -311,6 +369,9 @@ void PhotoImport::endRun(const std::shared_ptr<Run>& run)
         return;
     runs_.erase(found);
     publishProgress();
+    const QString notice = importNotice(run->skipped, run->damaged);
+    if (!notice.isEmpty() && !isAbandoned(*run))
+        session_.notify(notice, NoticeKind::Error);
     run->promise.finish();
 }
 

@@ -4,9 +4,11 @@
 // its files by name in natural order, skips duplicates (same name and byte size as a photo
 // already in the pool or earlier in the run), imports them in batches of importBatchSize()
 // files at once and adds each batch's photos to the pool in one step, in list order, as soon as
-// the batch is done. A file no route can read is skipped with a logged error and the notice
-// "Could not import {name}"; the run goes on. While runs are active the session shows their
-// combined progress and does not autosave. Lives on the GUI thread.
+// the batch is done. A file no route can read is skipped with a logged error and the run goes
+// on; dropped files that are not photos are skipped too. A run that skipped files or brought in
+// damaged photos (their data ends early) ends with one notice naming them (importNotice).
+// While runs are active the session shows their combined progress and does not autosave.
+// Lives on the GUI thread.
 
 #include "session/ImagePipeline.h"
 
@@ -42,6 +44,11 @@ std::string duplicateKey(const std::string& name, double size);
 // .bmp, any case), named by their last component ("photo" when it has none), size unknown.
 QList<PickedFile> droppedPhotoFiles(const QStringList& paths);
 
+// The notice at the end of an import run: "{n} files skipped: a.jpg, b.txt" and "{n} damaged
+// photos: c.jpg" (singular for one), joined by " · " when both apply; names in natural order,
+// the first five of each and "and {k} more". Empty when there is nothing to say.
+QString importNotice(QStringList skipped, QStringList damaged);
+
 class PhotoImport : public QObject {
     Q_OBJECT
 public:
@@ -58,15 +65,18 @@ public:
     // "Import Photographs": the host's picker, then an import of the chosen files. Does
     // nothing while a run is active or the picker is open, or when nothing was chosen.
     QFuture<void> importPhotographs();
-    // Files dropped on the window by path: the photos among them are imported as picked files.
+    // Files dropped on the window by path: the photos among them are imported as picked files;
+    // the others count as skipped.
     QFuture<void> importDroppedPaths(const QStringList& paths);
     // Picked files: each by path (the host's thumbnail), else its bytes decoded here.
     QFuture<void> importPicked(QList<PickedFile> files);
-    // Files with a media type: those of type image/* through the pipeline's three routes.
+    // Files with a media type: those of type image/* through the pipeline's three routes; the
+    // others count as skipped.
     QFuture<void> importDropped(QList<PhotoFile> files);
 
 private:
     struct Run;
+    QFuture<void> importPicked(QList<PickedFile> files, const QStringList& skipped);
     QFuture<void> startRun(std::shared_ptr<Run> run);
     void runNextBatch(const std::shared_ptr<Run>& run);
     void finishBatch(const std::shared_ptr<Run>& run, const std::vector<PhotoRef>& results);
@@ -74,9 +84,9 @@ private:
     bool isAbandoned(const Run& run) const;
     void publishProgress();
     std::unordered_set<std::string> poolKeys() const;
-    QFuture<PhotoRef> importPickedFile(const PickedFile& file);
-    QFuture<PhotoRef> importPhotoFile(const PhotoFile& file);
-    void reportSkipped(const QString& name);
+    QFuture<PhotoRef> importPickedFile(const PickedFile& file, Run& run);
+    QFuture<PhotoRef> importPhotoFile(const PhotoFile& file, Run& run);
+    void reportSkippedOnly(const QStringList& skipped);
 
     DesignerSession& session_;
     ImagePipeline& pipeline_;

@@ -18,6 +18,8 @@ PhotoServices::PhotoServices(DesignerSession& session, CommandBus& bus, int back
         for (const PhotoRef& photo : photos)
             displayLoader_.requestDisplay(photo);
     });
+    connect(&pipeline_, &ImagePipeline::photoFoundDamaged, &session,
+            [&session](const QString& photoId) { session.markPhotoDamaged(photoId.toStdString()); });
     session.photoAnalyser().setDisplayLookup(
         [this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
 }

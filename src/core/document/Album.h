@@ -56,6 +56,9 @@ struct PoolPhoto {
     Bytes displayBlob;
     bool displayReady = false;
     bool needsFull = false;
+    // The picture's data ended before its last row when its copies were made (a file cut
+    // short): only part of it could be read. Found again whenever copies are made.
+    bool damaged = false;
     std::optional<bool> smartSquare; // set on analysed copies only
 };
 using PhotoRef = std::shared_ptr<const PoolPhoto>;

@@ -2,12 +2,26 @@
 
 namespace quillory {
 
-std::optional<QByteArray> BusRequest::header(const QString& name) const
+namespace {
+
+std::optional<QByteArray> headerIn(const BusHeaders& headers, const QString& name)
 {
     for (const auto& [key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> BusRequest::header(const QString& name) const
+{
+    return headerIn(headers, name);
+}
+
+std::optional<QByteArray> BusResult::header(const QString& name) const
+{
+    return headerIn(headers, name);
 }
 
 bool isReadableHeaderValue(const QByteArray& value)

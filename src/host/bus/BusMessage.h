@@ -1,7 +1,7 @@
 #pragma once
 // The request and response forms of the command bus. A request carries named arguments
 // (a JSON object; absent means empty) or a binary body, plus optional headers; a response
-// is a JSON value, a binary body or one error text.
+// is a JSON value, a binary body (with optional headers of its own) or one error text.
 
 #include "document/Json.h"
 
@@ -45,14 +45,19 @@ struct BusResult {
     Json json;
     QByteArray bytes;
     QString error;
+    // Facts about a binary answer that its bytes do not carry, so the body stays exactly the
+    // record its readers expect. Readers that do not know a header ignore it.
+    BusHeaders headers;
 
-    static BusResult value(Json v) { return {Kind::Json, std::move(v), {}, {}}; }
+    static BusResult value(Json v) { return {Kind::Json, std::move(v), {}, {}, {}}; }
     static BusResult null() { return value(Json(nullptr)); }
-    static BusResult binary(QByteArray b) { return {Kind::Bytes, {}, std::move(b), {}}; }
-    static BusResult failure(QString text) { return {Kind::Error, {}, {}, std::move(text)}; }
+    static BusResult binary(QByteArray b, BusHeaders h = {}) { return {Kind::Bytes, {}, std::move(b), {}, std::move(h)}; }
+    static BusResult failure(QString text) { return {Kind::Error, {}, {}, std::move(text), {}}; }
     // null when `error` is empty, else the failure.
     static BusResult nullOrFailure(QString error) { return error.isEmpty() ? null() : failure(std::move(error)); }
     bool isError() const { return kind == Kind::Error; }
+    // The answer header's value when present (any case of its name).
+    std::optional<QByteArray> header(const QString& name) const;
 };
 
 } // namespace quillory

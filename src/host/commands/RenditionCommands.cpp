@@ -6,6 +6,21 @@
 
 namespace quillory {
 
+namespace {
+
+// The rendition as a binary answer, marked when its image data ended early.
+BusResult renditionAnswer(imaging::RenditionResult result)
+{
+    if (!result.ok())
+        return BusResult::failure(result.error);
+    BusHeaders headers;
+    if (result.truncated)
+        headers.append({QString::fromLatin1(imaging::TruncatedHeader), QByteArray("1")});
+    return BusResult::binary(std::move(result.bytes), std::move(headers));
+}
+
+} // namespace
+
 void registerRenditionCommands(CommandBus& bus)
 {
     HostContext& host = bus.context();
@@ -20,8 +35,7 @@ void registerRenditionCommands(CommandBus& bus)
             return args.failure();
         const QString cache = host.renditionCacheFolder;
         return [path, thumbMax, displayMax, cache]() -> BusResult {
-            imaging::RenditionResult result = imaging::importRenditionsFromPath(path, thumbMax, displayMax, cache);
-            return result.ok() ? BusResult::binary(std::move(result.bytes)) : BusResult::failure(result.error);
+            return renditionAnswer(imaging::importRenditionsFromPath(path, thumbMax, displayMax, cache));
         };
     });
 
@@ -34,8 +48,7 @@ void registerRenditionCommands(CommandBus& bus)
             return BusResult::failure(QStringLiteral("expected binary body"));
         const QByteArray body = *request.payload.body;
         return [body, thumbMax, displayMax]() -> BusResult {
-            imaging::RenditionResult result = imaging::makeRendition(body, thumbMax, displayMax);
-            return result.ok() ? BusResult::binary(std::move(result.bytes)) : BusResult::failure(result.error);
+            return renditionAnswer(imaging::makeRendition(body, thumbMax, displayMax));
         };
     });
 }

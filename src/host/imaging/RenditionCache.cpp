@@ -120,8 +120,11 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
         if (!result.ok())
             return result;
     }
-    if (result.truncated)
+    if (result.truncated) {
         qCWarning(lcRenditions).noquote() << "The image file" << path << "ends early; its renditions show only the part that arrived";
+        // Not kept: an entry could not tell a later request that the file is damaged.
+        return result;
+    }
 
     std::error_code created;
     std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), created);

@@ -16,8 +16,8 @@ struct RenditionResult {
     QByteArray bytes;
     QString error;
     // The image's data ended early (a file cut short): the copies show what arrived, the
-    // rest filled in. Not part of the record, so a rendition served from the cache is not
-    // marked.
+    // rest filled in. Not part of the record; such renditions are never cached, so every
+    // request for one decodes the file again and can say so.
     bool truncated = false;
     bool ok() const { return error.isEmpty(); }
 };
@@ -25,6 +25,10 @@ struct RenditionResult {
 inline constexpr quint32 DefaultThumbMax = 400;    // header x-thumb-max when absent or invalid
 inline constexpr quint32 DefaultDisplayMax = 1600; // header x-display-max when absent or invalid
 inline constexpr int DisplayJpegQuality = 87;
+// The answer header of a rendition command whose image data ended early (value "1"). The
+// record itself keeps its fixed form, so readers that do not look for the header read it
+// as before.
+inline constexpr char TruncatedHeader[] = "x-image-truncated";
 inline constexpr int ThumbnailJpegQuality = 82;
 
 // A maximum carried in a header: used when present, made of tab or visible ASCII
@@ -37,7 +41,7 @@ quint32 parseMaxHeader(const std::optional<QByteArray>& value, quint32 fallback)
 RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint32 displayMax);
 
 // makeRendition for the file at `path`, served from and stored into `cacheFolder` (created
-// when missing).
+// when missing). A truncated rendition is answered but not stored.
 RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, quint32 displayMax,
                                          const QString& cacheFolder);
 

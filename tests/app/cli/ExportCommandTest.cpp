@@ -46,14 +46,16 @@ protected:
     }
 
     // A cover and two spreads; the first spread's photo travels inside the file, the
-    // second's is found on disk by its path, the cover's back photo has only its thumbnail.
-    QString writeProject(const QString& name)
+    // second's is found on disk by its path (cut short in the middle with `cutOriginal`), the
+    // cover's back photo has only its thumbnail.
+    QString writeProject(const QString& name, bool cutOriginal = false)
     {
         const QByteArray inside = encodedPicture(solidPicture(3300, 2200, QColor(200, 30, 30)), "JPEG", 95);
         const QString onDiskPath = path(QStringLiteral("original.jpg"));
         QFile original(onDiskPath);
         EXPECT_TRUE(original.open(QIODevice::WriteOnly));
-        original.write(encodedPicture(solidPicture(3300, 2200, QColor(30, 60, 200)), "JPEG", 95));
+        const QByteArray onDisk = encodedPicture(solidPicture(3300, 2200, QColor(30, 60, 200)), "JPEG", 95);
+        original.write(cutOriginal ? onDisk.left(onDisk.size() / 2) : onDisk);
         original.close();
         const QByteArray thumbnail = encodedPicture(solidPicture(60, 40, QColor(30, 160, 60)), "JPEG", 90);
 
@@ -117,8 +119,10 @@ TEST_F(ExportCommandTest, ImagesIntoAFolderWithASummaryLine)
     EXPECT_TRUE(colourNear(QImage(out + "/spread_3.jpg"), 1500, 500, QColor(30, 60, 200), 8));
     ASSERT_EQ(summary["lowResolution"].size(), 1u);
     EXPECT_EQ(summary["lowResolution"][0]["spread"], 1);
+    EXPECT_EQ(summary["lowResolution"][0]["label"], "Cover");
     EXPECT_EQ(summary["lowResolution"][0]["part"], "back");
     EXPECT_EQ(summary["lowResolution"][0]["photo"], "thumb.jpg");
+    EXPECT_EQ(summary["damaged"], Json::array());
 
     // Existing names are replaced, or kept beside the new files with --keep-both.
     const CliRun again = run({project, QStringLiteral("--format"), QStringLiteral("jpeg"), QStringLiteral("--dpi"),
@@ -133,6 +137,24 @@ TEST_F(ExportCommandTest, ImagesIntoAFolderWithASummaryLine)
     EXPECT_EQ(both.summary()["files"], Json::array({(out + "/spread_2 (2).jpg").toStdString()}));
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
               (QStringList{"cover.jpg", "spread_2 (2).jpg", "spread_2.jpg", "spread_2.png", "spread_3.jpg"}));
+}
+
+// An original cut short is found by the run's own decoding, whatever the format: the summary
+// names it as the strip names its spread ("Spread 2" is the file spread_3), next to its
+// position in the file names.
+TEST_F(ExportCommandTest, DamagedOriginalsAreListedWithTheSpreadsLabels)
+{
+    const QString project = writeProject(QStringLiteral("Cut.album"), true);
+    for (const char* format : {"jpeg", "pdf"}) {
+        SCOPED_TRACE(format);
+        const QString out = path(QStringLiteral("out-%1%2").arg(format, format == QLatin1String("pdf") ? ".pdf" : ""));
+        const CliRun result = run({project, QStringLiteral("--format"), QString::fromLatin1(format), QStringLiteral("--dpi"),
+                                   QStringLiteral("100"), QStringLiteral("--out"), out});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const Json summary = result.summary();
+        EXPECT_EQ(summary["damaged"].dump(), R"([{"spread":3,"label":"Spread 2","frame":1,"photo":"linked.jpg"}])");
+        EXPECT_EQ(summary["lowResolution"][0]["label"], "Cover");
+    }
 }
 
 TEST_F(ExportCommandTest, PdfToAFile)

@@ -232,6 +232,66 @@ TEST_F(ImagePipelineTest, RoutesFallBackInOrder)
     EXPECT_NE(failureOf(pipeline.importFile(PhotoFile{nullptr, QStringLiteral("c.jpg"), QString(), junk, 0})), "<no failure>");
 }
 
+// Every route says when a file's data ends early; a whole file is never marked.
+TEST_F(ImagePipelineTest, EveryRouteMarksAPhotoWhoseFileEndsEarly)
+{
+    const QByteArray whole = encoded(gradientPicture(640, 480), "JPEG", 90);
+    const QByteArray cut = whole.left(whole.size() / 2);
+    const QString wholePath = writeFile(QStringLiteral("whole.jpg"), whole);
+    const QString cutPath = writeFile(QStringLiteral("cut.jpg"), cut);
+    const auto held = [](const QByteArray& bytes) {
+        return PhotoFile{toBytes(bytes), QStringLiteral("p.jpg"), QStringLiteral("image/jpeg"), std::nullopt, 0};
+    };
+    const struct {
+        const char* route;
+        QFuture<PhotoRef> photo;
+        bool damaged;
+    } cases[] = {
+        {"by path", pipeline.importFromPath(wholePath, QStringLiteral("whole.jpg"), 0), false},
+        {"by path, cut", pipeline.importFromPath(cutPath, QStringLiteral("cut.jpg"), 0), true},
+        {"from bytes", pipeline.importFromBytes(held(whole)), false},
+        {"from bytes, cut", pipeline.importFromBytes(held(cut)), true},
+        {"decoded here", pipeline.decodeInProcess(held(whole)), false},
+        {"decoded here, cut", pipeline.decodeInProcess(held(cut)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        const PhotoRef photo = await(c.photo);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->damaged, c.damaged);
+    }
+}
+
+// A photo that arrives without the mark (an album reopened) is found damaged when its
+// display copy is made: by the host from its path, or here from the original it holds.
+TEST_F(ImagePipelineTest, DisplayCopiesOfACutFileAnnounceTheDamage)
+{
+    const QByteArray whole = encoded(gradientPicture(3000, 2000), "JPEG", 90);
+    const QByteArray cut = whole.left(whole.size() / 2);
+    const QString cutPath = writeFile(QStringLiteral("cut.jpg"), cut);
+    const QString wholePath = writeFile(QStringLiteral("whole.jpg"), whole);
+    QStringList found;
+    QObject::connect(&pipeline, &ImagePipeline::photoFoundDamaged, [&](const QString& id) { found << id; });
+    const auto onDisk = [](const char* id, const QString& path) {
+        auto photo = std::make_shared<PoolPhoto>();
+        photo->id = id;
+        photo->name = std::string(id) + ".jpg";
+        photo->path = path.toStdString();
+        photo->url.path = path.toStdString();
+        return photo;
+    };
+    auto held = std::make_shared<PoolPhoto>();
+    held->id = "held";
+    held->name = "held.jpg";
+    held->file = toBytes(cut);
+    held->fileType = "image/jpeg";
+
+    EXPECT_TRUE(await(pipeline.displayRenditionFor(onDisk("sound", wholePath))));
+    EXPECT_TRUE(await(pipeline.displayRenditionFor(onDisk("linked", cutPath))));
+    EXPECT_TRUE(await(pipeline.displayRenditionFor(held)));
+    EXPECT_EQ(found, (QStringList{"linked", "held"}));
+}
+
 TEST_F(ImagePipelineTest, ReadPickedFileTypesTheBytesByName)
 {
     const QString path = writeFile(QStringLiteral("x.PNG"), "12345");

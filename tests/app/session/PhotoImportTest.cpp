@@ -3,6 +3,8 @@
 #include "session/PhotoPipelineFixture.h"
 #include "session/NaturalNameOrder.h"
 
+#include <QRandomGenerator>
+
 using namespace quillory;
 using namespace quillory::testing;
 
@@ -83,12 +85,71 @@ TEST_F(PhotoImportTest, NativeDropImportsOnlyPhotoFiles)
     const QString heic = writeFile("b.heic", "not for us");
     await(imports.importDroppedPaths({notes, photo, heic}));
     EXPECT_EQ(poolNames(), QStringList{"a.JPG"});
+    EXPECT_EQ(noticeTexts(), QStringList{"2 files skipped: b.heic, notes.txt"});
     EXPECT_EQ(session.photos()[0]->size, QFileInfo(photo).size()) << "the size comes from the rendition";
 
     const QList<PickedFile> kept = droppedPhotoFiles({"/x/p.TIFF", "C:\\y\\q.bmp", "/z/", "/z/r.gif.txt"});
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[1].name, QStringLiteral("q.bmp"));
     EXPECT_EQ(kept[0].size, 0);
+}
+
+TEST(ImportNotice, NamesWhatWasSkippedAndWhatIsDamaged)
+{
+    const QStringList seven{"img_7.jpg", "img_2.jpg", "img_10.jpg", "img_4.jpg", "img_5.jpg", "img_6.jpg", "img_1.jpg"};
+    struct Case {
+        QStringList skipped;
+        QStringList damaged;
+        const char* notice;
+    } cases[] = {
+        {{}, {}, ""},
+        {{"b.jpg"}, {}, "1 file skipped: b.jpg"},
+        {{"notes.txt", "fake.jpg"}, {}, "2 files skipped: fake.jpg, notes.txt"},
+        {{}, {"truncated.jpg"}, "1 damaged photo: truncated.jpg"},
+        {{}, {"IMG_10.jpg", "IMG_9.jpg"}, "2 damaged photos: IMG_9.jpg, IMG_10.jpg"},
+        {{"fake.jpg", "notes.txt"}, {"truncated.jpg"}, "2 files skipped: fake.jpg, notes.txt \u00b7 1 damaged photo: truncated.jpg"},
+        {seven, {}, "7 files skipped: img_1.jpg, img_2.jpg, img_4.jpg, img_5.jpg, img_6.jpg and 2 more"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(importNotice(c.skipped, c.damaged), QString::fromUtf8(c.notice));
+}
+
+// A file cut short mid-scan joins the pool marked damaged; files that are no photos, or no
+// pictures at all, are skipped; one notice at the end says both. Files dropped on the pool
+// (typed by their names) and files dropped by path end alike.
+TEST_F(PhotoImportTest, DamagedAndUnreadableFilesEndTheRunWithOneNotice)
+{
+    const QByteArray jpeg = encoded(gradientPicture(320, 240), "JPEG", 90);
+    QByteArray noise(8192, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    const QStringList paths{writeFile("truncated.jpg", jpeg.left(jpeg.size() / 2)), writeFile("random.jpg", noise),
+                            writeFile("fake.jpg", "plain words, not a picture"), writeFile("notes.txt", "shopping list"),
+                            writeJpeg("whole.jpg", 320, 240)};
+    QList<PhotoFile> typed;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        typed << PhotoFile{nullptr, name, name.endsWith(".txt") ? "text/plain" : "image/jpeg", path, double(QFileInfo(path).size())};
+    }
+    const QString notice = QStringLiteral("3 files skipped: fake.jpg, notes.txt, random.jpg \u00b7 1 damaged photo: truncated.jpg");
+    for (const bool byPath : {false, true}) {
+        SCOPED_TRACE(byPath ? "dropped by path" : "dropped on the pool");
+        session.goHome();
+        session.startProject(albumSettings("Damaged"));
+        const qsizetype before = noticeTexts().size();
+        await(byPath ? imports.importDroppedPaths(paths) : imports.importDropped(typed));
+        EXPECT_EQ(noticeTexts().mid(before), QStringList{notice});
+        EXPECT_EQ(session.notices().back().kind, NoticeKind::Error);
+        ASSERT_EQ(poolNames(), (QStringList{"truncated.jpg", "whole.jpg"}));
+        EXPECT_TRUE(session.photos()[0]->damaged);
+        EXPECT_FALSE(session.photos()[1]->damaged);
+    }
+
+    // A run with nothing to say ends quietly.
+    const qsizetype before = noticeTexts().size();
+    await(imports.importDroppedPaths({writeJpeg("quiet.jpg")}));
+    EXPECT_EQ(noticeTexts().size(), before);
 }
 
 TEST_F(PhotoImportTest, UnreadableFileIsSkippedWithOneNoticeAndTheRunGoesOn)
@@ -98,7 +159,7 @@ TEST_F(PhotoImportTest, UnreadableFileIsSkippedWithOneNoticeAndTheRunGoesOn)
         pickedFolder({writeJpeg("good1.jpg", 60, 40), writeFile("broken.jpg", "not a picture"), writeJpeg("good2.jpg", 70, 40)});
     await(imports.importPicked(files));
     EXPECT_EQ(poolNames(), (QStringList{"good1.jpg", "good2.jpg"}));
-    EXPECT_EQ(noticeTexts(), QStringList{"Could not import broken.jpg"});
+    EXPECT_EQ(noticeTexts(), QStringList{"1 file skipped: broken.jpg"});
     EXPECT_EQ(session.notices().front().kind, NoticeKind::Error);
     EXPECT_TRUE(log.contains("Native import failed, falling back to webview decode"));
     EXPECT_TRUE(log.contains("Failed to load picked photo"));

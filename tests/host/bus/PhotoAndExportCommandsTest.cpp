@@ -2,9 +2,12 @@
 
 #include "ScreenSampling.h"
 #include "commands/DesktopCommands.h"
+#include "imaging/ImagingFixtures.h"
+#include "imaging/Rendition.h"
 
 using namespace quillory;
 using namespace quillory::testing;
+using namespace quillory::imaging::testing;
 
 using PhotoFileCommands = BusFixture;
 using ExportCommands = BusFixture;
@@ -53,6 +56,39 @@ TEST_F(PhotoFileCommands, ReadFileBytes)
               "Is a directory (os error 21)");
     EXPECT_EQ(errorOf(call("read_file_bytes", BusPayload::json({{"path", path("none").toStdString()}}))),
               "No such file or directory (os error 2)");
+}
+
+// A file cut short is said so beside the record, in an answer header; the record keeps its
+// fixed form, and nothing marks a whole file.
+TEST_F(PhotoFileCommands, RenditionsOfACutFileCarryTheTruncatedHeader)
+{
+    const QByteArray jpeg = cameraJpeg(photoLikeImage(320, 240));
+    writeFile("whole.jpg", jpeg);
+    writeFile("cut.jpg", jpeg.left(jpeg.size() / 2));
+    const auto byPath = [this](const char* name) {
+        return call("import_renditions",
+                    BusPayload::json({{"path", path(name).toStdString()}, {"thumbMax", 100}, {"displayMax", 0}}));
+    };
+    const auto fromBytes = [this](const QByteArray& bytes) {
+        return call("import_renditions_from_bytes", BusPayload::bytes(bytes), {{"x-thumb-max", "100"}, {"x-display-max", "200"}});
+    };
+    const struct {
+        const char* name;
+        BusResult answer;
+        bool cut;
+    } cases[] = {
+        {"whole by path", byPath("whole.jpg"), false},
+        {"cut by path", byPath("cut.jpg"), true},
+        {"cut by path again (never cached)", byPath("cut.jpg"), true},
+        {"whole from bytes", fromBytes(jpeg), false},
+        {"cut from bytes", fromBytes(jpeg.left(jpeg.size() / 2)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.answer.kind, BusResult::Kind::Bytes) << c.answer.error.toStdString();
+        EXPECT_TRUE(imaging::isCompleteRendition(c.answer.bytes));
+        EXPECT_EQ(c.answer.header("X-Image-Truncated"), c.cut ? std::optional<QByteArray>("1") : std::nullopt);
+    }
 }
 
 TEST_F(ExportCommands, FolderDialogStartsNearTheHint)

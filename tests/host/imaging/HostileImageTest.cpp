@@ -1,5 +1,6 @@
 // Image files made to hurt the decoder: forged lengths and sizes, pictures far larger than
 // their files, data that stops early, nothing at all.
+#include "imaging/DataEndsEarly.h"
 #include "imaging/DecodeBudget.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/Rendition.h"
@@ -259,7 +260,12 @@ TEST(HostileImageTest, DataEndingEarlyIsShownAndSaidSo)
         EXPECT_TRUE(cut.ok()) << cut.error.toStdString();
         EXPECT_TRUE(cut.truncated);
         EXPECT_TRUE(isCompleteRendition(cut.bytes));
+        // Callers that decode by other means ask the row decoders alone.
+        EXPECT_FALSE(dataEndsEarly(c.whole));
+        EXPECT_TRUE(dataEndsEarly(c.cut));
     }
+    EXPECT_FALSE(dataEndsEarly(encodeWithQt(photo, "bmp").left(1000))) << "only the row decoders can tell";
+    EXPECT_FALSE(dataEndsEarly(QByteArray("\xFF\xD8 not a picture")));
 }
 
 namespace {
@@ -274,7 +280,7 @@ void keepWarnings(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 } // namespace
 
-TEST(HostileImageTest, RenditionOfACutFileByPathIsLogged)
+TEST(HostileImageTest, RenditionOfACutFileByPathIsLoggedAndNeverCached)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -288,15 +294,17 @@ TEST(HostileImageTest, RenditionOfACutFileByPathIsLogged)
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
     const RenditionResult first = importRenditionsFromPath(path, 100, 0, dir.filePath(QStringLiteral("cache")));
-    const RenditionResult cached = importRenditionsFromPath(path, 100, 0, dir.filePath(QStringLiteral("cache")));
+    const RenditionResult again = importRenditionsFromPath(path, 100, 0, dir.filePath(QStringLiteral("cache")));
     qInstallMessageHandler(previous);
     EXPECT_TRUE(first.ok());
     EXPECT_TRUE(first.truncated);
-    ASSERT_EQ(warnings.size(), 1);
+    ASSERT_EQ(warnings.size(), 2);
     EXPECT_TRUE(warnings.first().contains(path)) << warnings.first().toStdString();
-    // The record is served from the cache unchanged; the flag is not part of it.
-    EXPECT_EQ(cached.bytes, first.bytes);
-    EXPECT_FALSE(cached.truncated);
+    // The flag is not part of the record, so no entry is kept: the second request decodes the
+    // file again and says so too.
+    EXPECT_EQ(again.bytes, first.bytes);
+    EXPECT_TRUE(again.truncated);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("cache"))).entryList(QDir::Files).isEmpty());
 }
 
 TEST(HostileImageTest, AnEmptyFileFailsAsSuch)

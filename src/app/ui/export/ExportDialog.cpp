@@ -67,12 +67,22 @@ QString coverPartName(const QString& part)
 
 } // namespace
 
-QString lowResolutionLine(const LowResolutionPhoto& photo)
+QString photoOnSpreadText(const PhotoOnSpread& photo)
 {
     const QString where = photo.coverPart.isEmpty()
-                              ? QStringLiteral("Spread %1 \u00b7 Photo %2").arg(photo.spreadIndex + 1).arg(photo.frame)
-                              : QStringLiteral("Cover \u00b7 %1").arg(coverPartName(photo.coverPart));
-    return QStringLiteral("%1 \u00b7 %2 \u00b7 %3 dpi").arg(where, photo.photoName).arg(std::lround(photo.effectiveDpi));
+                              ? QStringLiteral("%1 \u00b7 Photo %2").arg(photo.spreadLabel).arg(photo.frame)
+                              : QStringLiteral("%1 \u00b7 %2").arg(photo.spreadLabel, coverPartName(photo.coverPart));
+    return QStringLiteral("%1 \u00b7 %2").arg(where, photo.photoName);
+}
+
+QString lowResolutionLine(const LowResolutionPhoto& photo)
+{
+    return QStringLiteral("%1 \u00b7 %2 dpi").arg(photoOnSpreadText(photo)).arg(std::lround(photo.effectiveDpi));
+}
+
+QString damagedLine(const PhotoOnSpread& photo)
+{
+    return QStringLiteral("%1 \u00b7 damaged").arg(photoOnSpreadText(photo));
 }
 
 ExportDialog::ExportDialog(ScreenServices& services, QWidget* parent)
@@ -293,7 +303,7 @@ void ExportDialog::buildCard()
     resolutionColumn->addLayout(statusRow);
     resolutionList_ = new QListWidget(resolution_);
     resolutionList_->setObjectName(QStringLiteral("exportResolutionList"));
-    resolutionList_->setAccessibleName(QStringLiteral("Photos below 200 dpi"));
+    resolutionList_->setAccessibleName(QStringLiteral("Photos below 200 dpi or damaged"));
     resolutionList_->setSelectionMode(QAbstractItemView::NoSelection);
     resolutionList_->setFocusPolicy(Qt::NoFocus);
     resolutionList_->setUniformItemSizes(true);
@@ -424,25 +434,37 @@ void ExportDialog::refreshResolution()
         resolutionList_->hide();
     } else {
         const ExportOptions& o = exporter_.options();
-        std::vector<LowResolutionPhoto> found;
-        if (const auto& settings = services_.session.settings())
-            found = check_->lowResolution(exportList(services_.session.spreads(), services_.session.activeIndex(), o.scope),
-                                          *settings, o.dpi);
+        std::vector<LowResolutionPhoto> low;
+        std::vector<PhotoOnSpread> damaged;
+        if (const auto& settings = services_.session.settings()) {
+            const std::vector<ExportEntry> entries =
+                exportList(services_.session.spreads(), services_.session.activeIndex(), o.scope);
+            low = check_->lowResolution(entries, *settings, o.dpi);
+            damaged = check_->damaged(entries, *settings);
+        }
         resolutionList_->clear();
-        if (found.empty()) {
+        const int listed = int(low.size() + damaged.size());
+        if (listed == 0) {
             resolutionIcon_->setPixmap(icons::pixmap(QStringLiteral("circle-check"), theme::color(themeName, PaletteRole::Success), 18));
             resolutionStatus_->setText(QStringLiteral("Every photo prints at 200 dpi or more."));
         } else {
             resolutionIcon_->setPixmap(icons::pixmap(QStringLiteral("triangle-alert"), theme::color(themeName, PaletteRole::Danger), 18));
-            resolutionStatus_->setText(found.size() == 1
-                                           ? QStringLiteral("1 photo prints below 200 dpi and may look soft in print:")
-                                           : QStringLiteral("%1 photos print below 200 dpi and may look soft in print:").arg(found.size()));
-            for (const LowResolutionPhoto& photo : found)
+            QStringList findings;
+            if (!low.empty())
+                findings << (low.size() == 1 ? QStringLiteral("1 photo prints below 200 dpi and may look soft in print")
+                                             : QStringLiteral("%1 photos print below 200 dpi and may look soft in print").arg(low.size()));
+            if (!damaged.empty())
+                findings << (damaged.size() == 1 ? QStringLiteral("1 damaged photo will print only in part")
+                                                 : QStringLiteral("%1 damaged photos will print only in part").arg(damaged.size()));
+            resolutionStatus_->setText(findings.join(QStringLiteral(". ")) + QLatin1Char(':'));
+            for (const LowResolutionPhoto& photo : low)
                 resolutionList_->addItem(lowResolutionLine(photo));
-            const int rows = std::min<int>(kListRows, int(found.size()));
+            for (const PhotoOnSpread& photo : damaged)
+                resolutionList_->addItem(damagedLine(photo));
+            const int rows = std::min(kListRows, listed);
             resolutionList_->setFixedHeight(rows * kListRowPx + 2 * resolutionList_->frameWidth() + 8);
         }
-        resolutionList_->setVisible(!found.empty());
+        resolutionList_->setVisible(listed > 0);
     }
     resolutionStatus_->setAccessibleName(resolutionStatus_->text());
     if (isVisible())

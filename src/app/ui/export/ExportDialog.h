@@ -1,7 +1,7 @@
 #pragma once
 // "Export Album": the choices of an export (destination, quality, format, JPEG compression,
-// pages, photo numbers, or the online album of a proof), the print resolution check of the
-// chosen spreads, and the button that starts the run. The choices are the exporter's options, kept for the session: every
+// pages, photo numbers, or the online album of a proof), the print check of the chosen spreads
+// (photos below 200 dpi and damaged photos), and the button that starts the run. The choices are the exporter's options, kept for the session: every
 // opening shows the last ones. Drawn as a card; Escape, "Close", "Cancel" and a click
 // outside it close it.
 //
@@ -102,8 +102,12 @@ private:
     QPushButton* export_ = nullptr;
 };
 
-// One line of the resolution check: "Spread 3 · Photo 2 · beach.jpg · 142 dpi", or for the
-// cover "Cover · Front photo · beach.jpg · 142 dpi".
+// Where a photo of the print check prints and its name: "Spread 3 · Photo 2 · beach.jpg", or
+// for the cover "Cover · Front photo · beach.jpg"; spreads go by their strip labels.
+QString photoOnSpreadText(const PhotoOnSpread& photo);
+// One line of the resolution check: "Spread 3 · Photo 2 · beach.jpg · 142 dpi".
 QString lowResolutionLine(const LowResolutionPhoto& photo);
+// One damaged photo of the check: "Spread 3 · Photo 2 · beach.jpg · damaged".
+QString damagedLine(const PhotoOnSpread& photo);
 
 } // namespace quillory

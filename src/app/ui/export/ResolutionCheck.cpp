@@ -61,4 +61,12 @@ std::vector<LowResolutionPhoto> ResolutionCheck::lowResolution(const std::vector
     return lowResolutionPhotos(entries, settings, *table_, dpi);
 }
 
+std::vector<PhotoOnSpread> ResolutionCheck::damaged(const std::vector<ExportEntry>& entries,
+                                                    const AlbumSettings& settings) const
+{
+    if (!ready_ || !table_)
+        return {};
+    return damagedPhotos(entries, settings, *table_);
+}
+
 } // namespace quillory

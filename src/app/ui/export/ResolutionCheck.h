@@ -1,9 +1,9 @@
 #pragma once
-// The print resolution check the export dialog shows before a run: the pictures the run
-// would print from are measured off the GUI thread (the same preparation the run makes,
-// without keeping any bytes), then the low-resolution photos of any choice of spreads and
-// resolution come from the run's own measure. Pictures measured once are not measured again
-// while the photos stay the same. Lives on the GUI thread.
+// The print check the export dialog shows before a run: the pictures the run would print
+// from are measured off the GUI thread (the same preparation the run makes, without keeping
+// any bytes), then the low-resolution photos of any choice of spreads and resolution come from
+// the run's own measure, and the damaged photos from what the session found. Pictures measured
+// once are not measured again while the photos stay the same. Lives on the GUI thread.
 
 #include "output/ExportRun.h"
 #include "output/LowResolutionPhotos.h"
@@ -34,6 +34,8 @@ public:
     // The photos of `entries` printing below 200 dpi at `dpi`; empty until ready.
     std::vector<LowResolutionPhoto> lowResolution(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
                                                   double dpi) const;
+    // The damaged photos of `entries`; empty until ready.
+    std::vector<PhotoOnSpread> damaged(const std::vector<ExportEntry>& entries, const AlbumSettings& settings) const;
 
 Q_SIGNALS:
     void readyChanged();

@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/common/DamagedMark.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/pool/PoolPhotoModel.h"
 
@@ -66,6 +67,12 @@ QRect PoolCardDelegate::badgeRect(const QRect& card, int usageCount, const QFont
     return QRect(card.right() - kMarkInset - width + 1, card.bottom() - kMarkInset - height + 1, width, height);
 }
 
+QRect PoolCardDelegate::damagedMarkRect(const QRect& card)
+{
+    const int size = int(damagedmark::kSizePx);
+    return QRect(card.left() + kMarkInset, card.bottom() - kMarkInset - size + 1, size, size);
+}
+
 QPixmap PoolCardDelegate::scaledPicture(const QImage& picture, const QSize& size, qreal ratio) const
 {
     const QSize pixels = size * ratio;
@@ -126,6 +133,9 @@ void PoolCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawText(badge, Qt::AlignCenter, badgeText(usage));
     }
 
+    if (photo->damaged)
+        damagedmark::paint(*painter, damagedMarkRect(card), 1);
+
     if (selected) {
         painter->setPen(QPen(colors_.accent, 3));
         painter->setBrush(Qt::NoBrush);
@@ -169,6 +179,9 @@ bool PoolCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
         text = QStringLiteral("Remove photo");
     else if (usage >= 2 && badgeRect(option.rect, usage, option.fontMetrics).contains(event->pos()))
         text = QStringLiteral("Used %1 times in the album").arg(usage);
+    else if (const PhotoRef photo = model_.photoAt(index.row());
+             photo && photo->damaged && damagedMarkRect(option.rect).contains(event->pos()))
+        text = damagedmark::tooltip();
     QToolTip::showText(event->globalPos(), text, view);
     return true;
 }

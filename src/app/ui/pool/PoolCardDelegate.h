@@ -1,7 +1,7 @@
 #pragma once
 // Paints one pool card: the photo's thumbnail at the card's size (a placeholder while it is
-// being decoded), the selected check mark, the used mark with its "{n}×" badge and, under the
-// pointer, the remove button. Scaled thumbnails are cached, so scrolling draws each card from
+// being decoded), the selected check mark, the used mark with its "{n}×" badge, the damaged
+// mark of a photo whose file ends early and, under the pointer, the remove button. Scaled thumbnails are cached, so scrolling draws each card from
 // a ready pixmap.
 
 #include "session/ThemeName.h"
@@ -27,9 +27,10 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
-    // Where a card of `card` shows its remove button and its usage badge.
+    // Where a card of `card` shows its remove button, its usage badge and its damaged mark.
     static QRect removeButtonRect(const QRect& card);
     static QRect badgeRect(const QRect& card, int usageCount, const QFontMetrics& metrics);
+    static QRect damagedMarkRect(const QRect& card);
 
 private:
     QPixmap scaledPicture(const QImage& picture, const QSize& size, qreal ratio) const;

@@ -26,11 +26,12 @@ bool isLow(double dpi)
     return dpi < kLowResolutionDpi;
 }
 
-QRectF markRect(const QRectF& frame, double scale)
+QRectF markRect(const QRectF& frame, double scale, int slot)
 {
     const double size = kSizePx * scale;
     const double inset = kInsetPx * scale;
-    return QRectF(frame.right() - inset - size, frame.top() + inset, size, size);
+    const double step = (kSizePx + kGapPx) * scale;
+    return QRectF(frame.right() - inset - size - slot * step, frame.top() + inset, size, size);
 }
 
 void paint(QPainter& painter, const QRectF& mark, ThemeName theme, double scale)

@@ -11,6 +11,7 @@
 #include "output/SpreadPlacements.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
+#include "ui/common/DamagedMark.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/spread/PrintResolutionMark.h"
 #include "ui/spread/WorkspaceZoom.h"
@@ -431,8 +432,15 @@ bool SpreadCanvas::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         for (const bool right : {true, false})
             for (int i = int(spread_->page(right).size()) - 1; i >= 0; --i) {
+                const SlotRef& frame = spread_->page(right)[std::size_t(i)];
+                const bool damaged = frame->image && frame->image->damaged;
+                if (damaged && printmark::markRect(frameRect(right, i), 1).contains(help->pos())) {
+                    QToolTip::showText(help->globalPos(), damagedmark::tooltip(), this);
+                    return true;
+                }
                 const auto dpi = printedDpi(right, i);
-                if (dpi && printmark::isLow(*dpi) && printmark::markRect(frameRect(right, i), 1).contains(help->pos())) {
+                if (dpi && printmark::isLow(*dpi)
+                    && printmark::markRect(frameRect(right, i), 1, damaged ? 1 : 0).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), printmark::tooltip(*dpi), this);
                     return true;
                 }
@@ -565,8 +573,11 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed, const Q
                 drawNumberBadge(painter, numbers[rightPage][i], rect.topLeft(), canvas.height());
             if (showNames_)
                 paintNameBadge(painter, *frame.image, rect);
+            const bool damaged = frame.image->damaged;
+            if (damaged)
+                damagedmark::paint(painter, printmark::markRect(rect, r), r);
             if (const auto dpi = printedDpi(frame, rect, k); dpi && printmark::isLow(*dpi))
-                printmark::paint(painter, printmark::markRect(rect, r), theme_, r);
+                printmark::paint(painter, printmark::markRect(rect, r, damaged ? 1 : 0), theme_, r);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/strip/SpreadListModel.h"
 
+#include "document/SpreadLabel.h"
 #include "session/DesignerSession.h"
 
 #include <QMimeData>
@@ -39,10 +40,7 @@ QString SpreadListModel::label(const SpreadList& spreads, int row)
 {
     if (row < 0 || row >= int(spreads.size()))
         return {};
-    if (spreads[row]->isCover())
-        return QStringLiteral("Cover");
-    const bool coverFirst = spreads.front()->isCover();
-    return QStringLiteral("Spread %1").arg(coverFirst ? row : row + 1);
+    return QString::fromStdString(spreadLabel(row, spreads.front()->isCover()));
 }
 
 QVariant SpreadListModel::data(const QModelIndex& index, int role) const

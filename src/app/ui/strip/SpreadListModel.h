@@ -39,7 +39,8 @@ public:
     SpreadRef spreadAt(int row) const;
     int rowOf(const Spread* spread) const;
     const SpreadList& spreads() const { return shown_; }
-    // "Cover", or "Spread " and its number (the first spread is 1 with or without a cover).
+    // The spread's label (spreadLabel): "Cover", or "Spread " and its number (the first
+    // spread is 1 with or without a cover).
     static QString label(const SpreadList& spreads, int row);
     // The row a drag carries, or -1.
     static int draggedRow(const QMimeData* data);

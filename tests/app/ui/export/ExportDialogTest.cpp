@@ -273,6 +273,50 @@ TEST_F(ExportDialogTest, ListsThePhotosPrintingBelow200DpiForThePagesChosen)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// With a cover first, the spread after it is "Spread 1", as the strip calls it; a photo the
+// session found damaged is listed beside the soft one, and the run reports both alike.
+TEST_F(ExportDialogTest, NamesSpreadsAsTheStripDoesAndListsDamagedPhotos)
+{
+    AlbumSettings settings = albumSettings("Trip");
+    settings.size = "10x10";
+    session.startProject(settings);
+    const PhotoRef sharp = filePhoto("sharp", 1200, 900);
+    const PhotoRef soft = filePhoto("soft", 64, 48);
+    auto cut = std::make_shared<PoolPhoto>(*filePhoto("cut", 1200, 900));
+    cut->damaged = true;
+    session.addPhotos({sharp, soft, cut});
+    session.changeSpreads(SpreadList(std::vector<SpreadRef>{
+        spreadOf({frameAt("l-1", 10, 10, 20, 20, sharp)}, {frameAt("r-1", 10, 10, 20, 20, soft)}, "a"),
+        spreadOf({frameAt("l-1", 10, 10, 20, 20, cut)}, {}, "b"),
+    }));
+    session.addCover();
+    presentAndMeasure();
+    EXPECT_EQ(statusText(),
+              QStringLiteral("1 photo prints below 200 dpi and may look soft in print. 1 damaged photo will print only in part:"));
+    const QStringList lines = listed();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Spread 1 \u00b7 Photo 2 \u00b7 soft.jpg \u00b7 "))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Spread 2 \u00b7 Photo 1 \u00b7 cut.jpg \u00b7 damaged"));
+
+    dialogs.answer({pathOf(QStringLiteral("out"))});
+    QDir().mkpath(pathOf(QStringLiteral("out")));
+    click("exportStart");
+    const ExportOutcome outcome = finished();
+    ASSERT_EQ(outcome.kind, ExportOutcome::Kind::Exported);
+    ASSERT_EQ(outcome.damaged.size(), 1u);
+    EXPECT_EQ(lines[1], damagedLine(outcome.damaged[0]));
+    ASSERT_EQ(outcome.lowResolution.size(), 1u);
+    EXPECT_EQ(outcome.lowResolution[0].spreadLabel, QStringLiteral("Spread 1"));
+    EXPECT_EQ(outcome.lowResolution[0].spreadIndex, 1) << "the position stays as in the file names";
+
+    // Only the spread with the damaged photo.
+    session.setActiveIndex(2);
+    presentAndMeasure();
+    click("exportPagesCurrent");
+    EXPECT_EQ(statusText(), QStringLiteral("1 damaged photo will print only in part:"));
+    EXPECT_EQ(listed(), QStringList{lines[1]});
+}
+
 // Pictures of the three dialogs in both themes, for a person to look at: run with
 // QUILLORY_SHOTS set to a folder.
 TEST_F(ExportDialogTest, Screenshots)
@@ -282,6 +326,7 @@ TEST_F(ExportDialogTest, Screenshots)
         GTEST_SKIP() << "set QUILLORY_SHOTS to a folder to take the pictures";
     QDir().mkpath(folder);
     openAlbum();
+    session.markPhotoDamaged("sharp");
     auto gate = std::make_shared<QSemaphore>(0);
     bus.add(QStringLiteral("write_image_file"), CommandBus::Runs::Background, [gate](const BusRequest&) -> CommandBus::Prepared {
         return [gate] {

@@ -6,9 +6,12 @@
 #include "ui/pool/PoolResizeHandle.h"
 #include "ui/pool/PoolSelectionRules.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QSlider>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace quillory;
 using namespace quillory::testing;
@@ -259,6 +262,40 @@ TEST_F(PoolPanelTest, DeletingOneSelectedOrAllPhotos)
     EXPECT_EQ(text("poolTitle"), QStringLiteral("Photo Pool (0)"));
     EXPECT_FALSE(child<QPushButton>(QStringLiteral("poolDeleteAll"))->isVisible());
     EXPECT_TRUE(child<QWidget>(QStringLiteral("poolEmpty"))->isVisible());
+}
+
+// A reopened album knows nothing of damage until copies are made: the display copy of a
+// placed photo whose file ends early marks the photo, on its card and in its frame, without
+// an undo step; the mark explains itself.
+TEST_F(PoolPanelTest, APhotoFoundDamagedShowsTheMarkWithItsTooltip)
+{
+    const QByteArray jpeg = encoded(gradientPicture(900, 600), "JPEG", 90);
+    const QString cut = writeFile(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2));
+    auto damaged = std::make_shared<PoolPhoto>(*aspectPhoto("cut", 1.5));
+    damaged->path = cut.toStdString();
+    damaged->url.path = cut.toStdString();
+    damaged->thumbUrl.bytes = pngBytes(gradientPicture(90, 60));
+    const PhotoRef sound = aspectPhoto("sound", 1.5);
+    openAlbum({spreadOf({frameAt("l-1", 0, 0, 100, 100, damaged)}, {})}, {damaged, sound});
+    showPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photos()[0]->damaged; }, 30000));
+    EXPECT_FALSE(session.photos()[1]->damaged);
+    EXPECT_EQ(session.spreads()[0]->left[0]->image, session.photos()[0]) << "the frame shows the marked photo";
+    EXPECT_TRUE(session.history().past.empty());
+
+    const auto markOf = [&](int row) { return PoolCardDelegate::damagedMarkRect(view().visualRect(panel->model().index(row))); };
+    const auto tipAt = [&](QPoint point) {
+        QHelpEvent help(QEvent::ToolTip, point, view().viewport()->mapToGlobal(point));
+        QApplication::sendEvent(view().viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt(markOf(0).center()), QStringLiteral("This file is damaged: only part of the picture could be read"));
+    EXPECT_EQ(tipAt(markOf(1).center()), QStringLiteral("sound.jpg")) << "an undamaged card has no mark";
+    const QImage shown = view().viewport()->grab().toImage();
+    const QPoint beside(markOf(0).left() + 2, markOf(0).center().y()); // left of the icon
+    const QColor mark = shown.pixelColor(beside * shown.devicePixelRatio());
+    EXPECT_GT(mark.red(), 200) << "the danger red around the icon";
+    EXPECT_LT(mark.green(), 110);
 }
 
 TEST_F(PoolPanelTest, ThumbnailsFillColumnsInTurn)

@@ -35,6 +35,9 @@ TEST_F(PoolScreenshots, BothThemesWithPhotographs)
     session.changeSpreads(SpreadList({spreadOf({frameAt("l-1", 0, 0, 100, 100, pool[0])},
                                                {frameAt("r-1", 0, 0, 50, 100, pool[0]), frameAt("r-2", 50, 0, 50, 100, pool[2])})}));
     session.setPoolSelection({pool[1], pool[3]});
+    // A damaged photo, used and one selected.
+    session.markPhotoDamaged(pool[0]->id);
+    session.markPhotoDamaged(pool[1]->id);
 
     for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
         if (session.theme() != theme)

@@ -9,11 +9,15 @@
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/cover/CoverEditor.h"
+#include "ui/spread/PrintResolutionMark.h"
 #include "ui/spread/SpreadCanvas.h"
 #include "ui/spread/SpreadWorkspace.h"
 #include "ui/spread/WorkspaceZoom.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,6 +127,36 @@ TEST_F(SpreadCanvasTest, PhotosLandWhereTheRendererPrintsThem)
         }
     EXPECT_GT(compared, 500);
     EXPECT_LE(differing, compared / 200) << differing << " of " << compared << " sample points differ";
+}
+
+// A damaged photo's frame carries the damaged mark in its corner, the low-resolution mark
+// beside it; each mark explains itself.
+TEST_F(SpreadCanvasTest, ADamagedPhotoCarriesItsMarkInItsFrame)
+{
+    const QImage grey = solidPicture(600, 400, QColor(90, 90, 90));
+    auto damaged = std::make_shared<PoolPhoto>(*picturedPhoto("cut", grey));
+    damaged->damaged = true;
+    const PhotoRef sound = picturedPhoto("sound", grey);
+    open({spread({frameAt("l-1", 10, 10, 80, 80, damaged)}, {frameAt("r-1", 10, 10, 80, 80, sound)})}, {damaged, sound});
+    SpreadCanvas* canvas = show();
+    const QImage shot = settled(canvas);
+    const auto tipAt = [&](QPointF point) {
+        QHelpEvent help(QEvent::ToolTip, point.toPoint(), canvas->mapToGlobal(point.toPoint()));
+        QApplication::sendEvent(canvas, &help);
+        return QToolTip::text();
+    };
+    const QRectF onSound = printmark::markRect(canvas->frameRect(true, 0), 1);
+    const QRectF onDamaged = printmark::markRect(canvas->frameRect(false, 0), 1);
+    const auto dangerRed = [&](const QRectF& mark) {
+        const QColor c(shot.pixel(int(mark.left()) + 3, int(mark.center().y()))); // left of the icon
+        return c.red() > 200 && c.green() < 110;
+    };
+    EXPECT_TRUE(dangerRed(onDamaged));
+    EXPECT_FALSE(dangerRed(onSound)) << "a sound photo shows only its resolution mark there";
+    EXPECT_NE(tipAt(onSound.center()), QStringLiteral("This file is damaged: only part of the picture could be read"));
+    EXPECT_EQ(tipAt(onDamaged.center()), QStringLiteral("This file is damaged: only part of the picture could be read"));
+    // 600 pixels across 9.6 inches: the resolution mark moves one place to the left.
+    EXPECT_TRUE(tipAt(printmark::markRect(canvas->frameRect(false, 0), 1, 1).center()).startsWith(QStringLiteral("Low resolution")));
 }
 
 TEST_F(SpreadCanvasTest, ShowsEmptyFramesCreaseAndSafeArea)

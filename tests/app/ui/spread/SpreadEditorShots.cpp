@@ -177,12 +177,18 @@ TEST_F(SpreadEditorShots, DISABLED_GroupDragAndToolbar)
     }
 }
 
-TEST_F(SpreadEditorShots, DISABLED_EmptyFramesAndLowResolution)
+TEST_F(SpreadEditorShots, DISABLED_EmptyFramesLowResolutionAndDamage)
 {
-    // A 500-pixel photograph over a whole page prints far below 200 dpi.
-    const PhotoRef small = photoFromFile(kNature + QStringLiteral("Garden.jpg"), "small", 500);
-    const PhotoRef fine = photoFromFile(kNature + QStringLiteral("Dune.jpg"), "fine", 1400);
+    // A 500-pixel photograph over a whole page prints far below 200 dpi; both photos' files
+    // are damaged, so the small one shows the two marks side by side.
+    PhotoRef small = photoFromFile(kNature + QStringLiteral("Garden.jpg"), "small", 500);
+    PhotoRef fine = photoFromFile(kNature + QStringLiteral("Dune.jpg"), "fine", 1400);
     ASSERT_TRUE(small && fine);
+    for (PhotoRef* photo : {&small, &fine}) {
+        auto damaged = std::make_shared<PoolPhoto>(**photo);
+        damaged->damaged = true;
+        *photo = damaged;
+    }
     auto spread = std::make_shared<Spread>();
     spread->id = "s1";
     spread->bgRight = "#f5efe3";
