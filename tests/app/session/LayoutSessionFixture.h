@@ -14,8 +14,10 @@ protected:
         Album album;
         album.settings = albumSettings();
         album.spreads = SpreadList(std::move(spreads));
-        session.loadAlbum(album, QStringLiteral("proj_layout"));
+        // Each album is a project of its own: none takes the spread another was left on.
+        session.loadAlbum(album, QStringLiteral("proj_layout_%1").arg(++opened_));
     }
+    int opened_ = 0;
 
     SpreadRef current() const { return session.activeSpread(); }
     std::size_t undoSteps() const { return session.history().past.size(); }

@@ -8,6 +8,7 @@
 #include "ui/Theme.h"
 #include "ui/export/ChoiceChip.h"
 #include "ui/export/ExportConflictDialog.h"
+#include "ui/common/WindowCentring.h"
 #include "ui/export/ExportProgressDialog.h"
 #include "ui/export/OptionCard.h"
 #include "ui/export/OutsideClickCloser.h"
@@ -362,10 +363,17 @@ void ExportDialog::present()
     refresh();
     if (check_ && services_.session.hasAlbum())
         check_->measure(services_.session.spreads());
+    const auto centre = [this] { centreOverWindow(this, parentWidget() ? parentWidget()->window() : nullptr); };
+    adjustSize();
+    centre();
     show();
     // Sized again once the window is up: fields shown or hidden while it was closed are only
-    // measured then, so the card neither keeps the room of what it held before nor clips.
-    QTimer::singleShot(0, this, [this] { adjustSize(); });
+    // measured then, so the card neither keeps the room of what it held before nor clips. It
+    // opens over the middle of the window every time.
+    QTimer::singleShot(0, this, [this, centre] {
+        adjustSize();
+        centre();
+    });
     raise();
     activateWindow();
     export_->setFocus();
