@@ -1,11 +1,15 @@
 // One person's whole journey through the window, over the real store, bus and pipeline:
-// a new album, photos imported, a spread laid out with "Add to spread", a frame resized and
+// a new album, photos imported, a spread laid out with "Add to spread" (its proposals closing
+// on "Add Spread"), a frame resized and
 // moved, two photos swapped, the gap changed with its slider, two undos, saved, home, opened
 // again from the recent projects (the spread as it was left), a cover added with two photos
-// dropped on it, a vibe and a title, exported as JPEG files, saved as a light project file
-// whose originals are then moved elsewhere and found again with "Locate originals…".
+// dropped on it, a vibe and a long title set in lines inside the front page, exported as JPEG
+// files, saved as a light project file whose originals are then moved elsewhere and found
+// again with "Locate originals…", and last a cut-off photograph imported with its mark and notice.
 #include "bus/BusFixture.h"
+#include "cover/CoverGeometry.h"
 #include "output/AlbumExport.h"
+#include "output/CoverTitle.h"
 #include "session/BusProjectFiles.h"
 #include "session/DesignerSession.h"
 #include "session/PhotoPipelineFixture.h"
@@ -161,6 +165,14 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 30000));
     EXPECT_TRUE(session.history().canUndo());
+    // The proposals belong to this spread: "Add Spread" closes them; undo takes the spread back.
+    EXPECT_TRUE(session.isLayoutPickerShown());
+    click("stripAddSpread");
+    EXPECT_FALSE(session.isLayoutPickerShown());
+    EXPECT_EQ(session.spreads().size(), 2u);
+    click("undoButton");
+    ASSERT_EQ(session.spreads().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 5000));
     shoot(QStringLiteral("designer"));
 
     // Edited by hand: a frame made narrower by its right handle, then moved by the toolbar's grip.
@@ -256,9 +268,9 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     auto* title = child<QLineEdit>("coverTitle");
     title->setFocus();
     title->selectAll();
-    QTest::keyClicks(title, QStringLiteral("Porto"));
+    QTest::keyClicks(title, QStringLiteral("Porto and the Douro Valley in Autumn"));
     QTest::keyClick(title, Qt::Key_Return);
-    EXPECT_EQ(session.activeSpread()->cover.title, std::optional<std::string>("Porto"));
+    EXPECT_EQ(session.activeSpread()->cover.title, std::optional<std::string>("Porto and the Douro Valley in Autumn"));
     shoot(QStringLiteral("cover"));
 
     // Exported as JPEG files into a chosen folder.
@@ -293,6 +305,17 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     };
     EXPECT_LT(spreadOfGrey(printed.width() / 10, printed.width() * 4 / 10), 40);
     EXPECT_GT(spreadOfGrey(printed.width() * 6 / 10, printed.width() * 9 / 10), 40);
+    // The long title was set in lines inside the front page of the printed sheet.
+    {
+        const CoverFields& fields = session.spreads()[0]->cover;
+        const CoverGeometry g = coverGeometry(*session.settings(), fields);
+        const double dpi = printed.width() / g.W;
+        const TitleBlockLayout block = coverTitleLayout(fields, printed.size(), dpi, coverTitleMaxWidth(g, dpi));
+        EXPECT_GE(block.lines.size(), 2u);
+        const QRectF front(g.frontPage.x * dpi, g.frontPage.y * dpi, g.frontPage.w * dpi, g.frontPage.h * dpi);
+        for (const TitleLineShape& line : block.lines)
+            EXPECT_TRUE(front.contains(line.outline.boundingRect()));
+    }
     dialog->close();
 
     // Saved as a light project file (photos by path), the originals moved to another folder,
@@ -328,6 +351,21 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
         EXPECT_TRUE(photo->path && QString::fromStdString(*photo->path).contains(QStringLiteral("/moved/")));
     }
     EXPECT_TRUE(noticeShown(QStringLiteral("Relinked 3 files")));
+
+    // A photograph cut off mid-scan: imported with its mark and one notice naming it.
+    QFile whole(movedFiles.front());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(profile.filePath(QStringLiteral("cut.jpg")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.size() / 2));
+    cut.close();
+    dialogs.answer({cut.fileName()});
+    click("poolImport");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photos().size() == 4 && !session.isImporting(); }, 30000));
+    EXPECT_TRUE(std::any_of(session.photos().begin(), session.photos().end(),
+                            [](const PhotoRef& p) { return p->name == "cut.jpg" && p->damaged; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(QStringLiteral("1 damaged photo: cut.jpg")); }, 5000));
 }
 
 } // namespace
