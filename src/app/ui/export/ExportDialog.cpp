@@ -299,6 +299,7 @@ void ExportDialog::buildCard()
     resolutionStatus_ = new QLabel(resolution_);
     resolutionStatus_->setObjectName(QStringLiteral("exportResolutionStatus"));
     resolutionStatus_->setWordWrap(true);
+    resolutionStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statusRow->addWidget(resolutionIcon_, 0, Qt::AlignTop);
     statusRow->addWidget(resolutionStatus_, 1);
     resolutionColumn->addLayout(statusRow);
@@ -311,6 +312,9 @@ void ExportDialog::buildCard()
     resolutionColumn->addWidget(resolutionList_);
     column->addWidget(resolution_);
     resolution_->setVisible(check_ != nullptr);
+    // Room the dialog has beyond its blocks goes above the buttons, never into the blocks.
+    resolution_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    column->addStretch(1);
 
     column->addSpacing(16);
     auto* footer = new QHBoxLayout();
@@ -426,6 +430,17 @@ void ExportDialog::refresh()
     export_->setEnabled(!exporter_.isRunning() && (!proof || proofFields_->canUpload())
                         && !(proofCard_ && exporter_.onlineProof()->isLoading()));
     refreshResolution();
+    fitToContents();
+}
+
+void ExportDialog::fitToContents()
+{
+    // Blocks just shown or hidden (the JPEG compression for PDF) are measured now, not at the
+    // next layout pass, so the dialog shrinks to them instead of stretching what is left.
+    if (QLayout* top = layout()) {
+        top->invalidate();
+        top->activate();
+    }
     adjustSize();
 }
 
@@ -476,7 +491,7 @@ void ExportDialog::refreshResolution()
     }
     resolutionStatus_->setAccessibleName(resolutionStatus_->text());
     if (isVisible())
-        adjustSize();
+        fitToContents();
 }
 
 void ExportDialog::refreshIcons()

@@ -60,6 +60,7 @@ public:
 private:
     void buildCard();
     void refresh();
+    void fitToContents();
     void refreshResolution();
     void refreshIcons();
     void change(const std::function<void(ExportOptions&)>& edit);

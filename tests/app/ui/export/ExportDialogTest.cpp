@@ -342,6 +342,12 @@ TEST_F(ExportDialogTest, Screenshots)
         presentAndMeasure();
         settle(50);
         dialog->grab().save(folder + QStringLiteral("/export-dialog-") + suffix + QStringLiteral(".png"));
+        // With PDF chosen: the JPEG block goes, the rest keeps its layout.
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("exportFormatPdf")), Qt::LeftButton);
+        settle(50);
+        dialog->grab().save(folder + QStringLiteral("/export-dialog-pdf-") + suffix + QStringLiteral(".png"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("exportFormatJpeg")), Qt::LeftButton);
+        settle(50);
 
         QDir().mkpath(pathOf(QStringLiteral("shots-") + suffix));
         dialogs.answer({pathOf(QStringLiteral("shots-") + suffix)});
