@@ -27,18 +27,13 @@ constexpr double kDateGap = 0.06;
 class LineSetter {
 public:
     LineSetter(const QFont& base, double size, double spacing)
-        : size_(size), unit_(size / kOutlinePixels), font_(base)
+        : unit_(size / kOutlinePixels), font_(withSize(base, spacing / unit_)), metrics_(font_)
     {
-        font_.setPixelSize(kOutlinePixels);
-        font_.setLetterSpacing(QFont::AbsoluteSpacing, spacing / unit_);
-        font_.setKerning(true);
     }
 
-    double size() const { return size_; }
-    double width(const QString& text) const { return QFontMetricsF(font_).horizontalAdvance(text) * unit_; }
-    // The height of the face's capitals as a fraction of the size, measured on the ink of "H":
-    // what the face declares is missing or off in some of the presets.
-    double capHeight() const { return QFontMetricsF(font_).capHeight() / kOutlinePixels; }
+    double width(const QString& text) const { return metrics_.horizontalAdvance(text) * unit_; }
+    // The height of the face's capitals as a fraction of the size.
+    double capHeight() const { return metrics_.capHeight() / kOutlinePixels; }
     QPainterPath outline(const QString& text) const
     {
         QPainterPath path;
@@ -47,9 +42,17 @@ public:
     }
 
 private:
-    double size_;
+    static QFont withSize(QFont font, double spacing)
+    {
+        font.setPixelSize(kOutlinePixels);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        font.setKerning(true);
+        return font;
+    }
+
     double unit_;
     QFont font_;
+    QFontMetricsF metrics_;
 };
 
 struct SetLine {

@@ -83,19 +83,32 @@ void adjustCoverPhoto(DesignerSession& session, CoverSide side, const CoverPhoto
 
 } // namespace
 
+namespace {
+
+// The cover with `patch` applied; none when the spread is no cover or nothing changed.
+std::optional<Spread> patchedCover(const Spread& spread, const std::function<void(CoverFields&)>& patch)
+{
+    if (!spread.isCover())
+        return std::nullopt;
+    CoverFields cover = spread.cover;
+    patch(cover);
+    if (sameCover(spread, cover))
+        return std::nullopt;
+    Spread changed = spread;
+    changed.cover = std::move(cover);
+    return changed;
+}
+
+} // namespace
+
 void DesignerSession::patchCover(const std::function<void(CoverFields&)>& patch)
 {
-    changeActiveSpread([&patch](const Spread& spread) -> std::optional<Spread> {
-        if (!spread.isCover())
-            return std::nullopt;
-        CoverFields cover = spread.cover;
-        patch(cover);
-        if (sameCover(spread, cover))
-            return std::nullopt;
-        Spread changed = spread;
-        changed.cover = std::move(cover);
-        return changed;
-    });
+    changeActiveSpread([&patch](const Spread& spread) { return patchedCover(spread, patch); });
+}
+
+void DesignerSession::previewCover(const std::function<void(CoverFields&)>& patch)
+{
+    previewActiveSpread([&patch](const Spread& spread) { return patchedCover(spread, patch); });
 }
 
 void DesignerSession::setCoverPhoto(CoverSide side, const PhotoRef& photo)

@@ -18,17 +18,6 @@ void DesignerSession::previewActiveSpread(const std::function<std::optional<Spre
     setSpreadsLive(withActiveSpread(std::make_shared<const Spread>(std::move(*changed))));
 }
 
-void DesignerSession::previewCover(const std::function<void(CoverFields&)>& patch)
-{
-    previewActiveSpread([&patch](const Spread& spread) -> std::optional<Spread> {
-        if (!spread.isCover())
-            return std::nullopt;
-        Spread changed = spread;
-        patch(changed.cover);
-        return changed;
-    });
-}
-
 void DesignerSession::endPreview()
 {
     if (!preview_)

@@ -430,17 +430,6 @@ void ExportDialog::refresh()
     export_->setEnabled(!exporter_.isRunning() && (!proof || proofFields_->canUpload())
                         && !(proofCard_ && exporter_.onlineProof()->isLoading()));
     refreshResolution();
-    fitToContents();
-}
-
-void ExportDialog::fitToContents()
-{
-    // Blocks just shown or hidden (the JPEG compression for PDF) are measured now, not at the
-    // next layout pass, so the dialog shrinks to them instead of stretching what is left.
-    if (QLayout* top = layout()) {
-        top->invalidate();
-        top->activate();
-    }
     adjustSize();
 }
 
@@ -491,7 +480,7 @@ void ExportDialog::refreshResolution()
     }
     resolutionStatus_->setAccessibleName(resolutionStatus_->text());
     if (isVisible())
-        fitToContents();
+        adjustSize();
 }
 
 void ExportDialog::refreshIcons()

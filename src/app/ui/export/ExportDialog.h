@@ -60,7 +60,6 @@ public:
 private:
     void buildCard();
     void refresh();
-    void fitToContents();
     void refreshResolution();
     void refreshIcons();
     void change(const std::function<void(ExportOptions&)>& edit);
