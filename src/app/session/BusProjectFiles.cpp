@@ -161,7 +161,7 @@ QFuture<Album> BusProjectFiles::openPath(const QString& path)
 
 QFuture<PhotoList> BusProjectFiles::relinkOnOpen(const PhotoList& photos, std::function<void(int, int)> progress)
 {
-    return relinkOriginals(bus_, photos, kRelinkWorkers, std::move(progress));
+    return relinkOriginals(bus_, photos, std::move(progress));
 }
 
 } // namespace quillory

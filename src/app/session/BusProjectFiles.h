@@ -16,8 +16,6 @@ class CommandBus;
 
 class BusProjectFiles : public ProjectFileApi {
 public:
-    static constexpr int kRelinkWorkers = 6;
-
     explicit BusProjectFiles(CommandBus& bus);
     ~BusProjectFiles() override;
 

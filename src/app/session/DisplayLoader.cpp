@@ -146,8 +146,10 @@ void DisplayLoader::finish(const EntryRef& entry, Kind kind, const std::optional
 void DisplayLoader::fail(const EntryRef& entry, Kind kind)
 {
     --running_[kind];
-    if (isCurrent(entry))
+    if (isCurrent(entry)) {
         entries_.erase(entry->photo->id);
+        Q_EMIT displayFailed(QString::fromStdString(entry->photo->id));
+    }
     pump();
 }
 

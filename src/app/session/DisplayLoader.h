@@ -53,6 +53,8 @@ public:
 
 Q_SIGNALS:
     void displayReady(const QString& photoId);
+    // The job for this photo failed; its entry is gone and a later request starts again.
+    void displayFailed(const QString& photoId);
 
 private:
     enum Kind { Priority = 0, Background = 1 };

@@ -167,7 +167,9 @@ QFuture<PhotoRef> ImagePipeline::importFromPath(const QString& path, const QStri
     args["thumbMax"] = kThumbnailMax;
     args["displayMax"] = 0;
     return invokeForRendition(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
-        .then([path, name, size](const RenditionAnswer& answer) {
+        .then(this, [this, path, name, size](const RenditionAnswer& answer) {
+            // The file is back (relinked, located or reloaded): display copies come from it again.
+            missingOriginals_.remove(path);
             PoolPhoto photo = photoFromRendition(answer.record, name, size, path);
             photo.damaged = answer.damaged;
             // Shown from the original until the display loader has made its display copy.
@@ -297,9 +299,13 @@ QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const Pho
             .onFailed(this, [photo] { return thumbnailOrImage(*photo); });
     };
 
-    if (!photo->path)
+    // A photo still waiting for its original (not found when its album opened) and a path whose
+    // display copy failed before are shown from the stored preview at once: one check per path.
+    if (!photo->path || photo->needsFull)
         return fromPreview();
     const QString path = QString::fromStdString(*photo->path);
+    if (missingOriginals_.contains(path))
+        return fromPreview();
     QFuture<std::optional<ImageSource>> native =
         nativeDisplayRendition(path, maxSide).then(this, [this, id = QString::fromStdString(photo->id)](const DisplayCopy& copy) {
             if (copy.damaged)
@@ -307,10 +313,13 @@ QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const Pho
             return copy.image;
         });
     return fallback::orElse<std::optional<ImageSource>>(native, this,
-                                                        [path, fromPreview](const QString& error) {
-                                                            qCWarning(lcPhotos)
-                                                                << "Native display rendition failed, using stored preview"
-                                                                << path << error;
+                                                        [this, path, fromPreview](const QString& error) {
+                                                            if (!missingOriginals_.contains(path)) {
+                                                                missingOriginals_.insert(path);
+                                                                qCWarning(lcPhotos)
+                                                                    << "Native display rendition failed, using stored preview"
+                                                                    << path << error;
+                                                            }
                                                             return fromPreview();
                                                         });
 }

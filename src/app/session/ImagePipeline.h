@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 
@@ -87,8 +88,8 @@ public:
     // The host's display copy of the file at `path`.
     QFuture<DisplayCopy> nativeDisplayRendition(const QString& path, int maxSide = kDisplayMax);
     // What to show a photo from at display size: its ready display image, the host's display
-    // copy of its original, or a copy scaled down here; falls back to the thumbnail or the
-    // photo's image. None when the photo has nothing to show. A copy made from a file whose
+    // copy of its original (not for a photo awaiting its original, nor for a path that failed
+    // before), or a copy scaled down here; falls back to the thumbnail or the photo's image. None when the photo has nothing to show. A copy made from a file whose
     // data ends early announces photoFoundDamaged.
     QFuture<std::optional<ImageSource>> displayRenditionFor(const PhotoRef& photo, int maxSide = kDisplayMax);
 
@@ -107,6 +108,8 @@ private:
 
     CommandBus& bus_;
     QThreadPool decoding_;
+    // Paths whose display copy could not be made; forgotten when a path import reads them again.
+    QSet<QString> missingOriginals_;
 };
 
 } // namespace quillory

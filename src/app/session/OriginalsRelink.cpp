@@ -1,29 +1,30 @@
 #include "session/OriginalsRelink.h"
 
-#include "session/ImagePipeline.h"
 #include "session/SessionLog.h"
 #include "bus/CommandBus.h"
-#include "imaging/Rendition.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPromise>
 
+#include <map>
 #include <memory>
+#include <unordered_set>
 
 namespace quillory {
 
 namespace {
 
-constexpr quint32 kThumbMax = 400;
-constexpr quint32 kDisplayMax = 1400;
-
 struct RelinkRun {
     CommandBus* bus = nullptr;
     std::vector<PhotoRef> photos;
-    std::vector<std::size_t> pending; // indexes of the photos to relink, in pool order
-    std::size_t next = 0;
+    // Distinct paths in pool order, with the indexes of the photos that use each.
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> paths;
+    std::size_t nextPath = 0;
+    int total = 0;
     int done = 0;
-    int running = 0;
+    int missing = 0;
+    std::string firstMissing;
     std::function<void(int, int)> progress;
     QPromise<PhotoList> promise;
     // Continuations run on the thread that started the run. Released with deleteLater: the
@@ -31,86 +32,98 @@ struct RelinkRun {
     std::unique_ptr<QObject, void (*)(QObject*)> context{nullptr, [](QObject* o) { o->deleteLater(); }};
 };
 
-// The display copy of a rendition record, or null when it carries none.
-Bytes displayCopy(const QByteArray& record)
+void finishRun(const std::shared_ptr<RelinkRun>& run)
 {
-    const auto header = imaging::readRenditionHeader(record);
-    if (!header || header->displayLen == 0 || !imaging::isCompleteRendition(record))
-        return nullptr;
-    const char* start = record.constData() + imaging::RenditionHeader::Size + header->thumbLen;
-    return std::make_shared<const std::vector<std::uint8_t>>(start, start + header->displayLen);
+    if (run->missing > 0)
+        qCWarning(lcSession).noquote() << run->missing << "of" << run->total
+                                       << "originals are not at their paths; stored previews are shown (first:"
+                                       << QString::fromStdString(run->firstMissing) + ")";
+    run->promise.addResult(PhotoList(run->photos));
+    run->promise.finish();
 }
 
-void startNext(const std::shared_ptr<RelinkRun>& run);
-
-void finishOne(const std::shared_ptr<RelinkRun>& run)
+void checkNext(const std::shared_ptr<RelinkRun>& run)
 {
-    --run->running;
-    ++run->done;
-    if (run->progress)
-        run->progress(run->done, int(run->pending.size()));
-    if (run->done == int(run->pending.size())) {
-        run->promise.addResult(PhotoList(run->photos));
-        run->promise.finish();
+    if (run->nextPath >= run->paths.size()) {
+        finishRun(run);
         return;
     }
-    startNext(run);
-}
-
-void startNext(const std::shared_ptr<RelinkRun>& run)
-{
-    if (run->next >= run->pending.size())
-        return;
-    const std::size_t index = run->pending[run->next++];
-    ++run->running;
-    const PhotoRef photo = run->photos[index];
+    const std::size_t first = run->nextPath;
+    const std::size_t end = std::min(run->paths.size(), first + std::size_t(kRelinkPathsPerCheck));
+    run->nextPath = end;
+    Json paths = Json::array();
+    for (std::size_t i = first; i < end; ++i)
+        paths.push_back(run->paths[i].first);
     Json args = Json::object();
-    args["path"] = *photo->path;
-    args["thumbMax"] = kThumbMax;
-    args["displayMax"] = kDisplayMax;
-    run->bus->invoke(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
-        .then(run->context.get(), [run, index, photo](const BusResult& result) {
-            if (result.isError()) {
-                qCWarning(lcSession).noquote() << "Auto-relink failed for file at path" << QString::fromStdString(*photo->path)
-                                               << result.error;
-            } else {
-                auto updated = std::make_shared<PoolPhoto>(*photo);
-                const Bytes display = displayCopy(result.bytes);
-                updated->url = display ? ImageSource{display, {}, 0} : updated->thumbUrl;
-                updated->displayBlob = display;
-                updated->displayReady = bool(display);
-                updated->file = nullptr; // the original stays on disk, found by its path
-                updated->fileType.clear();
-                updated->needsFull = false;
-                updated->damaged = renditionAnswerOf(result).damaged;
-                run->photos[index] = std::move(updated);
+    args["paths"] = std::move(paths);
+    run->bus->invoke(QStringLiteral("file_versions"), BusPayload::json(std::move(args)))
+        .then(run->context.get(), [run, first, end](const BusResult& result) {
+            std::unordered_set<std::string> present;
+            if (result.isError())
+                qCWarning(lcSession).noquote() << "Auto-relink check failed" << result.error;
+            else if (result.json.is_array())
+                for (const Json& version : result.json)
+                    if (version.is_object() && version.contains("path") && version["path"].is_string())
+                        present.insert(version["path"].get<std::string>());
+            for (std::size_t i = first; i < end; ++i) {
+                const auto& [path, users] = run->paths[i];
+                if (present.count(path) > 0) {
+                    for (const std::size_t index : users)
+                        run->photos[index] = relinkedAtPath(*run->photos[index]);
+                } else {
+                    if (run->missing == 0)
+                        run->firstMissing = path;
+                    run->missing += int(users.size());
+                }
+                run->done += int(users.size());
             }
-            finishOne(run);
+            if (run->progress)
+                run->progress(run->done, run->total);
+            checkNext(run);
         });
 }
 
 } // namespace
 
-QFuture<PhotoList> relinkOriginals(CommandBus& bus, const PhotoList& photos, int workers,
-                                   std::function<void(int, int)> progress)
+PhotoRef relinkedAtPath(const PoolPhoto& photo)
+{
+    auto updated = std::make_shared<PoolPhoto>(photo);
+    const std::string path = photo.path.value_or(std::string());
+    updated->url = ImageSource{nullptr, path, QDateTime::currentMSecsSinceEpoch()};
+    updated->displayBlob = nullptr;
+    updated->displayReady = false;
+    updated->file = nullptr; // the original stays on disk, found by its path
+    updated->fileType.clear();
+    updated->needsFull = false;
+    return updated;
+}
+
+QFuture<PhotoList> relinkOriginals(CommandBus& bus, const PhotoList& photos, std::function<void(int, int)> progress)
 {
     auto run = std::make_shared<RelinkRun>();
     run->bus = &bus;
     run->photos = photos.toVector();
     run->progress = std::move(progress);
     run->context.reset(new QObject);
-    for (std::size_t i = 0; i < run->photos.size(); ++i)
-        if (run->photos[i]->needsFull && run->photos[i]->path)
-            run->pending.push_back(i);
+    std::map<std::string, std::size_t> pathIndex;
+    for (std::size_t i = 0; i < run->photos.size(); ++i) {
+        const PhotoRef& photo = run->photos[i];
+        if (!photo->needsFull || !photo->path)
+            continue;
+        const auto [at, added] = pathIndex.try_emplace(*photo->path, run->paths.size());
+        if (added)
+            run->paths.push_back({*photo->path, {}});
+        run->paths[at->second].second.push_back(i);
+        ++run->total;
+    }
     run->promise.start();
     QFuture<PhotoList> future = run->promise.future();
-    if (run->pending.empty()) {
+    if (run->paths.empty()) {
         run->promise.addResult(photos);
         run->promise.finish();
         return future;
     }
-    for (int i = 0; i < workers; ++i)
-        startNext(run);
+    checkNext(run);
     return future;
 }
 

@@ -3,6 +3,8 @@
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"
 #include "session/BusProjectFiles.h"
+#include "session/OriginalsRelink.h"
+#include "session/PhotoPipelineFixture.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 #include "support/FakePersistence.h"
@@ -201,8 +203,9 @@ TEST_F(BusProjectFilesTest, AFailedEndOfSaveIsReportedAsAFailure)
     EXPECT_EQ(failure, QStringLiteral("No space left on device (os error 28)"));
 }
 
-TEST_F(BusProjectFilesTest, RelinkFindsOriginalsByPathAndReportsProgress)
+TEST_F(BusProjectFilesTest, RelinkChecksEachPathOnceShowsFoundOriginalsAndLogsTheMissingOnce)
 {
+    quillory::testing::LogCapture log;
     const QString onDisk = writeFile("big.jpg", jpeg(3000, 1500));
     auto needing = [&](const std::string& id, const QString& path) {
         auto p = std::const_pointer_cast<PoolPhoto>(photo(id, path));
@@ -210,20 +213,29 @@ TEST_F(BusProjectFilesTest, RelinkFindsOriginalsByPathAndReportsProgress)
         p->url = p->thumbUrl;
         return PhotoRef(p);
     };
-    const PhotoList photos({needing("found", onDisk), needing("lost", dir.filePath("lost.jpg")), photo("fine", std::nullopt)});
+    std::vector<PhotoRef> list{needing("found", onDisk), photo("fine", std::nullopt)};
+    // More missing paths than one check takes, each shared by two photos.
+    for (int i = 0; i < 2 * kRelinkPathsPerCheck + 10; ++i)
+        list.push_back(needing("lost" + std::to_string(i), dir.filePath(QStringLiteral("lost%1.jpg").arg(i / 2 * 2 == i ? i : i - 1))));
+    const PhotoList photos(list);
     QList<QPair<int, int>> reports;
     const PhotoList relinked =
         wait(files.relinkOnOpen(photos, [&](int done, int total) { reports.append({done, total}); }));
-    ASSERT_EQ(relinked.size(), 3u);
+    ASSERT_EQ(relinked.size(), photos.size());
+    // Found: shown from the file on disk until the display loader makes its copy.
     EXPECT_FALSE(relinked[0]->needsFull);
-    EXPECT_TRUE(relinked[0]->displayReady);
-    ASSERT_TRUE(relinked[0]->url.bytes);
-    QImage display;
-    display.loadFromData(relinked[0]->url.bytes->data(), int(relinked[0]->url.bytes->size()));
-    EXPECT_EQ(display.size(), QSize(1400, 700));
+    EXPECT_FALSE(relinked[0]->displayReady);
+    EXPECT_EQ(relinked[0]->url.path, onDisk.toStdString());
+    EXPECT_EQ(relinked[0]->thumbBlob, photos[0]->thumbBlob) << "the stored preview stays";
     EXPECT_EQ(relinked[0]->id, "found");
-    EXPECT_EQ(relinked[1], photos[1]); // left as it was
-    EXPECT_EQ(relinked[2], photos[2]);
-    EXPECT_EQ(reports.size(), 2);
-    EXPECT_EQ(reports.last(), (QPair<int, int>{2, 2}));
+    EXPECT_EQ(relinked[1], photos[1]);
+    for (std::size_t i = 2; i < photos.size(); ++i)
+        EXPECT_EQ(relinked[i], photos[i]) << "left as it was";
+    // Progress after each batch of paths, in photos.
+    const int total = 2 * kRelinkPathsPerCheck + 11;
+    EXPECT_GE(reports.size(), 2);
+    EXPECT_EQ(reports.last(), (QPair<int, int>{total, total}));
+    EXPECT_EQ(quillory::testing::LogCapture::lines().filter(QStringLiteral("originals are not at their paths")).size(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("%1 of %2").arg(total - 1).arg(total)));
+    EXPECT_FALSE(log.contains(QStringLiteral("Auto-relink failed")));
 }

@@ -354,18 +354,36 @@ TEST_F(ImagePipelineTest, ReadyDisplayImagesAreNeverFetched)
     EXPECT_EQ(*renditions + *reads, 0);
 }
 
-TEST_F(ImagePipelineTest, FailedHostDisplayCopyFallsBackToTheStoredPreview)
+TEST_F(ImagePipelineTest, FailedHostDisplayCopyFallsBackToTheStoredPreviewOncePerPath)
 {
     LogCapture log;
-    failCommand(QStringLiteral("import_renditions"), QStringLiteral("gone"));
-    auto photo = std::make_shared<PoolPhoto>();
-    photo->name = "a.jpg";
-    photo->path = "/photos/a.jpg";
-    photo->thumbUrl.bytes = toBytes("thumb");
+    const auto calls = failCommand(QStringLiteral("import_renditions"), QStringLiteral("gone"));
+    const auto photoAt = [](const std::string& id, const std::string& path) {
+        auto photo = std::make_shared<PoolPhoto>();
+        photo->id = id;
+        photo->name = id + ".jpg";
+        photo->path = path;
+        photo->thumbUrl.bytes = toBytes(QByteArray::fromStdString("thumb of " + id));
+        return photo;
+    };
+    const auto photo = photoAt("a", "/photos/a.jpg");
     const auto shown = await(pipeline.displayRenditionFor(photo));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->bytes, photo->thumbUrl.bytes);
-    EXPECT_TRUE(log.contains(QStringLiteral("Native display rendition failed, using stored preview")));
+    EXPECT_EQ(*calls, 1);
+
+    // The same missing path again, and a photo still awaiting its original: no host call, no
+    // further log line, the stored preview at once.
+    const auto again = photoAt("b", "/photos/a.jpg");
+    auto awaiting = photoAt("c", "/photos/c.jpg");
+    awaiting->needsFull = true;
+    for (const auto& other : {again, awaiting}) {
+        const auto preview = await(pipeline.displayRenditionFor(other));
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->bytes, other->thumbUrl.bytes) << other->id;
+    }
+    EXPECT_EQ(*calls, 1);
+    EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("Native display rendition failed, using stored preview")).size(), 1);
 }
 
 TEST(ImportBatchSize, StaysBetweenFourAndEight)

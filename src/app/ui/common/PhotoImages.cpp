@@ -43,6 +43,15 @@ QImage decodeSource(const ImageSource& source)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
+// The picture to show for `wanted` out of what is decoded: the wanted quality, else the other
+// one. A thumbnail view shows the display copy while its own thumbnail is still decoding: the
+// display copy may arrive first, and no further signal follows the thumbnail.
+QImage bestOf(const QImage (&pictures)[2], PhotoImages::Quality wanted)
+{
+    const QImage& first = pictures[int(wanted)];
+    return !first.isNull() ? first : pictures[1 - int(wanted)];
+}
+
 qint64 costOf(const QImage& image)
 {
     return image.isNull() ? 0 : image.sizeInBytes();
@@ -57,8 +66,12 @@ struct PhotoImages::State {
         // the best of them that was shown before is in.
         bool refreshing = false;
         QImage fresh[2];
+        // A decode waiting or running, or for the display copy a request at the display loader.
         bool queued[2] = {false, false};
+        bool awaitingLoader = false;
         std::list<std::string>::iterator use;
+
+        bool busy() const { return queued[0] || queued[1]; }
     };
     struct Job {
         std::string id;
@@ -85,6 +98,10 @@ PhotoImages::PhotoImages(DisplayLoader* loader, qint64 budgetBytes, QObject* par
     state_->loader = loader;
     state_->budget = budgetBytes;
     state_->pool.setMaxThreadCount(kDecodeThreads);
+    if (loader) {
+        connect(loader, &DisplayLoader::displayReady, this, &PhotoImages::loaderReady);
+        connect(loader, &DisplayLoader::displayFailed, this, &PhotoImages::loaderFailed);
+    }
 }
 
 PhotoImages::~PhotoImages()
@@ -98,10 +115,7 @@ QImage PhotoImages::peek(const std::string& photoId, Quality wanted) const
     const auto it = state_->entries.find(photoId);
     if (it == state_->entries.end())
         return {};
-    const auto& e = it->second;
-    if (wanted == Quality::Display && !e.picture[int(Quality::Display)].isNull())
-        return e.picture[int(Quality::Display)];
-    return e.picture[int(Quality::Thumbnail)];
+    return bestOf(it->second.picture, wanted);
 }
 
 QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
@@ -139,20 +153,10 @@ QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
             if (const auto ready = s.loader->readyDisplayUrl(photo->id)) {
                 queue(Quality::Display, *ready);
             } else {
+                // The loader's displayReady or displayFailed follows, whoever asked it first.
                 e.queued[display] = true;
-                QPointer<PhotoImages> self(this);
-                const std::string id = photo->id;
-                s.loader->requestDisplay(photo, [self, id] {
-                    if (!self)
-                        return;
-                    State& st = *self->state_;
-                    const auto found = st.entries.find(id);
-                    const auto ready = st.loader->readyDisplayUrl(id);
-                    if (found == st.entries.end() || !ready)
-                        return;
-                    st.waiting.push_back({id, Quality::Display, *ready});
-                    self->pump();
-                });
+                e.awaitingLoader = true;
+                s.loader->requestDisplay(photo);
             }
         } else if (photo->displayBlob && !photo->displayBlob->empty()) {
             queue(Quality::Display, ImageSource{photo->displayBlob, {}, 0});
@@ -162,9 +166,7 @@ QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
     }
     pump();
 
-    if (wanted == Quality::Display && !e.picture[display].isNull())
-        return e.picture[display];
-    return e.picture[thumb];
+    return bestOf(e.picture, wanted);
 }
 
 void PhotoImages::refresh(const std::string& photoId)
@@ -181,6 +183,7 @@ void PhotoImages::refresh(const std::string& photoId)
     s.held -= costOf(e.fresh[0]) + costOf(e.fresh[1]);
     e.fresh[0] = e.fresh[1] = QImage();
     e.queued[0] = e.queued[1] = false;
+    e.awaitingLoader = false;
     e.refreshing = !e.picture[0].isNull() || !e.picture[1].isNull();
 }
 
@@ -198,6 +201,34 @@ void PhotoImages::forget(const std::string& photoId)
     std::erase_if(s.waiting, [&](const State::Job& j) { return j.id == photoId; });
     if (s.loader)
         s.loader->forgetDisplay(photoId);
+}
+
+void PhotoImages::loaderReady(const QString& photoId)
+{
+    State& s = *state_;
+    const std::string id = photoId.toStdString();
+    const auto it = s.entries.find(id);
+    if (it == s.entries.end() || !it->second.awaitingLoader)
+        return;
+    State::Entry& e = it->second;
+    e.awaitingLoader = false;
+    const auto ready = s.loader->readyDisplayUrl(id);
+    if (!ready) {
+        e.queued[int(Quality::Display)] = false;
+        return;
+    }
+    s.waiting.push_back({id, Quality::Display, *ready});
+    pump();
+}
+
+void PhotoImages::loaderFailed(const QString& photoId)
+{
+    // The thumbnail stays; the display copy is asked for again when next painted.
+    const auto it = state_->entries.find(photoId.toStdString());
+    if (it == state_->entries.end() || !it->second.awaitingLoader)
+        return;
+    it->second.awaitingLoader = false;
+    it->second.queued[int(Quality::Display)] = false;
 }
 
 int PhotoImages::pendingDecodes() const
@@ -261,15 +292,22 @@ void PhotoImages::finish(const std::string& id, Quality quality, int generation,
 void PhotoImages::trim(const std::string& keep)
 {
     State& s = *state_;
-    while (s.held > s.budget && s.recency.size() > 1) {
-        const std::string victim = s.recency.back();
-        if (victim == keep)
-            break;
-        const auto it = s.entries.find(victim);
-        s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]) + costOf(it->second.fresh[0])
-            + costOf(it->second.fresh[1]);
-        s.recency.pop_back();
+    // Least recently used first. A photo with a decode on its way keeps its entry (without
+    // pictures) so that the result lands and its views hear of it.
+    auto victim = s.recency.end();
+    while (s.held > s.budget && victim != s.recency.begin()) {
+        --victim;
+        if (*victim == keep)
+            continue;
+        const auto it = s.entries.find(*victim);
+        State::Entry& e = it->second;
+        s.held -= costOf(e.picture[0]) + costOf(e.picture[1]) + costOf(e.fresh[0]) + costOf(e.fresh[1]);
+        if (e.busy()) {
+            e.picture[0] = e.picture[1] = e.fresh[0] = e.fresh[1] = QImage();
+            continue;
+        }
         s.entries.erase(it);
+        victim = s.recency.erase(victim);
     }
 }
 

@@ -29,13 +29,14 @@ public:
                          QObject* parent = nullptr);
     ~PhotoImages() override;
 
-    // The best picture decoded now for `photo`, up to `wanted`: the display copy when wanted and
-    // decoded, else the thumbnail, else a null image. What is missing is queued (decoding, and
+    // The best picture decoded now for `photo`: the `wanted` quality when decoded, else the other
+    // one, else a null image. What is missing is queued (decoding, and
     // for a display copy the display loader); `imageReady` follows when it arrives.
     QImage best(const PhotoRef& photo, Quality wanted);
     // The picture decoded now, without queuing anything.
     QImage peek(const std::string& photoId, Quality wanted) const;
-    // Drops the photo's pictures.
+    // Drops the photo's pictures. Pictures dropped to stay within the budget are decoded again
+    // when next asked for.
     void forget(const std::string& photoId);
     // The photo's pictures are stale (its original was reloaded or relinked): they are still
     // shown until the new copy arrives, which then takes their place at once.
@@ -50,6 +51,8 @@ Q_SIGNALS:
 private:
     void pump();
     void finish(const std::string& id, Quality quality, int generation, QImage image);
+    void loaderReady(const QString& photoId);
+    void loaderFailed(const QString& photoId);
     // Drops least recently used pictures past the budget, never those of `keep`.
     void trim(const std::string& keep);
 
