@@ -125,3 +125,23 @@ TEST(PhotoImages, ARefreshedPhotoShowsItsOldPicturesUntilTheNewDisplayCopySwitch
     settle(images);
     EXPECT_EQ(images.best(third, PhotoImages::Quality::Thumbnail).size(), QSize(20, 20));
 }
+
+TEST(PhotoImages, APictureDroppedByTheBudgetIsDecodedAgainWhenNextAskedForAndSaysSo)
+{
+    // The budget holds one 100 x 100 picture.
+    PhotoImages images(nullptr, 50'000);
+    const PhotoRef first = photoWith("first", jpegOf({100, 100}, Qt::red));
+    const PhotoRef second = photoWith("second", jpegOf({100, 100}, Qt::blue));
+    images.best(first, PhotoImages::Quality::Thumbnail);
+    settle(images);
+    images.best(second, PhotoImages::Quality::Thumbnail);
+    settle(images);
+    ASSERT_TRUE(images.peek("first", PhotoImages::Quality::Thumbnail).isNull());
+
+    QSignalSpy ready(&images, &PhotoImages::imageReady);
+    EXPECT_TRUE(images.best(first, PhotoImages::Quality::Thumbnail).isNull());
+    settle(images);
+    ASSERT_EQ(ready.count(), 1) << "the view that asked repaints";
+    EXPECT_EQ(ready.first().first().toString(), QStringLiteral("first"));
+    EXPECT_EQ(images.best(first, PhotoImages::Quality::Thumbnail).size(), QSize(100, 100));
+}
