@@ -6,6 +6,7 @@
 // dropped on it, a vibe and a long title set in lines inside the front page, exported as JPEG
 // files, saved as a light project file whose originals are then moved elsewhere and found
 // again with "Locate originals…", and last a cut-off photograph imported with its mark and notice.
+// A second journey opens a light file of 200 photos whose originals are elsewhere.
 #include "bus/BusFixture.h"
 #include "cover/CoverGeometry.h"
 #include "output/AlbumExport.h"
@@ -26,6 +27,12 @@
 #include "ui/spread/CanvasDrops.h"
 #include "ui/spread/PhotoToolbar.h"
 #include "ui/spread/SpreadCanvas.h"
+#include "ui/pool/PoolPanel.h"
+#include "ui/pool/PoolMasonryView.h"
+#include "ui/strip/SpreadListModel.h"
+#include "ui/strip/SpreadPictureCache.h"
+#include "ui/strip/SpreadStrip.h"
+#include "ui/strip/SpreadStripView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -366,6 +373,136 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     EXPECT_TRUE(std::any_of(session.photos().begin(), session.photos().end(),
                             [](const PhotoRef& p) { return p->name == "cut.jpg" && p->damaged; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(QStringLiteral("1 damaged photo: cut.jpg")); }, 5000));
+}
+
+// A light project file of 200 photos over 25 spreads of eight, made on another computer: none
+// of its originals is at its path. Opened from the file, every picture shows from the stored
+// previews: the canvas's frames, the pool's first screen and the strip's pictures in view.
+TEST_F(Journey, ALightAlbumOfTwoHundredPhotosOpensWithoutItsOriginals)
+{
+    constexpr int kPhotos = 200;
+    constexpr int kPerSpread = 8;
+    const auto colourOf = [](int i) { return QColor::fromHsv((i * 47) % 360, 200 + (i % 3) * 20, 220); };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+    };
+    Album album;
+    album.settings.name = "Wedding";
+    album.settings.size = "12x8";
+    album.settings.unit = "in";
+    album.settings.presetFamily = "inch";
+    std::vector<PhotoRef> pool;
+    std::vector<SpreadRef> spreads;
+    for (int i = 0; i < kPhotos; ++i) {
+        QImage thumb(400, 267, QImage::Format_RGB32);
+        thumb.fill(colourOf(i));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        thumb.save(&buffer, "JPEG", 85);
+        auto photo = std::make_shared<PoolPhoto>();
+        photo->id = "photo" + std::to_string(i);
+        photo->name = QStringLiteral("IMG_%1.jpg").arg(1000 + i).toStdString();
+        photo->size = 8e6;
+        photo->aspectRatio = 1.5;
+        photo->path = profile.filePath(QStringLiteral("elsewhere/IMG_%1.jpg").arg(1000 + i)).toStdString();
+        photo->thumbBlob = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+        photo->thumbUrl.bytes = photo->thumbBlob;
+        photo->url = photo->thumbUrl;
+        pool.push_back(photo);
+    }
+    for (int s = 0; s < kPhotos / kPerSpread; ++s) {
+        auto spread = std::make_shared<Spread>();
+        spread->id = "spread" + std::to_string(s);
+        for (int f = 0; f < kPerSpread; ++f) {
+            auto frame = std::make_shared<Slot>();
+            frame->id = spread->id + "-" + std::to_string(f);
+            frame->x = 4 + (f % 2) * 48;
+            frame->y = 4 + (f % 4) / 2 * 48;
+            frame->w = 44;
+            frame->h = 44;
+            frame->image = pool[std::size_t(s * kPerSpread + f)];
+            (f < 4 ? spread->left : spread->right).push_back(frame);
+        }
+        spreads.push_back(spread);
+    }
+    album.photos = PhotoList(pool);
+    album.spreads = SpreadList(spreads);
+    const QString albumFile = profile.filePath(QStringLiteral("Wedding.album"));
+    dialogs.answer({albumFile});
+    QFuture<FileSaveOutcome> saved = files.saveToFile(album, true, QStringLiteral("Wedding"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.isFinished(); }, 20000));
+
+    dialogs.answer({albumFile});
+    click("openFileButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photos().size() == kPhotos && !session.openProgress(); }, 20000));
+    ASSERT_EQ(session.photosAwaitingOriginals().size(), kPhotos);
+    auto* bannerText = child<QLabel>("originalsBannerText");
+    ASSERT_NE(bannerText, nullptr);
+    EXPECT_EQ(bannerText->text(), QStringLiteral("200 original files are unavailable —"));
+
+    // The canvas: the open spread's eight photos in their frames.
+    auto* canvas = child<SpreadCanvas>("spreadCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const int first = std::stoi(session.activeSpread()->id.substr(6)) * kPerSpread;
+    const auto canvasShowsAll = [&] {
+        const QImage shown = canvas->grab().toImage();
+        const double ratio = shown.devicePixelRatio();
+        for (int f = 0; f < kPerSpread; ++f) {
+            const QPointF centre = canvas->frameRect(f >= 4, f % 4).center() * ratio;
+            if (!near(shown.pixelColor(centre.toPoint()), colourOf(first + f)))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(canvasShowsAll, 10000));
+
+    // The pool's first screen: every card it shows has its thumbnail.
+    auto* poolPanel = child<PoolPanel>("poolPanel");
+    ASSERT_NE(poolPanel, nullptr);
+    PoolMasonryView& poolView = poolPanel->thumbnails();
+    const auto blankCards = [&] {
+        const QImage shown = poolView.viewport()->grab().toImage();
+        const double ratio = shown.devicePixelRatio();
+        QStringList blank;
+        for (int row = 0; row < kPhotos; ++row) {
+            const QRect card = poolView.visualRect(poolView.model()->index(row, 0));
+            if (!card.intersects(poolView.viewport()->rect()) || !poolView.viewport()->rect().contains(card.center()))
+                continue;
+            const int photo = std::stoi(session.photos()[std::size_t(row)]->id.substr(5));
+            if (!near(shown.pixelColor((QPointF(card.center()) * ratio).toPoint()), colourOf(photo)))
+                blank << QString::number(row);
+        }
+        return blank;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blankCards().isEmpty(); }, 10000)) << blankCards().join(u' ').toStdString();
+
+    // The strip: every spread picture in view shows its eight photos.
+    auto* strip = window.findChild<SpreadStrip*>();
+    ASSERT_NE(strip, nullptr);
+    const auto stripShowsAll = [&] {
+        const QRect shownArea = strip->view()->viewport()->rect();
+        int checked = 0;
+        for (int row = 0; row < strip->model()->rowCount(); ++row) {
+            if (!shownArea.contains(strip->view()->itemRect(strip->model()->index(row)).center()))
+                continue;
+            const SpreadRef spread = session.spreads()[std::size_t(row)];
+            const QImage picture = strip->pictures()->picture(spread);
+            if (picture.isNull())
+                return false;
+            for (int f = 0; f < kPerSpread; ++f) {
+                const SlotRef& frame = spread->page(f >= 4)[std::size_t(f % 4)];
+                const double x = ((f >= 4 ? 0.5 : 0) + (frame->x + frame->w / 2) / 200.0) * picture.width();
+                const double y = (frame->y + frame->h / 2) / 100.0 * picture.height();
+                if (!near(picture.pixelColor(int(x), int(y)), colourOf(std::stoi(frame->image->id.substr(5)))))
+                    return false;
+            }
+            ++checked;
+        }
+        return checked > 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(stripShowsAll, 10000));
+    shoot(QStringLiteral("without-originals"));
 }
 
 } // namespace
