@@ -118,6 +118,12 @@ QImage PhotoImages::peek(const std::string& photoId, Quality wanted) const
     return bestOf(it->second.picture, wanted);
 }
 
+QImage PhotoImages::decoded(const std::string& photoId, Quality quality) const
+{
+    const auto it = state_->entries.find(photoId);
+    return it == state_->entries.end() ? QImage() : it->second.picture[int(quality)];
+}
+
 QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
 {
     if (!photo)
@@ -164,9 +170,10 @@ QImage PhotoImages::best(const PhotoRef& photo, Quality wanted)
             queue(Quality::Display, photo->url);
         }
     }
+    // A decode that was done already may have finished on the spot and trimmed: look again.
     pump();
-
-    return bestOf(e.picture, wanted);
+    const auto now = s.entries.find(photo->id);
+    return now == s.entries.end() ? QImage() : bestOf(now->second.picture, wanted);
 }
 
 void PhotoImages::refresh(const std::string& photoId)
@@ -234,6 +241,16 @@ void PhotoImages::loaderFailed(const QString& photoId)
 int PhotoImages::pendingDecodes() const
 {
     return int(state_->waiting.size()) + state_->running;
+}
+
+qint64 PhotoImages::heldBytes() const
+{
+    return state_->held;
+}
+
+qint64 PhotoImages::budgetBytes() const
+{
+    return state_->budget;
 }
 
 void PhotoImages::pump()

@@ -33,8 +33,10 @@ public:
     // one, else a null image. What is missing is queued (decoding, and
     // for a display copy the display loader); `imageReady` follows when it arrives.
     QImage best(const PhotoRef& photo, Quality wanted);
-    // The picture decoded now, without queuing anything.
+    // What best() would answer now, without queuing anything.
     QImage peek(const std::string& photoId, Quality wanted) const;
+    // The picture of exactly this quality decoded now, else a null image.
+    QImage decoded(const std::string& photoId, Quality quality) const;
     // Drops the photo's pictures. Pictures dropped to stay within the budget are decoded again
     // when next asked for.
     void forget(const std::string& photoId);
@@ -43,6 +45,9 @@ public:
     void refresh(const std::string& photoId);
     // Decodes waiting to start or running.
     int pendingDecodes() const;
+    // Bytes of decoded pictures held now, and the budget they are kept within.
+    qint64 heldBytes() const;
+    qint64 budgetBytes() const;
 
 Q_SIGNALS:
     // A better picture of this photo is ready.

@@ -601,9 +601,9 @@ std::optional<double> SpreadCanvas::printedDpi(const Slot& frame, const QRectF& 
     if (!frame.image)
         return std::nullopt;
     const std::string& id = frame.image->id;
-    const QImage display = images_.peek(id, PhotoImages::Quality::Display);
     // A thumbnail says nothing about the original's size.
-    if (display.isNull() || display.cacheKey() == images_.peek(id, PhotoImages::Quality::Thumbnail).cacheKey())
+    const QImage display = images_.decoded(id, PhotoImages::Quality::Display);
+    if (display.isNull())
         return std::nullopt;
     const double aspect = frame.image->aspectRatio > 0 ? frame.image->aspectRatio : double(display.width()) / display.height();
     return printmark::knownPrintDpi(display, framePhotoPlacement(frame, rect, k, aspect), canvasDpi());

@@ -802,10 +802,9 @@ void SpreadCanvas::checkAspect(const QString& photoId)
     if (aspectsChecked_.contains(photoId) || !spread_ || spread_->isCover())
         return;
     const std::string id = photoId.toStdString();
-    const QImage display = images_.peek(id, PhotoImages::Quality::Display);
-    const QImage thumb = images_.peek(id, PhotoImages::Quality::Thumbnail);
     // Thumbnails are too small to measure an aspect by; only the display copy counts.
-    if (display.isNull() || display.cacheKey() == thumb.cacheKey())
+    const QImage display = images_.decoded(id, PhotoImages::Quality::Display);
+    if (display.isNull())
         return;
     bool shown = false;
     for (const bool right : {false, true})

@@ -45,7 +45,10 @@ TEST(PhotoImages, DecodesOffTheCallerAndSaysWhenBetterPicturesArrive)
     QSignalSpy ready(&images, &PhotoImages::imageReady);
     const PhotoRef photo = photoWith("a", jpegOf({40, 30}, Qt::red), jpegOf({400, 300}, Qt::blue));
 
-    EXPECT_TRUE(images.best(photo, PhotoImages::Quality::Thumbnail).isNull()) << "nothing is decoded on the spot";
+    // Decoded on the cache's threads: nothing yet, unless that decode was already done by the
+    // time its result was collected.
+    const QImage first = images.best(photo, PhotoImages::Quality::Thumbnail);
+    EXPECT_TRUE(first.isNull() || first.size() == QSize(40, 30));
     settle(images);
     ASSERT_GE(ready.count(), 1);
     EXPECT_EQ(ready.first().first().toString(), QStringLiteral("a"));
