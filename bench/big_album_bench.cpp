@@ -74,7 +74,9 @@ namespace {
 
 constexpr int kDistinctOriginals = 24;
 constexpr int kFramesPerSpread = 8;
-constexpr qint64 kTimeoutMs = 600000;
+constexpr qint64 kTimeoutMs = 60000;
+// Every placed photo's display copy from its 24 MP original takes minutes on two cores.
+constexpr qint64 kAllDisplayTimeoutMs = 1800000;
 
 struct Options {
     QString work;
@@ -215,6 +217,8 @@ struct Designer {
         , bus(dialogs, desktop, profile + QStringLiteral("/photo-renditions"))
         , store(profile + QStringLiteral("/albumkeep.sqlite"))
     {
+        // A returning user: the tips window stays closed.
+        preferences.setValue(prefkeys::kTipsSeen, QStringLiteral("1"));
         window = std::make_unique<MainWindow>(services);
         window->resize(1600, 1000);
         window->show();
@@ -261,9 +265,16 @@ struct Designer {
     {
         if (!picturesShown())
             return false;
+        // A placeholder card and an empty frame are filled with one colour: a rectangle whose
+        // four quarter points all have it is empty.
         const QColor empty = theme::color(session.theme(), PaletteRole::BgTertiary);
-        const auto isEmpty = [&](QColor c) {
-            return std::abs(c.red() - empty.red()) < 3 && std::abs(c.green() - empty.green()) < 3 && std::abs(c.blue() - empty.blue()) < 3;
+        const auto isEmpty = [&](const QImage& image, QRectF rect) {
+            for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+                const QColor c = image.pixelColor(int(rect.x() + at.x() * rect.width()), int(rect.y() + at.y() * rect.height()));
+                if (std::abs(c.red() - empty.red()) > 2 || std::abs(c.green() - empty.green()) > 2 || std::abs(c.blue() - empty.blue()) > 2)
+                    return false;
+            }
+            return true;
         };
         PoolMasonryView& view = pool()->thumbnails();
         const QImage cards = view.viewport()->grab().toImage();
@@ -272,7 +283,7 @@ struct Designer {
             const QRect card = view.visualRect(view.model()->index(row, 0));
             if (!view.viewport()->rect().contains(card.center()))
                 continue;
-            if (isEmpty(cards.pixelColor((QPointF(card.center()) * ratio).toPoint())))
+            if (isEmpty(cards, QRectF(QPointF(card.topLeft()) * ratio, QSizeF(card.size()) * ratio)))
                 return false;
         }
         SpreadStrip* s = strip();
@@ -288,9 +299,9 @@ struct Designer {
                 return false;
             for (const bool right : {false, true})
                 for (const SlotRef& frame : spread->page(right)) {
-                    const double x = ((right ? 0.5 : 0) + (frame->x + frame->w / 2) / 200.0) * picture.width();
-                    const double y = (frame->y + frame->h / 2) / 100.0 * picture.height();
-                    if (isEmpty(picture.pixelColor(int(x), int(y))))
+                    const QRectF cell(((right ? 0.5 : 0) + frame->x / 200.0) * picture.width(), frame->y / 100.0 * picture.height(),
+                                      frame->w / 200.0 * picture.width(), frame->h / 100.0 * picture.height());
+                    if (isEmpty(picture, cell))
                         return false;
                 }
             ++shown;
@@ -357,10 +368,27 @@ int measure(const QString& label, const QString& profile, const std::function<vo
     timer.start();
     open(designer);
     report("open: pool's first screen and open spread show pictures", until(timer, [&] { return designer.picturesShown(); }), 1000);
+    if (!designer.picturesShown()) {
+        std::printf("  (album open: %d, pool rows in view: %d, open spread photos: %zu)\n", int(designer.session.hasAlbum()),
+                    designer.pool() ? int(designer.pool()->thumbnails().visibleRows().size()) : -1, designer.openSpreadPhotos().size());
+        return 1;
+    }
     report("first screen: every card and strip picture from a thumbnail", until(timer, [&] { return designer.firstScreenDrawn(); }), 2000);
+    if (const QString shot = qEnvironmentVariable("BIG_ALBUM_SHOT"); !shot.isEmpty())
+        designer.window->grab().save(shot);
+    if (!designer.firstScreenDrawn())
+        return 1;
     if (originals)
         report("the open spread's display copies (24 MP originals)", until(timer, [&] { return designer.openSpreadDisplayCopiesIn(); }), 2000);
-    const double all = until(timer, [&] { return designer.allDisplayCopiesIn() && designer.images.pendingDecodes() == 0; });
+    if (originals && !designer.openSpreadDisplayCopiesIn()) {
+        for (const PhotoRef& photo : designer.openSpreadPhotos())
+            std::printf("  (%s: loader %s, decoded display %d px wide)\n", photo->id.c_str(),
+                        designer.photos.displayLoader().readyDisplayUrl(photo->id) ? "ready" : "not ready",
+                        designer.images.decoded(photo->id, PhotoImages::Quality::Display).width());
+        return 1;
+    }
+    const double all = until(timer, [&] { return designer.allDisplayCopiesIn() && designer.images.pendingDecodes() == 0; },
+                             kAllDisplayTimeoutMs);
     std::printf("  %-58s %9.1f s    resident %6.0f MB   (target <= 700 MB)\n", "every placed photo's display copy made", all / 1000,
                 residentMegabytes());
 
@@ -369,15 +397,17 @@ int measure(const QString& label, const QString& profile, const std::function<vo
     QElapsedTimer settle;
     settle.start();
     until(settle, [&] { return designer.images.pendingDecodes() == 0; });
-    std::printf("  %-58s p95 %5.2f ms  median %5.2f ms  (%zu steps; target p95 <= 8 ms)\n", "pool scrolled top to bottom",
-                percentile(poolSteps, 95), median(poolSteps), poolSteps.size());
+    if (!poolSteps.empty())
+        std::printf("  %-58s p95 %5.2f ms  median %5.2f ms  (%zu steps; target p95 <= 8 ms)\n", "pool scrolled top to bottom",
+                    percentile(poolSteps, 95), median(poolSteps), poolSteps.size());
     std::printf("  %-58s %6.0f MB of %4.0f MB budget   resident %6.0f MB\n", "decoded pictures held after the scroll",
                 designer.images.heldBytes() / 1048576.0, designer.images.budgetBytes() / 1048576.0, residentMegabytes());
 
     SpreadStripView* strip = designer.strip()->view();
     const std::vector<double> stripSteps = scrollThrough(strip->horizontalScrollBar(), strip->viewport(), 96);
-    std::printf("  %-58s p95 %5.2f ms  median %5.2f ms  (%zu steps; target p95 <= 8 ms)\n", "strip scrolled start to end",
-                percentile(stripSteps, 95), median(stripSteps), stripSteps.size());
+    if (!stripSteps.empty())
+        std::printf("  %-58s p95 %5.2f ms  median %5.2f ms  (%zu steps; target p95 <= 8 ms)\n", "strip scrolled start to end",
+                    percentile(stripSteps, 95), median(stripSteps), stripSteps.size());
 
     // The record alone, as the autosave writes it once the photos' bytes are stored.
     const QString key = designer.session.currentProjectKey().value_or(QStringLiteral("proj_big"));
@@ -386,7 +416,9 @@ int measure(const QString& label, const QString& profile, const std::function<vo
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer save;
         save.start();
-        designer.store.saveAlbum(key, album, {}).waitForFinished();
+        const auto written = designer.store.saveAlbum(key, album, {});
+        while (!written.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         saves.push_back(save.nsecsElapsed() / 1.0e6);
     }
     report("autosave of the record (median of 7)", median(saves), 10);
@@ -413,6 +445,7 @@ QString writeLightFile(const Album& album, const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     Options options;
     const QStringList arguments = app.arguments();
     const auto value = [&](const char* name) -> QString {
@@ -461,7 +494,7 @@ int main(int argc, char** argv)
     }
 
     // The PDF export of 30 and of all spreads, timed whole by farm-bench.
-    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/quillory-cli");
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillory-cli");
     std::printf("\nthe PDF export at 300 dpi, timed by farm-bench (peak memory < 1 GB; time per page of %d within 10 %% of 30):\n",
                 options.spreads);
     for (const int count : {30, options.spreads}) {
