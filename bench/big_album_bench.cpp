@@ -33,6 +33,7 @@
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
 #include "bus/ScriptedDialogs.h"
+#include "document/ProjectRecord.h"
 #include "output/AlbumExport.h"
 #include "session/BusProjectFiles.h"
 #include "session/DesignerSession.h"
@@ -416,12 +417,14 @@ int measure(const QString& label, const QString& profile, const std::function<vo
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer save;
         save.start();
-        const auto written = designer.store.saveAlbum(key, album, {});
-        while (!written.isFinished())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        designer.store.saveAlbum(key, album, {}).waitForFinished();
         saves.push_back(save.nsecsElapsed() / 1.0e6);
     }
     report("autosave of the record (median of 7)", median(saves), 10);
+    QElapsedTimer text;
+    text.start();
+    const std::size_t bytes = projectRecord(album, 1).dump().size();
+    std::printf("  %-58s %9.1f ms   (%.0f kB)\n", "of which the record's text is made in", text.nsecsElapsed() / 1.0e6, bytes / 1024.0);
     return 0;
 }
 

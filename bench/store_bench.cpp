@@ -8,7 +8,7 @@
 // Photos carry real 400-pixel JPEG thumbnails; half have a path (thumbnail only), half hold
 // a display copy and original bytes as photos imported without a path do.
 //
-// usage: store_bench [--runs N]
+// usage: store_bench [--runs N] [--photos N] [--spreads N]
 #include "BenchSupport.h"
 #include "document/BlankSpread.h"
 #include "document/ProjectRecord.h"
@@ -34,8 +34,9 @@ using namespace quillory::bench;
 
 namespace {
 
-constexpr int kPhotos = 300;
-constexpr int kSpreads = 40;
+// 300 photos and 40 spreads unless --photos and --spreads say otherwise.
+int kPhotos = 300;
+int kSpreads = 40;
 
 Bytes jpegBytes(int width, int height, int seed)
 {
@@ -122,6 +123,10 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     if (const auto at = arguments.indexOf(QStringLiteral("--runs")); at > 0 && at + 1 < arguments.size())
         runs = std::max(1, arguments[at + 1].toInt());
+    if (const auto at = arguments.indexOf(QStringLiteral("--photos")); at > 0 && at + 1 < arguments.size())
+        kPhotos = std::max(8, arguments[at + 1].toInt());
+    if (const auto at = arguments.indexOf(QStringLiteral("--spreads")); at > 0 && at + 1 < arguments.size())
+        kSpreads = std::max(1, arguments[at + 1].toInt());
 
     QTemporaryDir scratch;
     const QString file = scratch.filePath(QStringLiteral("albumkeep.sqlite"));
@@ -139,8 +144,9 @@ int main(int argc, char** argv)
     const QString recordText =
         QString::fromStdString(projectRecord(album, QDateTime::currentMSecsSinceEpoch()).dump());
 
-    std::vector<double> autosave, autosaveFloor, open, openFloor;
+    std::vector<double> autosave, autosaveFloor, open, openFloor, recordMade;
     for (int run = 0; run < runs; ++run) {
+        recordMade.push_back(millisecondsOf([&] { projectRecord(album, 1).dump(); }));
         autosave.push_back(millisecondsOf([&] { store.saveAlbum(key, album, {}).waitForFinished(); }));
         autosaveFloor.push_back(millisecondsOf([&] {
             QSqlQuery put(floorDb);
@@ -178,6 +184,7 @@ int main(int argc, char** argv)
     std::printf("album: %d photos, %d spreads, record %.0f kB; %d runs, medians\n", kPhotos, kSpreads,
                 recordText.toUtf8().size() / 1024.0, runs);
     std::printf("autosave record write   %7.2f ms   floor %6.2f ms   ratio %.2f   (target <= 10 ms)\n", a, af, a / af);
+    std::printf("  of which the record's text is made in %.2f ms\n", median(recordMade));
     std::printf("open to a usable pool   %7.2f ms   floor %6.2f ms   ratio %.2f   (target <= 1000 ms)\n", o, of, o / of);
     return 0;
 }
