@@ -424,7 +424,7 @@ int measure(const QString& label, const QString& profile, const std::function<vo
     QElapsedTimer text;
     text.start();
     const std::size_t bytes = projectRecord(album, 1).dump().size();
-    std::printf("  %-58s %9.1f ms   (%.0f kB)\n", "of which the record's text is made in", text.nsecsElapsed() / 1.0e6, bytes / 1024.0);
+    std::printf("  %-58s %9.1f ms   (%.0f kB)\n", "the whole record's text made afresh", text.nsecsElapsed() / 1.0e6, bytes / 1024.0);
     return 0;
 }
 

@@ -184,7 +184,7 @@ int main(int argc, char** argv)
     std::printf("album: %d photos, %d spreads, record %.0f kB; %d runs, medians\n", kPhotos, kSpreads,
                 recordText.toUtf8().size() / 1024.0, runs);
     std::printf("autosave record write   %7.2f ms   floor %6.2f ms   ratio %.2f   (target <= 10 ms)\n", a, af, a / af);
-    std::printf("  of which the record's text is made in %.2f ms\n", median(recordMade));
+    std::printf("  the whole record's text made afresh: %.2f ms\n", median(recordMade));
     std::printf("open to a usable pool   %7.2f ms   floor %6.2f ms   ratio %.2f   (target <= 1000 ms)\n", o, of, o / of);
     return 0;
 }

@@ -252,7 +252,7 @@ void StoreDatabase::writePhotoBytes(const QList<PhotoRef>& photos)
 qint64 StoreDatabase::writeRecord(const QString& key, const Album& album)
 {
     const qint64 savedAt = QDateTime::currentMSecsSinceEpoch();
-    const QString value = QString::fromStdString(projectRecord(album, savedAt).dump());
+    const QString value = QString::fromStdString(recordText_.text(album, savedAt));
     SqlTransaction sql(database(), true, QStringLiteral("Could not store the album"), moveAsidePending_);
     QSqlQuery put = sql.prepare(QStringLiteral("INSERT OR REPLACE INTO project (key, value) VALUES (?, ?)"));
     sql.run(put, {key, value});

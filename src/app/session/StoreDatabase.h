@@ -4,6 +4,7 @@
 // their media types under the photo id, id + ".thumb" and id + ".display". Every operation is
 // one transaction and throws StoreError with the database's text when it fails.
 
+#include "document/ProjectRecordText.h"
 #include "session/ProjectStoreApi.h"
 
 #include <QSqlDatabase>
@@ -47,6 +48,7 @@ private:
     QString connectionName_;
     QSqlDatabase db_;
     bool moveAsidePending_ = false;
+    ProjectRecordText recordText_;
 };
 
 } // namespace quillory

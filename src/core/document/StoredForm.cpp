@@ -273,6 +273,11 @@ SpreadRef loadedSpread(const Json& object, const PhotosById& photosById)
 
 } // namespace
 
+Json storedSpreadEntry(const Spread& spread)
+{
+    return storedSpread(spread);
+}
+
 Json toStoredSpreads(const SpreadList& spreads)
 {
     Json list = Json::array();

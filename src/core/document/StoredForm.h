@@ -13,6 +13,8 @@ namespace quillory {
 using PhotosById = std::unordered_map<std::string, PhotoRef>;
 
 Json toStoredSpreads(const SpreadList& spreads);
+// One entry of that list.
+Json storedSpreadEntry(const Spread& spread);
 // Ids the pool does not hold give empty frames and no cover photo or logo. Entries that are
 // not objects are skipped.
 SpreadList fromStoredSpreads(const Json& records, const PhotosById& photosById);

@@ -1,4 +1,5 @@
 #include "document/ProjectRecord.h"
+#include "document/ProjectRecordText.h"
 #include "document/StoredForm.h"
 
 #include <gtest/gtest.h>
@@ -153,4 +154,26 @@ TEST(ProjectRecord, PhotoFromKeptBytes)
         EXPECT_EQ(photo->displayReady, e.displayReady);
         EXPECT_EQ(photo->needsFull, e.needsFull);
     }
+}
+
+TEST(ProjectRecordText, IsTheRecordsTextThroughEditsWithPiecesKept)
+{
+    ProjectRecordText text;
+    Album album = albumWithBackCover();
+    EXPECT_EQ(text.text(album, 7), projectRecord(album, 7).dump());
+    EXPECT_EQ(text.text(album, 8), projectRecord(album, 8).dump()) << "all from kept pieces";
+
+    // A spread edited (a new record), a photo renamed (a new object with the same id), one
+    // photo gone, the settings changed: the changed entries are made again.
+    auto edited = std::make_shared<Spread>(*album.spreads[1]);
+    edited->bgLeft = "#123456";
+    auto renamed = std::make_shared<PoolPhoto>(*album.photos[0]);
+    renamed->name = "renamed \"a\".jpg";
+    album.spreads = SpreadList({album.spreads[0], edited});
+    album.photos = PhotoList({renamed});
+    album.settings.name = "Élan";
+    EXPECT_EQ(text.text(album, 9), projectRecord(album, 9).dump());
+
+    // Nothing at all.
+    EXPECT_EQ(text.text(Album{}, 0), projectRecord(Album{}, 0).dump());
 }
