@@ -1,5 +1,6 @@
-# Two entry points: `make run` builds and starts the application, `make test` builds and
-# runs every test headlessly. Both install what they need first (scripts/setup).
+# Two entry points: `make run` builds and starts the application (only the window program and
+# what it links), `make test` builds the tests and the tool and runs every test headlessly.
+# Both install what they need first (scripts/setup). `make bench` builds the benchmarks.
 # PRESET=asan runs the tests under AddressSanitizer and UBSan.
 PRESET ?= release
 JOBS ?= $(shell nproc)
@@ -7,24 +8,36 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: setup build run test install clean
+.PHONY: setup configure build build-app run test bench install clean
 
 setup:
 	scripts/setup
 
-build: setup
+configure: setup
 	cmake --preset $(PRESET)
+
+# Everything but the benchmarks: the programs and the tests.
+build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The two programs alone.
+build-app: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quillory quillory-cli
+
 run: PRESET = release
-run: build
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target quillory
 	./build/release/src/quillory
+
+bench: PRESET = release
+bench: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target benchmarks
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
 
 # Binaries, desktop entry, MIME type and icons under $(PREFIX) (DESTDIR is honoured).
-install: build
+install: build-app
 	cmake --install build/$(PRESET) --prefix $(PREFIX)
 
 clean:

@@ -142,7 +142,9 @@ TEST(PhotoImages, APictureDroppedByTheBudgetIsDecodedAgainWhenNextAskedForAndSay
     ASSERT_TRUE(images.peek("first", PhotoImages::Quality::Thumbnail).isNull());
 
     QSignalSpy ready(&images, &PhotoImages::imageReady);
-    EXPECT_TRUE(images.best(first, PhotoImages::Quality::Thumbnail).isNull());
+    // Decoded again (at once only when that decode was done before its result was collected).
+    const QImage again = images.best(first, PhotoImages::Quality::Thumbnail);
+    EXPECT_TRUE(again.isNull() || again.size() == QSize(100, 100));
     settle(images);
     ASSERT_EQ(ready.count(), 1) << "the view that asked repaints";
     EXPECT_EQ(ready.first().first().toString(), QStringLiteral("first"));
