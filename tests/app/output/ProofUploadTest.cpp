@@ -152,8 +152,9 @@ TEST_F(ProofUploadTest, AnAlbumWithACoverIsPublishedAsOneNewRevision)
         if (!request.path.startsWith(QLatin1String("/api/v1/")))
             continue;
         EXPECT_EQ(request.header("Authorization"), "Bearer " + service.apiToken.toUtf8()) << request.line().toStdString();
-        if (request.method == "POST" && !request.path.endsWith(QLatin1String("/revisions/start")))
+        if (request.method == "POST" && !request.path.endsWith(QLatin1String("/revisions/start"))) {
             EXPECT_EQ(request.header("Content-Type"), "application/json") << request.line().toStdString();
+        }
     }
     const auto start = service.requestsTo(QStringLiteral("/revisions/start"));
     ASSERT_EQ(start.size(), 1u);

@@ -75,10 +75,10 @@ TEST_F(CoverEditorShots, BothThemes)
             if (session.theme() != theme)
                 session.toggleTheme();
             qApp->setStyleSheet(theme::styleSheet(theme));
-            QTest::qWaitFor([&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
                 workspace.grab();
                 return workspace.canvas()->isCoverShown();
-            }, 20000);
+            }, 20000));
             const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
             const QString name = vibe < 0 ? QString() : QStringLiteral("-") + QString::fromUtf8(coverThemes()[std::size_t(vibe)].name.data(), qsizetype(coverThemes()[std::size_t(vibe)].name.size())).remove(QLatin1Char(' '));
             workspace.grab().save(QStringLiteral("/tmp/shots/cover%1-%2.png").arg(name, suffix));

@@ -323,8 +323,9 @@ TEST_F(ProofDestinationTest, SigningInStoresTheTokenOnlyInTheSecretStore)
     EXPECT_FALSE(tokens.stored.has_value());
     const QString settingsFile = profile.filePath(QStringLiteral("settings.ini"));
     QFile written(settingsFile);
-    if (written.open(QIODevice::ReadOnly))
+    if (written.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(written.readAll().contains(service.accountToken.toUtf8()));
+    }
 
     // A reachable store takes it; the albums are then listed with it.
     tokens.unreachable.clear();

@@ -44,7 +44,7 @@ TEST_F(PoolScreenshots, BothThemesWithPhotographs)
             session.toggleTheme();
         qApp->setStyleSheet(theme::styleSheet(theme));
         view().viewport()->repaint();
-        QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000));
         QTest::mouseMove(view().viewport(), view().visualRect(panel->model().index(2)).center());
         QTest::qWait(100);
         const QString name = theme == ThemeName::Light ? QStringLiteral("light") : QStringLiteral("dark");
