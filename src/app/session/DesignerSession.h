@@ -268,7 +268,7 @@ public:
     // type preset stay.
     void clearCoverTheme();
 
-    // ---- Designer shell (DesignerSessionShell.cpp) -----------------------------------------------
+    // ---- Start-up (DesignerSessionStartup.cpp) ----------------------------------------------------
     // Opens the project file at `path` (named on the command line) as openFile opens a chosen
     // one, relinking originals with the open progress; a file that cannot be read leaves the
     // session as it was and shows "Invalid project file".

@@ -1,4 +1,4 @@
-// Session operations of the designer shell: opening a project file named on the command line,
+// Session operations at start-up: opening a project file named on the command line,
 // and clearing the fallback record when the interface starts fresh after a failure.
 #include "session/DesignerSession.h"
 
