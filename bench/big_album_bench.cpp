@@ -29,6 +29,7 @@
 // 300 dpi: peak memory < 1 GB, time per page of 120 within 10 % of that of 30.
 //
 // usage: big_album_bench [--work DIR] [--photos N] [--spreads N] [--skip-originals]
+#include "BenchScreens.h"
 #include "BenchSupport.h"
 #include "bus/CommandBus.h"
 #include "bus/DesktopLauncher.h"
@@ -95,15 +96,6 @@ double residentMegabytes()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
-}
-
-Bytes jpegBytes(const QImage& image, int quality)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", quality);
-    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
 }
 
 // The 24-megapixel originals (made once in the work folder), each with its thumbnail.
@@ -375,8 +367,6 @@ int measure(const QString& label, const QString& profile, const std::function<vo
         return 1;
     }
     report("first screen: every card and strip picture from a thumbnail", until(timer, [&] { return designer.firstScreenDrawn(); }), 2000);
-    if (const QString shot = qEnvironmentVariable("BIG_ALBUM_SHOT"); !shot.isEmpty())
-        designer.window->grab().save(shot);
     if (!designer.firstScreenDrawn())
         return 1;
     if (originals)

@@ -173,9 +173,7 @@ QFuture<PhotoRef> ImagePipeline::importFromPath(const QString& path, const QStri
             PoolPhoto photo = photoFromRendition(answer.record, name, size, path);
             photo.damaged = answer.damaged;
             // Shown from the original until the display loader has made its display copy.
-            photo.url = ImageSource{nullptr, path.toStdString(), QDateTime::currentMSecsSinceEpoch()};
-            photo.displayBlob = nullptr;
-            photo.displayReady = false;
+            showFromOriginalFile(photo, path.toStdString(), QDateTime::currentMSecsSinceEpoch());
             return PhotoRef(std::make_shared<const PoolPhoto>(std::move(photo)));
         });
 }

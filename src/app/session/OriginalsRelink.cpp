@@ -1,6 +1,7 @@
 #include "session/OriginalsRelink.h"
 
 #include "session/SessionLog.h"
+#include "document/StoredPhoto.h"
 #include "bus/CommandBus.h"
 
 #include <QDateTime>
@@ -88,13 +89,7 @@ void checkNext(const std::shared_ptr<RelinkRun>& run)
 PhotoRef relinkedAtPath(const PoolPhoto& photo)
 {
     auto updated = std::make_shared<PoolPhoto>(photo);
-    const std::string path = photo.path.value_or(std::string());
-    updated->url = ImageSource{nullptr, path, QDateTime::currentMSecsSinceEpoch()};
-    updated->displayBlob = nullptr;
-    updated->displayReady = false;
-    updated->file = nullptr; // the original stays on disk, found by its path
-    updated->fileType.clear();
-    updated->needsFull = false;
+    showFromOriginalFile(*updated, photo.path.value_or(std::string()), QDateTime::currentMSecsSinceEpoch());
     return updated;
 }
 

@@ -33,15 +33,13 @@ std::optional<PoolPhoto> photoFromKeptBytes(const Json& entry, const KeptPhotoBy
     photo.thumbBlob = bytes.thumbnail;
     photo.thumbUrl.bytes = bytes.thumbnail;
     if (photo.path) {
-        photo.url.path = *photo.path;
-        photo.url.version = nowMs;
-        photo.displayReady = false;
+        showFromOriginalFile(photo, *photo.path, nowMs);
     } else {
         photo.url.bytes = bytes.display ? bytes.display : bytes.thumbnail;
         photo.displayBlob = bytes.display;
         photo.displayReady = bytes.display != nullptr;
+        photo.needsFull = true;
     }
-    photo.needsFull = !photo.path;
     return photo;
 }
 

@@ -21,6 +21,16 @@ PoolPhoto photoFromStored(const Json& entry, Bytes original, const std::string& 
     return photo;
 }
 
+void showFromOriginalFile(PoolPhoto& photo, const std::string& path, std::int64_t nowMs)
+{
+    photo.url = ImageSource{nullptr, path, nowMs};
+    photo.displayBlob = nullptr;
+    photo.displayReady = false;
+    photo.file = nullptr;
+    photo.fileType.clear();
+    photo.needsFull = false;
+}
+
 std::string mimeForName(const std::string& name)
 {
     const auto dot = name.rfind('.');

@@ -12,6 +12,10 @@ namespace quillory {
 PoolPhoto photoFromStored(const Json& entry, Bytes original, const std::string& originalType, Bytes thumbnail,
                           Bytes display);
 
+// Shows `photo` from its original file at `path` (version `nowMs`, so the file is read afresh)
+// until a display copy is made: no display copy, no bytes held, not waiting for its original.
+void showFromOriginalFile(PoolPhoto& photo, const std::string& path, std::int64_t nowMs);
+
 // Media type of a file by the extension of its name: "png", "webp" and "tif"/"tiff" give their
 // image types, anything else "image/jpeg".
 std::string mimeForName(const std::string& name);

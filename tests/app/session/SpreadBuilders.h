@@ -22,13 +22,26 @@ inline PhotoRef aspectPhoto(const std::string& id, double aspect)
     return p;
 }
 
-inline Bytes pngBytes(const QImage& image)
+inline Bytes imageBytes(const QImage& image, const char* format, int quality = -1)
 {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format, quality);
     return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+}
+
+inline Bytes pngBytes(const QImage& image)
+{
+    return imageBytes(image, "PNG");
+}
+
+// A JPEG (quality 90) of one colour.
+inline Bytes solidJpeg(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return imageBytes(image, "JPEG", 90);
 }
 
 // A picture of the given size: when `padded`, a coloured checkerboard inside a centred square

@@ -1,5 +1,7 @@
 #include "ui/common/PhotoImages.h"
 
+#include "session/SpreadBuilders.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
@@ -7,19 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace quillory;
+using namespace quillory::testing;
 
 namespace {
-
-Bytes jpegOf(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
-}
 
 PhotoRef photoWith(const std::string& id, Bytes thumb, Bytes display = {})
 {
@@ -43,7 +35,7 @@ TEST(PhotoImages, DecodesOffTheCallerAndSaysWhenBetterPicturesArrive)
 {
     PhotoImages images;
     QSignalSpy ready(&images, &PhotoImages::imageReady);
-    const PhotoRef photo = photoWith("a", jpegOf({40, 30}, Qt::red), jpegOf({400, 300}, Qt::blue));
+    const PhotoRef photo = photoWith("a", solidJpeg({40, 30}, Qt::red), solidJpeg({400, 300}, Qt::blue));
 
     // Decoded on the cache's threads: nothing yet, unless that decode was already done by the
     // time its result was collected.
@@ -66,7 +58,7 @@ TEST(PhotoImages, StaysWithinItsBudgetAndForgetsOnRequest)
 {
     // Each 100 x 100 picture is 40,000 bytes; the budget holds two.
     PhotoImages images(nullptr, 90'000);
-    const Bytes bytes = jpegOf({100, 100}, Qt::green);
+    const Bytes bytes = solidJpeg({100, 100}, Qt::green);
     std::vector<PhotoRef> photos;
     for (const char* id : {"p1", "p2", "p3"}) {
         photos.push_back(photoWith(id, bytes));
@@ -95,7 +87,7 @@ TEST(PhotoImages, AnUnreadablePictureLeavesNothingAndNoSignal)
 TEST(PhotoImages, ARefreshedPhotoShowsItsOldPicturesUntilTheNewDisplayCopySwitchesAtOnce)
 {
     PhotoImages images;
-    const PhotoRef before = photoWith("r", jpegOf({40, 30}, Qt::red), jpegOf({400, 300}, Qt::red));
+    const PhotoRef before = photoWith("r", solidJpeg({40, 30}, Qt::red), solidJpeg({400, 300}, Qt::red));
     images.best(before, PhotoImages::Quality::Display);
     settle(images);
     images.best(before, PhotoImages::Quality::Display);
@@ -103,7 +95,7 @@ TEST(PhotoImages, ARefreshedPhotoShowsItsOldPicturesUntilTheNewDisplayCopySwitch
     ASSERT_EQ(images.best(before, PhotoImages::Quality::Display).size(), QSize(400, 300));
 
     // The original was retouched: a new copy with the same id.
-    const PhotoRef after = photoWith("r", jpegOf({30, 40}, Qt::blue), jpegOf({300, 400}, Qt::blue));
+    const PhotoRef after = photoWith("r", solidJpeg({30, 40}, Qt::blue), solidJpeg({300, 400}, Qt::blue));
     images.refresh("r");
     QSignalSpy ready(&images, &PhotoImages::imageReady);
     // The old display copy, or the new one when its decode was already done: never a blank or a
@@ -121,7 +113,7 @@ TEST(PhotoImages, ARefreshedPhotoShowsItsOldPicturesUntilTheNewDisplayCopySwitch
 
     // Refreshed again while only thumbnails are wanted (a photo on a spread not shown): the new
     // thumbnail alone switches it, as no display copy is coming.
-    const PhotoRef third = photoWith("r", jpegOf({20, 20}, Qt::green), jpegOf({200, 200}, Qt::green));
+    const PhotoRef third = photoWith("r", solidJpeg({20, 20}, Qt::green), solidJpeg({200, 200}, Qt::green));
     images.refresh("r");
     const QSize stale = images.best(third, PhotoImages::Quality::Thumbnail).size();
     EXPECT_TRUE(stale == QSize(30, 40) || stale == QSize(20, 20));
@@ -133,8 +125,8 @@ TEST(PhotoImages, APictureDroppedByTheBudgetIsDecodedAgainWhenNextAskedForAndSay
 {
     // The budget holds one 100 x 100 picture.
     PhotoImages images(nullptr, 50'000);
-    const PhotoRef first = photoWith("first", jpegOf({100, 100}, Qt::red));
-    const PhotoRef second = photoWith("second", jpegOf({100, 100}, Qt::blue));
+    const PhotoRef first = photoWith("first", solidJpeg({100, 100}, Qt::red));
+    const PhotoRef second = photoWith("second", solidJpeg({100, 100}, Qt::blue));
     images.best(first, PhotoImages::Quality::Thumbnail);
     settle(images);
     images.best(second, PhotoImages::Quality::Thumbnail);

@@ -24,17 +24,6 @@ namespace {
 
 constexpr int kPhotos = 8;
 
-Bytes jpegOf(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
-}
-
 QColor colourOf(int i)
 {
     return QColor::fromHsv(i * 360 / kPhotos, 255, 230);
@@ -74,7 +63,7 @@ protected:
                 return failed.future();
             }
             const int i = std::stoi(photo->id.substr(1));
-            return QtFuture::makeReadyFuture(std::optional<ImageSource>(ImageSource{jpegOf({8, 8}, colourOf(i)), {}, 0}));
+            return QtFuture::makeReadyFuture(std::optional<ImageSource>(ImageSource{solidJpeg({8, 8}, colourOf(i)), {}, 0}));
         });
         images = std::make_unique<PhotoImages>(loader.get());
         services = std::make_unique<ScreenServices>(ScreenServices{session, preferences, *images});
@@ -85,7 +74,7 @@ protected:
             p->id = "p" + std::to_string(i);
             p->name = p->id + ".jpg";
             p->aspectRatio = 1.5;
-            p->thumbBlob = jpegOf({3000, 2000}, colourOf(i));
+            p->thumbBlob = solidJpeg({3000, 2000}, colourOf(i));
             p->thumbUrl.bytes = p->thumbBlob;
             p->url = p->thumbUrl;
             photos.push_back(p);
