@@ -41,7 +41,7 @@
 #include "session/PhotoServices.h"
 #include "session/Preferences.h"
 #include "session/SqliteProjectStore.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"

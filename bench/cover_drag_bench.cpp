@@ -24,7 +24,7 @@
 #include "ui/common/PhotoImages.h"
 #include "ui/cover/CoverEditor.h"
 #include "ui/spread/SpreadCanvas.h"
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     SpreadWorkspace workspace(services);
     workspace.resize(1600, 1000);
     workspace.show();
-    CoverEditor* editor = workspace.canvas()->coverEditor();
+    CoverEditor* editor = workspace.coverEditor();
     const auto settle = [&] {
         for (int quiet = 0; quiet < 3;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

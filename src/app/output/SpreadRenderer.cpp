@@ -1,9 +1,9 @@
 #include "output/SpreadRenderer.h"
 
-#include "output/CoverRenderer.h"
-#include "output/CssColor.h"
+#include "output/CoverFonts.h"
+#include "output/CoverTitle.h"
 #include "output/GrainTexture.h"
-#include "output/NumberBadge.h"
+#include "output/PagePainter.h"
 #include "output/PhotoPainter.h"
 #include "output/SpreadPlacements.h"
 
@@ -11,41 +11,52 @@ namespace quillory {
 
 namespace {
 
-const QColor kEmptyFrameOutline(0xdd, 0xdd, 0xdd);
-
-void paintOrdinarySpread(QPainter& painter, QSize canvas, double top, double bottom, const Spread& spread,
-                         const RenderOptions& options, const SpreadPictures& pictures)
-{
-    const double half = canvas.width() / 2.0;
-    // The left colour under the whole canvas first, so the pixels the crease runs through
-    // blend the two pages instead of showing what lay beneath.
-    painter.fillRect(QRectF(0, top, canvas.width(), bottom - top), cssColorOr(spread.bgLeftOr(), Qt::white));
-    painter.fillRect(QRectF(half, top, half, bottom - top), cssColorOr(spread.bgRightOr(), Qt::white));
-
-    int counter = 0;
-    for (const bool right : {false, true}) {
-        for (const SlotRef& frame : spread.page(right)) {
-            const QRectF rect = framePixelRect(*frame, right, canvas);
-            if (!(rect.width() > 0) || !(rect.height() > 0))
-                continue;
-            if (!frame->image) {
-                QPen outline(kEmptyFrameOutline, 2);
-                outline.setJoinStyle(Qt::MiterJoin);
-                painter.save();
-                painter.setPen(outline);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRect(rect);
-                painter.restore();
-                continue;
-            }
-            ++counter;
-            if (const PlacedPicture* picture = pictures.forFrame(frame.get()); picture && picture->rows)
-                drawPhoto(painter, *picture->rows, picture->placed.placement, picture->placed.clip, top, bottom);
-            if (options.numbers)
-                drawNumberBadge(painter, counter, rect.topLeft(), canvas.height());
-        }
+// An output pass: pictures from the run's prepared rows, the grain tile made for the render,
+// the title drawn in full.
+class PrintLayers final : public PageLayers {
+public:
+    PrintLayers(const Spread& spread, const AlbumSettings& settings, const PageSheet& sheet,
+                const SpreadPictures& pictures, const QImage& grain)
+        : spread_(spread), settings_(settings), sheet_(sheet), pictures_(pictures), grain_(grain)
+    {
     }
-}
+
+    void drawFramePhoto(QPainter& painter, const PageFrame& frame) override
+    {
+        draw(painter, pictures_.forFrame(&frame.slot));
+    }
+    void drawCoverPhoto(QPainter& painter, CoverSide side) override
+    {
+        draw(painter, pictures_.forCoverPart(side == CoverSide::Back ? QStringLiteral("back") : QStringLiteral("front")));
+    }
+    void drawLogo(QPainter& painter) override { draw(painter, pictures_.forCoverPart(QStringLiteral("logo"))); }
+    void drawGrain(QPainter& painter, const QRectF& back) override
+    {
+        const CoverFields& cover = spread_.cover;
+        if (!grain_.isNull())
+            quillory::drawGrain(painter, grain_, back, cover.grainOr(), cover.grainScaleOr() * 7 * sheet_.dpi / kGrainTileSize);
+    }
+    void drawTitle(QPainter& painter) override
+    {
+        const CoverFields& cover = spread_.cover;
+        ensureCoverFont(cover);
+        drawCoverTitle(painter, cover, sheet_.canvas, sheet_.dpi,
+                       coverTitleMaxWidth(coverGeometry(settings_, cover), sheet_.dpi));
+    }
+
+private:
+    void draw(QPainter& painter, const PlacedPicture* picture) const
+    {
+        if (picture && picture->rows)
+            drawPhoto(painter, *picture->rows, picture->placed.placement, picture->placed.clip, sheet_.top, sheet_.bottom);
+    }
+
+    const Spread& spread_;
+    const AlbumSettings& settings_;
+    const PageSheet& sheet_;
+    const SpreadPictures& pictures_;
+    const QImage& grain_;
+};
 
 } // namespace
 
@@ -59,10 +70,12 @@ void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, con
                  const QImage& grain)
 {
     painter.setRenderHint(QPainter::Antialiasing);
+    const PageSheet sheet{canvas, options.dpi, top, bottom, options.numbers};
+    PrintLayers layers(spread, settings, sheet, pictures, grain);
     if (spread.isCover())
-        paintCover(painter, canvas, top, bottom, spread.cover, settings, options, pictures, grain);
+        paintCoverPage(painter, spread.cover, coverGeometry(settings, spread.cover), sheet, layers);
     else
-        paintOrdinarySpread(painter, canvas, top, bottom, spread, options, pictures);
+        paintSpreadPage(painter, spread, sheet, layers);
 }
 
 QImage renderSpread(const Spread& spread, const AlbumSettings& settings, const RenderOptions& options,

@@ -13,9 +13,8 @@ namespace quillory {
 CoverDrops::CoverDrops(ScreenServices& services, QObject* parent)
     : QObject(parent)
     , services_(services)
-    , pipelineDrops_(services)
 {
-    importer_ = [this](const QList<PhotoFile>& files) { return pipelineDrops_.importWithPipeline(files); };
+    importer_ = [this](const QList<PhotoFile>& files) { return importDroppedFiles(services_, files, this); };
 }
 
 bool CoverDrops::accepts(const QMimeData& data) const

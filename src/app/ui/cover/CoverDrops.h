@@ -6,7 +6,7 @@
 // as text), else the first selected one, goes to the side.
 
 #include "layout/CoverPhotoFit.h"
-#include "ui/spread/CanvasDrops.h"
+#include "ui/common/DroppedFileImport.h"
 
 #include <QObject>
 
@@ -24,7 +24,7 @@ public:
     explicit CoverDrops(ScreenServices& services, QObject* parent = nullptr);
 
     // Replaces the importer over the host's image pipeline.
-    void setImporter(CanvasDrops::Importer importer) { importer_ = std::move(importer); }
+    void setImporter(DroppedFileImporter importer) { importer_ = std::move(importer); }
 
     bool accepts(const QMimeData& data) const;
     // Acts on a drop on `side`; answers whether it was taken.
@@ -38,8 +38,7 @@ public:
 
 private:
     ScreenServices& services_;
-    CanvasDrops pipelineDrops_; // its importer brings dropped files into the pool
-    CanvasDrops::Importer importer_;
+    DroppedFileImporter importer_;
 };
 
 } // namespace quillory

@@ -6,15 +6,19 @@
 // to each other) and the logo is resized by its corner handle. Every change goes to the
 // session as one undoable step when the pointer is released.
 //
-// Drawing is kept cheap for drags: the photos' pictures are prepared once per size off the
-// GUI thread, the grain tile and the title block (with its blurred shadow) are cached as
-// layers, and a move repaints only the rectangles that changed.
+// The sheet is composed by the page painter in its printing order; the editor supplies the
+// pictures and adds its marks. Drawing is kept cheap for drags: the photos' pictures are
+// prepared once per size off the GUI thread, the grain tile and the title block (with its
+// blurred shadow) are cached as layers, and a move repaints only the rectangles that changed.
+// Drawing lives in CoverEditorPaint.cpp, pointer, menu and drop handling in
+// CoverEditorInput.cpp.
 
 #include "cover/CoverGeometry.h"
 #include "output/PhotoPainter.h"
 #include "session/ThemeName.h"
-#include "ui/cover/CoverSnap.h"
-#include "ui/spread/FramePictures.h"
+#include "ui/common/FramePictures.h"
+#include "ui/common/SheetEditor.h"
+#include "ui/cover/CoverGestures.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -30,13 +34,13 @@ class CoverDrops;
 class PhotoToolbar;
 struct ScreenServices;
 
-class CoverEditor : public QWidget {
+class CoverEditor : public SheetEditor {
     Q_OBJECT
 public:
     static constexpr double kPixelsPerInch = 30; // at zoom 1
-    static constexpr double kMaxLogoScale = 6;
-    static constexpr double kMinLogoScale = 0.2;
-    static constexpr int kClickSlop = 3; // a pan that moved further swallows the next click
+    static constexpr double kMaxLogoScale = CoverGestures::kMaxLogoScale;
+    static constexpr double kMinLogoScale = CoverGestures::kMinLogoScale;
+    static constexpr int kClickSlop = CoverGestures::kClickSlop;
 
     static inline const QString kBackPlaceholder = QStringLiteral("Back cover photo");
     static inline const QString kFrontPlaceholder = QStringLiteral("Front cover photo");
@@ -45,20 +49,20 @@ public:
     ~CoverEditor() override;
 
     // The cover shown, the album it belongs to and the zoom; the widget takes the sheet's size.
-    void setContent(const SpreadRef& cover, const AlbumSettings& settings);
-    void setZoom(double zoom);
+    void setContent(const SpreadRef& cover, const AlbumSettings& settings) override;
+    void setZoom(double zoom) override;
     double zoom() const { return zoom_; }
     double pixelsPerInch() const { return kPixelsPerInch * zoom_; }
-    void setTheme(ThemeName theme);
+    void setTheme(ThemeName theme) override;
 
-    const SpreadRef& cover() const { return cover_; }
+    const SpreadRef& cover() const override { return cover_; }
     CoverDrops& drops() const { return *drops_; }
     // Where things are drawn now, in widget pixels.
     QRectF regionRect(CoverSide side) const;
     QRectF logoRect() const;
     QRectF titleRect() const;
     // Pictures still being decoded or prepared.
-    bool picturesPending() const;
+    bool picturesPending() const override;
 
 Q_SIGNALS:
     // A gesture began or ended (the workspace leaves its own drags alone meanwhile).
@@ -78,8 +82,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Gesture { None, Pan, Logo, Title, Resize };
+    class ScreenLayers; // the sheet's pictures and marks for the page painter
+    static constexpr int kLogoButtonSize = 20;
 
+    // A position in percent of the sheet, in sheet pixels.
+    static QPointF percentOf(Point position, QSize sheet);
     // The cover as shown: the stored fields with the running gesture's live values.
     CoverFields shownFields() const;
     QSize sheetSize() const;
@@ -102,12 +109,11 @@ private:
     QRectF logoRectFor(const CoverFields& fields) const;
     QRect repaintRect(const QRectF& rect) const;
 
-    void beginGesture(Gesture gesture, QPointF global, std::optional<CoverSide> side = std::nullopt);
+    void beginGesture(CoverGesture gesture, QPointF global, std::optional<CoverSide> side = std::nullopt);
     void moveGesture(QPointF global);
-    // No gesture, and nothing of one shown.
-    void clearGesture();
     void finishGesture();
-    void updateGuides(const CoverSnap& snap);
+    // Repaints the guide lines that changed since `x` and `y` were shown.
+    void updateGuides(std::optional<double> x, std::optional<double> y);
 
     void placeControls();
     void photoReady(const QString& photoId);
@@ -126,18 +132,7 @@ private:
     QToolButton* removeLogo_ = nullptr;
     QToolButton* resizeLogo_ = nullptr;
 
-    // The running gesture.
-    Gesture gesture_ = Gesture::None;
-    CoverSide gestureSide_ = CoverSide::Back;
-    QPointF gestureStart_;  // global pointer position
-    Point startCrop_;
-    Point startPos_;
-    double startScale_ = 1;
-    std::optional<Point> liveCrop_;
-    std::optional<Point> livePos_;
-    std::optional<double> liveScale_;
-    std::optional<double> guideX_, guideY_;
-    bool panMoved_ = false; // swallows the click that ends a pan
+    CoverGestures gestures_;
     std::optional<QPointF> pressAt_; // a primary press on a region that may become a click
     std::optional<CoverSide> hoverSide_; // the region a drag hovers over
 

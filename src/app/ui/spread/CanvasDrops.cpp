@@ -4,13 +4,13 @@
 #include "session/DesignerSession.h"
 #include "session/PhotoServices.h"
 #include "ui/ScreenServices.h"
+#include "ui/common/DroppedFileImport.h"
 #include "ui/common/DroppedFiles.h"
 #include "ui/common/DroppedPoolPhoto.h"
 #include "ui/spread/EditorSelection.h"
 
 #include <QMimeData>
 #include <QPointer>
-#include <QPromise>
 
 namespace quillory {
 
@@ -18,7 +18,7 @@ CanvasDrops::CanvasDrops(ScreenServices& services, QObject* parent)
     : QObject(parent)
     , services_(services)
 {
-    importer_ = [this](const QList<PhotoFile>& files) { return importWithPipeline(files); };
+    importer_ = [this](const QList<PhotoFile>& files) { return importDroppedFiles(services_, files, this); };
 }
 
 bool CanvasDrops::accepts(const QMimeData& data) const
@@ -104,41 +104,6 @@ bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, bool rightPage)
     return true;
 }
 
-QFuture<QList<PhotoRef>> CanvasDrops::importWithPipeline(const QList<PhotoFile>& files)
-{
-    if (!services_.photos)
-        return QtFuture::makeReadyFuture(QList<PhotoRef>());
-    struct Run {
-        QPromise<QList<PhotoRef>> promise;
-        QList<PhotoRef> photos;
-        int waiting = 0;
-    };
-    auto run = std::make_shared<Run>();
-    run->photos.resize(files.size());
-    run->waiting = int(files.size());
-    run->promise.start();
-    QFuture<QList<PhotoRef>> done = run->promise.future();
-    DesignerSession* session = &services_.session;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString name = files[i].name;
-        services_.photos->pipeline()
-            .importFile(files[i])
-            .onFailed(this,
-                      [session, name] {
-                          session->notify(QStringLiteral("Could not import %1").arg(name), NoticeKind::Error);
-                          return PhotoRef();
-                      })
-            .then(this, [run, i](const PhotoRef& photo) {
-                run->photos[i] = photo;
-                if (--run->waiting > 0)
-                    return;
-                run->photos.removeIf([](const PhotoRef& p) { return !p; });
-                run->promise.addResult(run->photos);
-                run->promise.finish();
-            });
-    }
-    return done;
-}
 
 QMimeData* CanvasDrops::slotData(FrameKey frame, const std::string& photoId)
 {

@@ -8,6 +8,7 @@
 #include "document/Album.h"
 #include "layout/EditorSpacing.h"
 #include "session/ImagePipeline.h"
+#include "ui/common/DroppedFileImport.h"
 
 #include <QFuture>
 #include <QList>
@@ -33,9 +34,7 @@ class CanvasDrops : public QObject {
 public:
     static inline const QString kSlotType = QStringLiteral("application/x-album-slot");
 
-    // Turns dropped image files into pool photos (not yet in the pool), in file order; files
-    // that fail are left out.
-    using Importer = std::function<QFuture<QList<PhotoRef>>(const QList<PhotoFile>&)>;
+    using Importer = DroppedFileImporter;
 
     explicit CanvasDrops(ScreenServices& services, QObject* parent = nullptr);
 
@@ -48,10 +47,6 @@ public:
     Qt::DropAction effect() const;
     // Acts on a drop; answers whether it was taken.
     bool drop(const QMimeData& data, const DropTarget& target);
-
-    // Imports `files` with the host's image pipeline; failures show a notice and are left out.
-    // The cover editor imports its dropped files the same way.
-    QFuture<QList<PhotoRef>> importWithPipeline(const QList<PhotoFile>& files);
 
     // The drag data of a frame's photo, and reading it back.
     static QMimeData* slotData(FrameKey frame, const std::string& photoId);

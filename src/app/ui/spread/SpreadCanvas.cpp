@@ -1,11 +1,11 @@
 #include "ui/spread/SpreadCanvas.h"
 
-#include "ui/cover/CoverEditor.h"
+#include "ui/common/SheetEditor.h"
 
 #include "cover/CoverGeometry.h"
 #include "document/AlbumSize.h"
 #include "output/CssColor.h"
-#include "output/NumberBadge.h"
+#include "output/PagePainter.h"
 #include "output/PhotoPainter.h"
 #include "output/PictureRows.h"
 #include "output/SpreadPlacements.h"
@@ -391,6 +391,16 @@ void SpreadCanvas::scheduleCoverRender()
         coverTimer_.start();
 }
 
+void SpreadCanvas::setCoverEditor(SheetEditor* editor)
+{
+    coverEditor_ = editor;
+    editor->setParent(this);
+    // Beneath the canvas's own controls.
+    editor->lower();
+    editor->hide();
+    placeCoverEditor();
+}
+
 void SpreadCanvas::placeCoverEditor()
 {
     if (!coverEditor_)
@@ -501,85 +511,116 @@ void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
     }
 }
 
+// The editor's pass over an ordinary spread: pictures prepared for the screen, the frames
+// outside the exposed region skipped, the placeholders of empty frames, and the editor's
+// marks (safe area, crease, names, damaged and low-resolution marks).
+class CanvasPageLayers final : public PageLayers {
+public:
+    CanvasPageLayers(SpreadCanvas& canvas, const Spread& spread, const QRectF& exposed, const QRegion& region)
+        : canvas_(canvas), spread_(spread), exposed_(exposed), region_(region)
+    {
+    }
+
+    bool wantsFrame(const QRectF& rect) const override
+    {
+        // The region, not its bounding box: a moved frame and a guide across the spread
+        // leave most frames untouched.
+        const double bleed = kFrameBleed * canvas_.ratio();
+        return rect.adjusted(-bleed, -bleed, bleed, bleed).intersects(exposed_) && region_.intersects(canvas_.toWidget(rect));
+    }
+    void drawEmptyFrame(QPainter& painter, const PageFrame& frame) override
+    {
+        canvas_.paintEmptyFrame(painter, frame.rect, frame.page);
+    }
+    void drawFramePhoto(QPainter& painter, const PageFrame& frame) override
+    {
+        const double k = canvas_.canvasSize().width() / 800.0; // device pixels per layout unit
+        const FrameGestures& gestures = canvas_.gestures_;
+        const GestureKind gesture = gestures.kind();
+        const bool changing = gestures.isActive()
+                              && std::find(gestures.frames().begin(), gestures.frames().end(), frame.key) != gestures.frames().end();
+        // A frame being resized draws its picture scaled; it is prepared again on release.
+        const bool resizing = changing && (gesture == GestureKind::Resize || gesture == GestureKind::GroupResize);
+        if (changing && gesture == GestureKind::Pan) {
+            painter.save();
+            painter.setOpacity(0.65);
+            canvas_.paintPhoto(painter, frame.slot, frame.rect, k, true);
+            painter.restore();
+        } else {
+            canvas_.paintPhoto(painter, frame.slot, frame.rect, k, !resizing);
+        }
+    }
+    void afterBackgrounds(QPainter& painter) override
+    {
+        canvas_.paintSafeArea(painter);
+        canvas_.paintCrease(painter, leftPageColour(spread_));
+    }
+    void afterFrame(QPainter& painter, const PageFrame& frame) override
+    {
+        const double r = canvas_.ratio();
+        const PoolPhoto& photo = *frame.slot.image;
+        if (canvas_.showNames_)
+            canvas_.paintNameBadge(painter, photo, frame.rect);
+        const bool damaged = photo.damaged;
+        if (damaged)
+            damagedmark::paint(painter, printmark::markRect(frame.rect, r), r);
+        const double k = canvas_.canvasSize().width() / 800.0;
+        if (const auto dpi = canvas_.printedDpi(frame.slot, frame.rect, k); dpi && printmark::isLow(*dpi))
+            printmark::paint(painter, printmark::markRect(frame.rect, r, damaged ? 1 : 0), canvas_.theme_, r);
+    }
+
+    // An ordinary spread has no cover parts.
+    void drawCoverPhoto(QPainter&, CoverSide) override {}
+    void drawGrain(QPainter&, const QRectF&) override {}
+    void drawLogo(QPainter&) override {}
+    void drawTitle(QPainter&) override {}
+
+private:
+    SpreadCanvas& canvas_;
+    const Spread& spread_;
+    const QRectF& exposed_;
+    const QRegion& region_;
+};
+
 void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed, const QRegion& region)
 {
     const Spread& spread = *shownSpread();
     const QSize canvas = canvasSize();
-    const double r = ratio();
-    const double half = canvas.width() / 2.0;
-    const double k = canvas.width() / 800.0; // device pixels per layout unit
-
     paintShadow(painter, canvas);
-    const QColor left = cssColorOr(spread.bgLeftOr(), Qt::white);
-    const QColor right = cssColorOr(spread.bgRightOr(), Qt::white);
-    painter.fillRect(QRectF(0, 0, half, canvas.height()), left);
-    painter.fillRect(QRectF(half, 0, half, canvas.height()), right);
+    CanvasPageLayers layers(*this, spread, exposed, region);
+    paintSpreadPage(painter, spread, PageSheet{canvas, canvasDpi(), 0, double(canvas.height()), showNumbers_}, layers);
+}
 
-    // The safe area: dashed, inside the album margin on every side of each page.
-    const double inset = settings_->margin * k;
-    if (inset > 0) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        QPen dashed(theme::color(theme_, PaletteRole::TextMuted), std::max(1.0, std::round(r)));
-        dashed.setDashPattern({4, 4});
-        painter.setPen(dashed);
-        painter.setBrush(Qt::NoBrush);
-        for (const double pageLeft : {0.0, half}) {
-            const QRectF page(pageLeft, 0, half, canvas.height());
-            const QRectF safe = page.adjusted(inset, inset, -inset, -inset);
-            if (safe.width() > 0 && safe.height() > 0)
-                painter.drawRect(QRectF(std::round(safe.left()) + 0.5, std::round(safe.top()) + 0.5,
-                                        std::round(safe.width()) - 1, std::round(safe.height()) - 1));
-        }
-        painter.restore();
+void SpreadCanvas::paintSafeArea(QPainter& painter)
+{
+    // Dashed, inside the album margin on every side of each page.
+    const QSize canvas = canvasSize();
+    const double half = canvas.width() / 2.0;
+    const double inset = settings_->margin * canvas.width() / 800.0;
+    if (!(inset > 0))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen dashed(theme::color(theme_, PaletteRole::TextMuted), std::max(1.0, std::round(ratio())));
+    dashed.setDashPattern({4, 4});
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    for (const double pageLeft : {0.0, half}) {
+        const QRectF page(pageLeft, 0, half, canvas.height());
+        const QRectF safe = page.adjusted(inset, inset, -inset, -inset);
+        if (safe.width() > 0 && safe.height() > 0)
+            painter.drawRect(QRectF(std::round(safe.left()) + 0.5, std::round(safe.top()) + 0.5,
+                                    std::round(safe.width()) - 1, std::round(safe.height()) - 1));
     }
+    painter.restore();
+}
 
-    // The crease between the pages, max(1, 2z) pixels wide.
-    const double crease = std::max(1.0, 2 * spreadZoom_) * r;
-    QColor creaseColour = onPage(left, 22);
-    painter.fillRect(QRectF(half - crease / 2, 0, crease, canvas.height()), creaseColour);
-
-    const std::vector<int> numbers[2] = {photoNumbers(spread, false), photoNumbers(spread, true)};
-    for (const bool rightPage : {false, true}) {
-        const SlotList& page = spread.page(rightPage);
-        for (std::size_t i = 0; i < page.size(); ++i) {
-            const Slot& frame = *page[i];
-            const QRectF rect = framePixelRect(frame, rightPage, canvas);
-            if (!(rect.width() > 0) || !(rect.height() > 0))
-                continue;
-            // The region, not its bounding box: a moved frame and a guide across the spread
-            // leave most frames untouched.
-            if (!rect.adjusted(-kFrameBleed * r, -kFrameBleed * r, kFrameBleed * r, kFrameBleed * r).intersects(exposed)
-                || !region.intersects(toWidget(rect)))
-                continue;
-            if (!frame.image) {
-                paintEmptyFrame(painter, rect, rightPage ? right : left);
-                continue;
-            }
-            const FrameKey key{rightPage, int(i)};
-            const GestureKind gesture = gestures_.kind();
-            const bool changing = gestures_.isActive() && std::find(gestures_.frames().begin(), gestures_.frames().end(), key) != gestures_.frames().end();
-            // A frame being resized draws its picture scaled; it is prepared again on release.
-            const bool resizing = changing && (gesture == GestureKind::Resize || gesture == GestureKind::GroupResize);
-            if (changing && gesture == GestureKind::Pan) {
-                painter.save();
-                painter.setOpacity(0.65);
-                paintPhoto(painter, frame, rect, k, true);
-                painter.restore();
-            } else {
-                paintPhoto(painter, frame, rect, k, !resizing);
-            }
-            if (showNumbers_)
-                drawNumberBadge(painter, numbers[rightPage][i], rect.topLeft(), canvas.height());
-            if (showNames_)
-                paintNameBadge(painter, *frame.image, rect);
-            const bool damaged = frame.image->damaged;
-            if (damaged)
-                damagedmark::paint(painter, printmark::markRect(rect, r), r);
-            if (const auto dpi = printedDpi(frame, rect, k); dpi && printmark::isLow(*dpi))
-                printmark::paint(painter, printmark::markRect(rect, r, damaged ? 1 : 0), theme_, r);
-        }
-    }
+void SpreadCanvas::paintCrease(QPainter& painter, const QColor& leftPage)
+{
+    // Between the pages, max(1, 2z) pixels wide.
+    const QSize canvas = canvasSize();
+    const double crease = std::max(1.0, 2 * spreadZoom_) * ratio();
+    painter.fillRect(QRectF(canvas.width() / 2.0 - crease / 2, 0, crease, canvas.height()), onPage(leftPage, 22));
 }
 
 void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k, bool prepare)

@@ -20,7 +20,7 @@
 #include "ui/spread/CoverPreview.h"
 #include "ui/spread/EditorSelection.h"
 #include "ui/spread/FrameGestures.h"
-#include "ui/spread/FramePictures.h"
+#include "ui/common/FramePictures.h"
 
 #include <QImage>
 #include <QSet>
@@ -37,7 +37,7 @@ class QToolButton;
 namespace quillory {
 
 class CanvasDrops;
-class CoverEditor;
+class SheetEditor;
 class PhotoImages;
 class PhotoToolbar;
 struct PhotoPlacement;
@@ -54,7 +54,10 @@ public:
     void enableEditing(ScreenServices& services);
     bool isEditing() const { return services_ != nullptr; }
     // The cover editor shown over the sheet while the cover is the active spread (editors only).
-    CoverEditor* coverEditor() const { return coverEditor_; }
+    // The editor laid over the cover sheet (the workspace makes it); without one the canvas
+    // shows the cover as rendered.
+    void setCoverEditor(SheetEditor* editor);
+    SheetEditor* coverEditor() const { return coverEditor_; }
 
     // What to show: a spread of the album with the album's settings, or nothing. Repaints
     // only what differs from what is shown: frames are compared by their records, which an
@@ -196,7 +199,10 @@ private:
     void paintEditor(QPainter& painter);
 
     void paintShadow(QPainter& painter, QSize canvas);
+    friend class CanvasPageLayers;
     void paintSpread(QPainter& painter, const QRectF& exposed, const QRegion& region);
+    void paintSafeArea(QPainter& painter);
+    void paintCrease(QPainter& painter, const QColor& leftPage);
     void paintFrame(QPainter& painter, const Slot& frame, const QRectF& rect, double k, int number);
     void paintPhoto(QPainter& painter, const Slot& frame, const QRectF& rect, double k, bool prepare);
     std::optional<double> printedDpi(const Slot& frame, const QRectF& rect, double k) const;
@@ -224,7 +230,7 @@ private:
     FrameGestures gestures_;
     CanvasDrops* drops_ = nullptr;
     PhotoToolbar* toolbar_ = nullptr;
-    CoverEditor* coverEditor_ = nullptr;
+    SheetEditor* coverEditor_ = nullptr;
     std::optional<FrameKey> toolbarKey_;
     QPushButton* addFrame_ = nullptr;
     QList<QToolButton*> removeButtons_;

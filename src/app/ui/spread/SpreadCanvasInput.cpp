@@ -2,7 +2,7 @@
 // toolbar, the frame buttons and menu, and what it draws over the frames for them.
 #include "ui/spread/SpreadCanvas.h"
 
-#include "ui/cover/CoverEditor.h"
+#include "ui/common/SheetEditor.h"
 
 #include "document/AlbumSize.h"
 #include "layout/EditorSpacing.h"
@@ -16,7 +16,7 @@
 #include "ui/spread/CanvasDrops.h"
 #include "ui/spread/EditorOverlay.h"
 #include "ui/spread/FrameContextMenu.h"
-#include "ui/spread/PhotoToolbar.h"
+#include "ui/common/PhotoToolbar.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -73,8 +73,6 @@ void SpreadCanvas::enableEditing(ScreenServices& services)
     // Files dropped from the desktop are taken by the pages.
     setProperty("data-drop-import", true);
     drops_ = new CanvasDrops(services, this);
-    coverEditor_ = new CoverEditor(services, this);
-    coverEditor_->hide();
 
     toolbar_ = new PhotoToolbar(this);
     toolbar_->hide();

@@ -9,7 +9,7 @@
 #include "ui/common/PhotoImages.h"
 #include "ui/cover/CoverEditor.h"
 #include "ui/spread/SpreadCanvas.h"
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 
 #include <QDir>
 #include <QDirIterator>

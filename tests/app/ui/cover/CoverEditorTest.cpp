@@ -11,9 +11,9 @@
 #include "ui/cover/CoverEditor.h"
 #include "ui/cover/CoverSnap.h"
 #include "ui/spread/SpreadCanvas.h"
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 #include "ui/spread/WorkspaceZoom.h"
-#include "ui/spread/ZoomBar.h"
+#include "ui/workspace/ZoomBar.h"
 
 #include <QMimeData>
 #include <QPushButton>
@@ -54,7 +54,7 @@ protected:
         workspace->resize(1400, 800);
         workspace->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
-        CoverEditor* editor = workspace->canvas()->coverEditor();
+        CoverEditor* editor = workspace->coverEditor();
         EXPECT_TRUE(QTest::qWaitFor([&] { return workspace->canvas()->isCoverShown(); }, 10000));
         return editor;
     }

@@ -2,7 +2,7 @@
 // The window over a session with fake persistence, with helpers to find controls and type.
 
 #include "support/SessionFixture.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/designer/DesignerScreen.h"

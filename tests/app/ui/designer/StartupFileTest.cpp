@@ -7,7 +7,7 @@
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 #include "support/FakePersistence.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 #include "ui/NoticeStack.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"

@@ -3,7 +3,7 @@
 // skipped otherwise.
 #include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/colour/ColourButton.h"

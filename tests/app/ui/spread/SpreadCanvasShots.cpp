@@ -7,7 +7,7 @@
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/spread/SpreadCanvas.h"
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "ui/cover/CoverEditor.h"
 #include "ui/spread/PrintResolutionMark.h"
 #include "ui/spread/SpreadCanvas.h"
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 #include "ui/spread/WorkspaceZoom.h"
 
 #include <QApplication>

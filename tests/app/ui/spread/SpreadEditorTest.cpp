@@ -7,9 +7,9 @@
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/spread/CanvasDrops.h"
-#include "ui/spread/PhotoToolbar.h"
+#include "ui/common/PhotoToolbar.h"
 #include "ui/spread/SpreadCanvas.h"
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 
 #include <QMenu>
 #include <QMimeData>

@@ -4,7 +4,7 @@
 #include "support/SessionFixture.h"
 
 #include "session/SpreadBuilders.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"

@@ -1,4 +1,4 @@
-#include "ui/spread/FramePictures.h"
+#include "ui/common/FramePictures.h"
 
 #include "output/PictureRows.h"
 

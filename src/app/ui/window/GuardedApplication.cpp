@@ -1,4 +1,4 @@
-#include "ui/GuardedApplication.h"
+#include "ui/window/GuardedApplication.h"
 
 #include "ui/designer/ViewFailures.h"
 

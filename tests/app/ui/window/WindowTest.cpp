@@ -1,6 +1,6 @@
 #include "support/SessionFixture.h"
 #include "ui/ConfirmDialog.h"
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 #include "ui/NoticeStack.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"

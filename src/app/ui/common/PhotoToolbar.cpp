@@ -1,4 +1,4 @@
-#include "ui/spread/PhotoToolbar.h"
+#include "ui/common/PhotoToolbar.h"
 
 #include "ui/Icons.h"
 #include "ui/Theme.h"

@@ -1,4 +1,4 @@
-#include "ui/spread/ZoomBar.h"
+#include "ui/workspace/ZoomBar.h"
 
 #include "ui/Icons.h"
 #include "ui/Theme.h"

@@ -1,12 +1,13 @@
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 
 #include "document/AlbumSize.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/cover/CoverEditor.h"
 #include "ui/spread/SpreadCanvas.h"
 #include "ui/spread/WorkspaceZoom.h"
-#include "ui/spread/ZoomBar.h"
+#include "ui/workspace/ZoomBar.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -28,8 +29,11 @@ SpreadWorkspace::SpreadWorkspace(ScreenServices& services, QWidget* parent)
     : QScrollArea(parent)
     , services_(services)
     , canvas_(new SpreadCanvas(services))
+    , coverEditor_(new CoverEditor(services))
     , zoomBar_(new ZoomBar(this))
 {
+    // The cover is edited by its own editor, laid over the canvas where the sheet is drawn.
+    canvas_->setCoverEditor(coverEditor_);
     setObjectName(QStringLiteral("spreadWorkspace"));
     setAccessibleName(QStringLiteral("Spread workspace"));
     setFrameShape(QFrame::NoFrame);

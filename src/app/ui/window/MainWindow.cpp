@@ -1,4 +1,4 @@
-#include "ui/MainWindow.h"
+#include "ui/window/MainWindow.h"
 
 #include "ui/ConfirmDialog.h"
 #include "ui/NoticeStack.h"
@@ -20,7 +20,7 @@
 #include "ui/pool/PoolPanel.h"
 #include "ui/properties/CoverPropertiesPanel.h"
 #include "ui/properties/SpreadPropertiesPanel.h"
-#include "ui/spread/SpreadWorkspace.h"
+#include "ui/workspace/SpreadWorkspace.h"
 #include "ui/strip/SpreadStrip.h"
 #include "ui/welcome/WelcomeScreen.h"
 #include "session/DesignerSession.h"

@@ -5,7 +5,8 @@
 // they arrive. Its zoom bar floats at the top right. The drawing fits the workspace when the
 // editor opens, when the page proportions change, and whenever the workspace changes size
 // unless the user has zoomed by hand since the last fit. Ctrl + wheel zooms about the
-// pointer, Shift + wheel scrolls sideways, the middle button drags the view.
+// pointer, Shift + wheel scrolls sideways, the middle button drags the view. The workspace
+// makes the cover editor and hands it to the canvas, which lays it over the cover sheet.
 
 #include "session/ThemeName.h"
 
@@ -16,6 +17,7 @@
 
 namespace quillory {
 
+class CoverEditor;
 class SpreadCanvas;
 class ZoomBar;
 struct ScreenServices;
@@ -29,6 +31,7 @@ public:
     explicit SpreadWorkspace(ScreenServices& services, QWidget* parent = nullptr);
 
     SpreadCanvas* canvas() const { return canvas_; }
+    CoverEditor* coverEditor() const { return coverEditor_; }
     ZoomBar* zoomBar() const { return zoomBar_; }
 
     // The zoom as a share of the printed size (1 = 100 %), limited to 10 % … 300 %. Setting
@@ -56,6 +59,7 @@ private:
 
     ScreenServices& services_;
     SpreadCanvas* canvas_ = nullptr;
+    CoverEditor* coverEditor_ = nullptr;
     ZoomBar* zoomBar_ = nullptr;
     Shown shown_ = Shown::Nothing;
     std::optional<ThemeName> zoomBarTheme_;

@@ -7,8 +7,8 @@
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/spread/SpreadCanvas.h"
-#include "ui/spread/SpreadWorkspace.h"
-#include "ui/spread/ZoomBar.h"
+#include "ui/workspace/SpreadWorkspace.h"
+#include "ui/workspace/ZoomBar.h"
 
 #include <QLabel>
 #include <QPushButton>
