@@ -53,7 +53,7 @@ protected:
         album.photos = PhotoList(std::vector<PhotoRef>{red});
         std::vector<SpreadRef> list;
         for (int i = 0; i < spreads; ++i)
-            list.push_back(spread({frameAt("l-1", 0, 0, 100, 100, red)}, {}, "s" + std::to_string(i)));
+            list.push_back(spread({frameAt("l-1", 0, 0, 100, 100, red)}, {}, std::string("s").append(std::to_string(i))));
         album.spreads = SpreadList(std::move(list));
         return album;
     }

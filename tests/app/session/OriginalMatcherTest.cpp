@@ -9,8 +9,8 @@ namespace {
 PoolPhoto photoNamed(const char* name, double size = 0, const char* path = nullptr)
 {
     PoolPhoto photo;
-    photo.id = "p";
-    photo.name = name;
+    photo.id = std::string("p");
+    photo.name = std::string(name);
     photo.size = size;
     if (path)
         photo.path = std::string(path);

@@ -230,7 +230,7 @@ TEST(SqliteProjectStoreChild, AutosavesUntilKilled)
         ++n;
         std::vector<PhotoRef> photos;
         for (int i = 0; i < n % 7 + 1; ++i)
-            photos.push_back(fullPhoto("p" + std::to_string(n) + "_" + std::to_string(i), std::nullopt));
+            photos.push_back(fullPhoto(std::string("p").append(std::to_string(n)).append("_").append(std::to_string(i)), std::nullopt));
         store.saveAlbum("__autosave__", albumOf(std::to_string(n), photos), QList<PhotoRef>(photos.begin(), photos.end()))
             .waitForFinished();
         std::printf("saved %d\n", n);

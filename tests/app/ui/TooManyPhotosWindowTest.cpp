@@ -24,7 +24,7 @@ TEST_F(TooManyPhotosWindowTest, ShowsTheLimitAndIsDismissed)
 
     std::vector<PhotoRef> photos;
     for (int i = 0; i < 25; ++i)
-        photos.push_back(photo("p" + std::to_string(i)));
+        photos.push_back(photo(std::string("p").append(std::to_string(i))));
     for (const bool byKey : {false, true}) {
         session.arrangeSpread(photos);
         ASSERT_TRUE(dialog.isVisible());

@@ -56,7 +56,7 @@ protected:
     {
         std::vector<PhotoRef> photos;
         for (int i = 0; i < count; ++i)
-            photos.push_back(aspectPhoto("p" + std::to_string(i), i % 2 ? 0.75 : 1.5));
+            photos.push_back(aspectPhoto(std::string("p").append(std::to_string(i)), i % 2 ? 0.75 : 1.5));
         return photos;
     }
 

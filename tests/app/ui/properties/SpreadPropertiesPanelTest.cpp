@@ -58,8 +58,8 @@ protected:
         std::vector<PhotoRef> photos;
         SlotList left, right;
         for (int i = 0; i < count; ++i) {
-            photos.push_back(picturePhoto("p" + std::to_string(i), i % 2 ? 300 : 400, i % 2 ? 400 : 300));
-            (i % 2 ? right : left).push_back(frameAt("f" + std::to_string(i), 0, 0, 100, 100, photos.back()));
+            photos.push_back(picturePhoto(std::string("p").append(std::to_string(i)), i % 2 ? 300 : 400, i % 2 ? 400 : 300));
+            (i % 2 ? right : left).push_back(frameAt(std::string("f").append(std::to_string(i)), 0, 0, 100, 100, photos.back()));
         }
         Album album;
         album.settings = albumSettings();

@@ -110,10 +110,10 @@ protected:
 
     void settle(SpreadCanvas* canvas)
     {
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             canvas->grab();
             return images.pendingDecodes() == 0 && canvas->picturesPending() == 0;
-        }, 20000);
+        }, 20000));
     }
 
     static QPoint at(SpreadCanvas* canvas, bool right, double x, double y)

@@ -401,8 +401,9 @@ TEST_F(SpreadEditorTest, PhotoToolbarAndFrameMenu)
     auto button = [&](const QString& title) {
         auto* found = toolbar->findChild<QToolButton*>(title);
         EXPECT_NE(found, nullptr) << title.toStdString();
-        if (found)
+        if (found) {
             EXPECT_EQ(found->accessibleName(), title);
+        }
         return found;
     };
     for (const QString& title : {PhotoToolbar::kMoveTitle, PhotoToolbar::kSwapTitle})

@@ -411,8 +411,9 @@ TEST_F(Strip, ButtonsKeepToTheCornersClearOfTheClickThatSelects)
             EXPECT_TRUE(picture.contains(buttons->geometry())) << buttons->objectName().toStdString();
             EXPECT_FALSE(buttons->geometry().contains(topCentre)) << buttons->objectName().toStdString();
             // Pictures tall enough to hold the toolbar in their lower half keep the middle free.
-            if (strip->pictureHeight() >= 60)
+            if (strip->pictureHeight() >= 60) {
                 EXPECT_FALSE(buttons->geometry().contains(picture.center())) << buttons->objectName().toStdString();
+            }
         }
         EXPECT_FALSE(toolbar->geometry().intersects(remove->geometry()));
 

@@ -61,7 +61,7 @@ protected:
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         screen->activateWindow();
-        QTest::qWaitForWindowActive(screen.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     }
 
     template <class T>
@@ -156,9 +156,10 @@ TEST_F(WelcomeScreenTest, NameErrorsBlockCreationUntilTheNameIsFixed)
         EXPECT_FALSE(shown("nameError")) << "typing clears the error";
         click("createAlbumButton");
         EXPECT_EQ(session.hasAlbum(), !c.blocked);
-        if (c.blocked)
+        if (c.blocked) {
             EXPECT_EQ(text("nameError"), QStringLiteral("An album named “%1” already exists — choose a different name.")
                                              .arg(c.name.trimmed()));
+        }
     }
 }
 
