@@ -84,7 +84,7 @@ std::vector<PlacedPhoto> placedCoverPhotos(const CoverFields& cover, const Album
         if (const auto aspect = aspectOf(*photo))
             placed.push_back({photo, 0, nullptr, part, coverPhotoPlacement(cover, side, region, *aspect, dpi), clip});
     };
-    if (cover.backModeOr() != "color")
+    if (cover.backModeKind() != BackMode::Color)
         place(CoverSide::Back, QStringLiteral("back"));
     place(CoverSide::Front, QStringLiteral("front"));
     if (cover.logo) {

@@ -10,6 +10,7 @@
 #include "output/SpreadPlacements.h"
 #include "output/SpreadRenderer.h"
 #include "bus/CommandBus.h"
+#include "session/HostCalls.h"
 #include "document/SpreadLabel.h"
 
 #include <cstring>
@@ -39,18 +40,13 @@ private:
     QString message_;
 };
 
-BusResult call(CommandBus& bus, const QString& name, BusPayload payload = {}, BusHeaders headers = {})
+// The host's answer; its error ends the export with the host's text. Every end call is made
+// whatever happened, and its own failure is ignored.
+BusResult checked(BusResult result)
 {
-    BusResult result = bus.invoke(name, std::move(payload), std::move(headers)).result();
     if (result.isError())
         throw ExportFailure(result.error);
     return result;
-}
-
-// Every end command is called whatever happened; its own failure is ignored.
-void callIgnoringFailure(CommandBus& bus, const QString& name)
-{
-    bus.invoke(name).waitForFinished();
 }
 
 QString renderFailureText()
@@ -163,6 +159,7 @@ class Run {
 public:
     Run(CommandBus& bus, const ExportRequest& request, const ExportHooks& hooks)
         : bus_(bus)
+        , host_(bus)
         , request_(request)
         , hooks_(hooks)
         , options_(request.options)
@@ -218,26 +215,20 @@ private:
         const bool png = options_.format == QLatin1String("png");
         const QString mediaType = png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg");
         progress(std::nullopt);
-        Json begin = Json::object();
-        begin["startHint"] = startHint();
-        const BusResult chosen = call(bus_, QStringLiteral("begin_image_export"), BusPayload::json(std::move(begin)));
+        const BusResult chosen = checked(host_.beginImageExport(startHint()));
         if (chosen.json != Json(true))
             return ended();
         try {
             QStringList names;
             for (const ExportEntry& entry : entries_)
                 names << QString::fromStdString(exportFileName(entry.spread->isCover(), entry.index, options_.format.toStdString()));
-            Json asked = Json::object();
-            asked["names"] = Json::array();
-            for (const QString& name : names)
-                asked["names"].push_back(name.toStdString());
-            const BusResult existing = call(bus_, QStringLiteral("export_conflicts"), BusPayload::json(std::move(asked)));
+            const BusResult existing = checked(host_.exportConflicts(names));
             bool overwrite = true;
             if (existing.json.is_array() && !existing.json.empty()) {
                 const ConflictAnswer answer =
                     hooks_.resolveConflicts ? hooks_.resolveConflicts(int(existing.json.size())) : ConflictAnswer::Keep;
                 if (answer == ConflictAnswer::Cancel) {
-                    callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+                    host_.endImageExport();
                     return ended();
                 }
                 overwrite = answer == ConflictAnswer::Replace;
@@ -247,7 +238,7 @@ private:
             SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads);
             for (int i = 0; i < n; ++i) {
                 if (cancelled()) {
-                    callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+                    host_.endImageExport();
                     return ended();
                 }
                 progress(ExportProgress{i + 1, n, QStringLiteral("Saving spread %1 of %2").arg(i + 1).arg(n), false});
@@ -255,17 +246,15 @@ private:
                 if (!encoded.error.isEmpty())
                     throw ExportFailure(encoded.error);
                 QByteArray bytes = png ? std::move(encoded.bytes) : stampJpegDpi(std::move(encoded.bytes), mediaType, options_.dpi);
-                call(bus_, QStringLiteral("write_image_file"), BusPayload::bytes(std::move(bytes)),
-                     {{QStringLiteral("x-filename"), names[i].toUtf8()},
-                      {QStringLiteral("x-overwrite"), overwrite ? QByteArray("true") : QByteArray("false")}});
+                checked(host_.writeImageFile(std::move(bytes), names[i], overwrite));
                 outcome.files << names[i];
                 ++outcome.pages;
             }
         } catch (...) {
-            callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+            host_.endImageExport();
             throw;
         }
-        callIgnoringFailure(bus_, QStringLiteral("end_image_export"));
+        host_.endImageExport();
         outcome.damaged = damagedPhotos(entries_, settings_, table_);
         outcome.kind = ExportOutcome::Kind::Exported;
         outcome.notice = options_.scope == QLatin1String("current") ? QStringLiteral("Exported current page")
@@ -276,16 +265,14 @@ private:
     ExportOutcome writePdf(ExportOutcome outcome)
     {
         progress(std::nullopt);
-        Json begin = Json::object();
-        begin["defaultName"] = pdfFileName(settings_).toStdString();
-        const BusResult chosen = call(bus_, QStringLiteral("begin_pdf_save"), BusPayload::json(std::move(begin)));
+        const BusResult chosen = checked(host_.beginPdfSave(pdfFileName(settings_)));
         if (!chosen.json.is_string())
             return ended();
         try {
             QByteArray pending;
             const auto flush = [&] {
                 if (!pending.isEmpty())
-                    call(bus_, QStringLiteral("write_chunk"), BusPayload::bytes(std::exchange(pending, QByteArray())));
+                    checked(host_.writeChunk(std::exchange(pending, QByteArray())));
             };
             const int n = int(entries_.size());
             PdfWriter pdf(
@@ -298,7 +285,7 @@ private:
             SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads);
             for (int i = 0; i < n; ++i) {
                 if (cancelled()) {
-                    callIgnoringFailure(bus_, QStringLiteral("abandon_save"));
+                    host_.abandonSave();
                     return ended();
                 }
                 progress(ExportProgress{i + 1, n, QStringLiteral("Rendering spread %1 of %2").arg(i + 1).arg(n), false});
@@ -314,10 +301,10 @@ private:
             pdf.finish();
             flush();
         } catch (...) {
-            callIgnoringFailure(bus_, QStringLiteral("abandon_save"));
+            host_.abandonSave();
             throw;
         }
-        call(bus_, QStringLiteral("end_save"));
+        checked(host_.endSave());
         outcome.damaged = damagedPhotos(entries_, settings_, table_);
         outcome.files << QString::fromStdString(chosen.json.get<std::string>());
         outcome.kind = ExportOutcome::Kind::Exported;
@@ -335,6 +322,7 @@ private:
     }
 
     CommandBus& bus_;
+    HostCalls host_;
     const ExportRequest& request_;
     const ExportHooks& hooks_;
     const ExportOptions& options_;

@@ -84,7 +84,7 @@ void paintCoverPage(QPainter& painter, const CoverFields& cover, const CoverGeom
     painter.fillRect(QRectF(0, sheet.top, sheet.canvas.width(), sheet.bottom - sheet.top), spine);
 
     const QRectF back = coverPixelRect(geometry.back, d);
-    if (cover.backModeOr() == "color")
+    if (cover.backModeKind() == BackMode::Color)
         painter.fillRect(back, cssColorOr(cover.backColorOr(), kDefaultCoverColour));
     else
         layers.drawCoverPhoto(painter, CoverSide::Back);
@@ -92,7 +92,7 @@ void paintCoverPage(QPainter& painter, const CoverFields& cover, const CoverGeom
         layers.drawGrain(painter, back);
 
     layers.drawCoverPhoto(painter, CoverSide::Front);
-    if (cover.spineModeOr() != "front")
+    if (cover.spineModeKind() != SpineMode::Front)
         painter.fillRect(coverPixelRect(geometry.spineRect, d), spine);
     layers.afterSpine(painter);
     layers.drawLogo(painter);

@@ -2,6 +2,7 @@
 
 #include "output/BundledFonts.h"
 #include "output/CoverFonts.h"
+#include "session/HostCalls.h"
 #include "bus/CommandBus.h"
 #include "imaging/ExifOrientation.h"
 #include "imaging/ImageDecoder.h"
@@ -33,9 +34,7 @@ QByteArray readThroughHost(CommandBus& bus, const QString& path)
     static QSemaphore reads(kConcurrentReads);
     reads.acquire();
     const QSemaphoreReleaser reading(reads);
-    Json args = Json::object();
-    args["path"] = path.toStdString();
-    const BusResult result = bus.invoke(QStringLiteral("read_file_bytes"), BusPayload::json(std::move(args))).result();
+    const BusResult result = HostCalls(bus).readFileBytesNow(path);
     if (result.isError() || result.kind != BusResult::Kind::Bytes || result.bytes.isEmpty())
         return {};
     return result.bytes;

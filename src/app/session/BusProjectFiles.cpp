@@ -1,5 +1,6 @@
 #include "session/BusProjectFiles.h"
 
+#include "session/HostCalls.h"
 #include "session/OriginalsRelink.h"
 #include "document/ProjectFile.h"
 #include "bus/CommandBus.h"
@@ -31,15 +32,13 @@ QByteArray unownedBytes(const Bytes& bytes)
 // that is missing or unreadable gives 0 (the photo is saved without its original).
 std::vector<std::uint64_t> diskSizes(CommandBus& bus, const Album& album)
 {
-    Json paths = Json::array();
+    std::vector<std::string> paths;
     for (const auto& photo : album.photos)
         if (!photo->file && photo->path)
             paths.push_back(*photo->path);
     std::map<std::string, std::uint64_t> sizes;
     if (!paths.empty()) {
-        Json args = Json::object();
-        args["paths"] = std::move(paths);
-        const BusResult result = bus.invoke(QStringLiteral("file_versions"), BusPayload::json(std::move(args))).result();
+        const BusResult result = HostCalls(bus).fileVersions(paths).result();
         if (!result.isError() && result.json.is_array())
             for (const Json& version : result.json)
                 if (version.is_object() && version.value("path", Json()).is_string() && version.value("size", Json()).is_number_unsigned())

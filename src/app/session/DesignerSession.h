@@ -246,7 +246,7 @@ public:
     // Lays a page out by the page template `templateId` ("full", "vsplit", … "grid6").
     void applyPageTemplate(bool rightPage, const QString& templateId);
     // "Remove photo & reflow page".
-    void reflowPage(bool rightPage, int frameIndex);
+    void reflowPage(FrameKey frame);
     // The photo of the frame being dragged dropped on a page's background: that page is laid
     // out again with it.
     void dropDraggedPhotoOnPage(bool rightPage);
@@ -316,10 +316,10 @@ public:
     // Removes the frames (with their photos); nothing else moves.
     void removeFrames(const std::vector<FrameKey>& frames);
     // The photo inside a frame: zoom by ±0.1, rotate by degrees, mirror, and a pan's final crop.
-    void zoomFramePhoto(bool rightPage, int index, double delta);
-    void rotateFramePhoto(bool rightPage, int index, double degrees);
-    void flipFramePhoto(bool rightPage, int index, bool horizontal);
-    void setFrameCrop(bool rightPage, int index, Point crop);
+    void zoomFramePhoto(FrameKey frame, double delta);
+    void rotateFramePhoto(FrameKey frame, double degrees);
+    void flipFramePhoto(FrameKey frame, bool horizontal);
+    void setFrameCrop(FrameKey frame, Point crop);
     // A decoded picture's aspect differs from the photo's stored one by 0.002 or more: the
     // photo takes it and the crops of the frames showing it are clamped again.
     void correctPhotoAspect(const QString& photoId, double decodedWidth, double decodedHeight);
@@ -327,7 +327,7 @@ public:
     // ---- Photos in frames (DesignerSessionFramePhotos.cpp) ---------------------------------------
     // One photo into a frame (asking "Duplicate photo" first when already on the spread), or,
     // while a frame is being dragged, the swap of the two frames' photos.
-    QFuture<void> placePhoto(bool rightPage, int index, const PhotoRef& photo);
+    QFuture<void> placePhoto(FrameKey frame, const PhotoRef& photo);
     void swapFramePhotos(FrameKey a, FrameKey b);
     // Photos dropped from the desktop onto a page (already imported; asking "Duplicate photos"
     // first), or the dragged frame's photo: the spread is laid out again with them.

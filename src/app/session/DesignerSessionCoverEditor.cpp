@@ -47,7 +47,7 @@ void placeCoverPhoto(CoverFields& cover, CoverSide side, const PhotoRef& photo)
         cover.backRotation = 0.0;
         cover.backFlipH = false;
         cover.backFlipV = false;
-        cover.backMode = "photo";
+        cover.setBackMode(BackMode::Photo);
     } else {
         cover.frontImage = photo;
         cover.frontCrop = Point{};
@@ -57,7 +57,7 @@ void placeCoverPhoto(CoverFields& cover, CoverSide side, const PhotoRef& photo)
         cover.frontFlipV = false;
     }
     if (otherHasPhoto)
-        cover.spineMode = "front";
+        cover.setSpineMode(SpineMode::Front);
 }
 
 CoverRegion regionOf(const AlbumSettings& settings, const CoverFields& cover, CoverSide side)
@@ -124,7 +124,7 @@ void DesignerSession::clearCoverPhoto(CoverSide side)
     patchCover([side](CoverFields& cover) {
         if (side == CoverSide::Back) {
             cover.backImage = nullptr;
-            cover.backMode = "color";
+            cover.setBackMode(BackMode::Color);
         } else {
             cover.frontImage = nullptr;
         }
@@ -140,7 +140,7 @@ void DesignerSession::swapCoverPhotos()
         std::swap(cover.backRotation, cover.frontRotation);
         std::swap(cover.backFlipH, cover.frontFlipH);
         std::swap(cover.backFlipV, cover.frontFlipV);
-        cover.backMode = "photo";
+        cover.setBackMode(BackMode::Photo);
     });
 }
 

@@ -21,8 +21,10 @@ bool hasFrame(const Spread& spread, FrameKey key)
 
 } // namespace
 
-QFuture<void> DesignerSession::placePhoto(bool rightPage, int index, const PhotoRef& photo)
+QFuture<void> DesignerSession::placePhoto(FrameKey frame, const PhotoRef& photo)
 {
+    const bool rightPage = frame.rightPage;
+    const int index = frame.index;
     closeLayoutPicker();
     if (const std::optional<DragSource> source = dragSource_) {
         swapFramePhotos({source->rightPage, source->slotIndex}, {rightPage, index});

@@ -46,17 +46,17 @@ bool hasFrame(const Spread& spread, bool rightPage, int index)
 
 // One frame of the current spread replaced by `edit`'s answer, as a frame update.
 template <class Edit>
-void editFrame(DesignerSession& session, bool rightPage, int index, Edit edit)
+void editFrame(DesignerSession& session, FrameKey key, Edit edit)
 {
     const SpreadRef spread = ordinarySpread(session);
-    if (!spread || !hasFrame(*spread, rightPage, index))
+    if (!spread || !hasFrame(*spread, key.rightPage, key.index))
         return;
-    const std::optional<Slot> changed = edit(*spread->page(rightPage)[static_cast<std::size_t>(index)]);
+    const std::optional<Slot> changed = edit(*spread->page(key.rightPage)[static_cast<std::size_t>(key.index)]);
     if (!changed)
         return;
-    SlotList page = spread->page(rightPage);
-    page[static_cast<std::size_t>(index)] = std::make_shared<const Slot>(*changed);
-    session.updateFrames(rightPage, page);
+    SlotList page = spread->page(key.rightPage);
+    page[static_cast<std::size_t>(key.index)] = std::make_shared<const Slot>(*changed);
+    session.updateFrames(key.rightPage, page);
 }
 
 PageInches pageOf(const std::optional<AlbumSettings>& settings)
@@ -138,30 +138,30 @@ void DesignerSession::removeFrames(const std::vector<FrameKey>& frames)
     updateFrames(left, right);
 }
 
-void DesignerSession::zoomFramePhoto(bool rightPage, int index, double delta)
+void DesignerSession::zoomFramePhoto(FrameKey key, double delta)
 {
     const PageInches page = pageOf(settings_);
-    editFrame(*this, rightPage, index, [&](const Slot& frame) { return quillory::zoomFramePhoto(frame, delta, page); });
+    editFrame(*this, key, [&](const Slot& frame) { return quillory::zoomFramePhoto(frame, delta, page); });
 }
 
-void DesignerSession::rotateFramePhoto(bool rightPage, int index, double degrees)
+void DesignerSession::rotateFramePhoto(FrameKey key, double degrees)
 {
     const PageInches page = pageOf(settings_);
-    editFrame(*this, rightPage, index, [&](const Slot& frame) {
+    editFrame(*this, key, [&](const Slot& frame) {
         return std::optional<Slot>(quillory::rotateFramePhoto(frame, degrees, page));
     });
 }
 
-void DesignerSession::flipFramePhoto(bool rightPage, int index, bool horizontal)
+void DesignerSession::flipFramePhoto(FrameKey key, bool horizontal)
 {
-    editFrame(*this, rightPage, index,
+    editFrame(*this, key,
               [&](const Slot& frame) { return std::optional<Slot>(quillory::flipFramePhoto(frame, horizontal)); });
 }
 
-void DesignerSession::setFrameCrop(bool rightPage, int index, Point crop)
+void DesignerSession::setFrameCrop(FrameKey key, Point crop)
 {
     const PageInches page = pageOf(settings_);
-    editFrame(*this, rightPage, index, [&](const Slot& frame) {
+    editFrame(*this, key, [&](const Slot& frame) {
         Slot panned = frame;
         panned.crop = crop;
         return std::optional<Slot>(reclampFrameCrop(panned, page));

@@ -242,11 +242,11 @@ void DesignerSession::applyPageTemplate(bool rightPage, const QString& templateI
     });
 }
 
-void DesignerSession::reflowPage(bool rightPage, int frameIndex)
+void DesignerSession::reflowPage(FrameKey frame)
 {
     closeLayoutPicker();
     changeActiveSpread([&](const Spread& spread) {
-        return spreadWithPageReflowed(spread, rightPage, frameIndex, *settings_);
+        return spreadWithPageReflowed(spread, frame, *settings_);
     });
 }
 

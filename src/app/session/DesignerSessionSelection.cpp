@@ -26,8 +26,8 @@ void placeOnCover(CoverFields& cover, const QList<PhotoRef>& photos)
         cover.backImage = photo;
         cover.backCrop = Point{};
         cover.backScale = 1.0;
-        cover.backMode = "photo";
-        cover.spineMode = "front";
+        cover.setBackMode(BackMode::Photo);
+        cover.setSpineMode(SpineMode::Front);
     };
     const auto toFront = [&cover](const PhotoRef& photo) {
         cover.frontImage = photo;

@@ -94,42 +94,14 @@ PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, doub
     return photo;
 }
 
-RenditionAnswer renditionAnswerOf(const BusResult& result)
-{
-    return RenditionAnswer{result.bytes, result.header(QString::fromLatin1(imaging::TruncatedHeader)).has_value()};
-}
-
 ImagePipeline::ImagePipeline(CommandBus& bus, QObject* parent)
     : QObject(parent)
-    , bus_(bus)
+    , host_(bus)
 {
     decoding_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 
 ImagePipeline::~ImagePipeline() = default;
-
-QFuture<BusResult> ImagePipeline::invokeForBinary(const QString& command, BusPayload payload, BusHeaders headers)
-{
-    return bus_.invoke(command, std::move(payload), std::move(headers)).then([](const BusResult& result) {
-        if (result.isError())
-            throw PipelineError(result.error);
-        if (result.kind != BusResult::Kind::Bytes)
-            throw PipelineError(QStringLiteral("expected a binary answer"));
-        return result;
-    });
-}
-
-QFuture<QByteArray> ImagePipeline::invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers)
-{
-    return invokeForBinary(command, std::move(payload), std::move(headers)).then([](const BusResult& result) {
-        return result.bytes;
-    });
-}
-
-QFuture<RenditionAnswer> ImagePipeline::invokeForRendition(const QString& command, BusPayload payload, BusHeaders headers)
-{
-    return invokeForBinary(command, std::move(payload), std::move(headers)).then(&renditionAnswerOf);
-}
 
 // ---- Import routes ----------------------------------------------------------------------------
 
@@ -162,11 +134,7 @@ QFuture<PhotoRef> ImagePipeline::importFile(const PhotoFile& file)
 
 QFuture<PhotoRef> ImagePipeline::importFromPath(const QString& path, const QString& name, double size)
 {
-    Json args = Json::object();
-    args["path"] = path.toStdString();
-    args["thumbMax"] = kThumbnailMax;
-    args["displayMax"] = 0;
-    return invokeForRendition(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
+    return host_.importRenditions(path, RenditionLimits{kThumbnailMax, 0})
         .then(this, [this, path, name, size](const RenditionAnswer& answer) {
             // The file is back (relinked, located or reloaded): display copies come from it again.
             missingOriginals_.remove(path);
@@ -185,10 +153,7 @@ QFuture<PhotoRef> ImagePipeline::importFromBytes(const PhotoFile& file)
               [this, file](const TypedBytes& data) {
                   // The host keeps its own copy of the body.
                   QByteArray body(reinterpret_cast<const char*>(data.bytes->data()), qsizetype(data.bytes->size()));
-                  const BusHeaders headers{{QStringLiteral("x-thumb-max"), QByteArray::number(kThumbnailMax)},
-                                           {QStringLiteral("x-display-max"), QByteArray::number(kDisplayMax)}};
-                  return invokeForRendition(QStringLiteral("import_renditions_from_bytes"),
-                                            BusPayload::bytes(std::move(body)), headers)
+                  return host_.importRenditionsFromBytes(std::move(body), RenditionLimits{kThumbnailMax, kDisplayMax})
                       .then([file](const RenditionAnswer& answer) {
                           PoolPhoto photo = photoFromRendition(answer.record, file.name, file.size, file.path);
                           photo.damaged = answer.damaged;
@@ -232,10 +197,8 @@ QFuture<PhotoRef> ImagePipeline::decodeInProcess(const PhotoFile& file)
 
 QFuture<TypedBytes> ImagePipeline::readPickedFile(const QString& path, const QString& name)
 {
-    Json args = Json::object();
-    args["path"] = path.toStdString();
     const QString type = typeForName(name, path);
-    return invokeForBytes(QStringLiteral("read_file_bytes"), BusPayload::json(std::move(args)))
+    return host_.readFileBytes(path)
         .then([type](const QByteArray& data) { return TypedBytes{toBytes(data.constData(), data.size()), type}; });
 }
 
@@ -256,11 +219,7 @@ QFuture<TypedBytes> ImagePipeline::bytesOf(const PhotoFile& file)
 
 QFuture<DisplayCopy> ImagePipeline::nativeDisplayRendition(const QString& path, int maxSide)
 {
-    Json args = Json::object();
-    args["path"] = path.toStdString();
-    args["thumbMax"] = kThumbnailMax;
-    args["displayMax"] = maxSide;
-    return invokeForRendition(QStringLiteral("import_renditions"), BusPayload::json(std::move(args)))
+    return host_.importRenditions(path, RenditionLimits{kThumbnailMax, maxSide})
         .then([](const RenditionAnswer& answer) {
             const imaging::RenditionHeader header = checkedHeader(answer.record);
             DisplayCopy copy;

@@ -6,6 +6,7 @@
 // Lives on the GUI thread; answers arrive there.
 
 #include "document/Album.h"
+#include "session/HostCalls.h"
 #include "session/InProcessRenditions.h"
 #include "session/PipelineError.h"
 #include "bus/BusMessage.h"
@@ -49,14 +50,6 @@ int importBatchSize();
 PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, double size,
                              const std::optional<QString>& path);
 
-// The host's answer to a rendition command: the record, and whether the image data ended
-// early (its answer header), in which case the copies show only the part that was read.
-struct RenditionAnswer {
-    QByteArray record;
-    bool damaged = false;
-};
-RenditionAnswer renditionAnswerOf(const BusResult& result);
-
 // A display copy made from a photo's file; none when the host made none.
 struct DisplayCopy {
     std::optional<ImageSource> image;
@@ -98,15 +91,10 @@ Q_SIGNALS:
     void photoFoundDamaged(const QString& photoId);
 
 private:
-    // The binary answer of a host command; its error text, or an answer that is not binary,
-    // as a PipelineError.
-    QFuture<BusResult> invokeForBinary(const QString& command, BusPayload payload, BusHeaders headers = {});
-    QFuture<QByteArray> invokeForBytes(const QString& command, BusPayload payload, BusHeaders headers = {});
-    QFuture<RenditionAnswer> invokeForRendition(const QString& command, BusPayload payload, BusHeaders headers = {});
     QFuture<TypedBytes> bytesOf(const PhotoFile& file);
     QFuture<std::optional<ImageSource>> displayFromSource(const PhotoRef& photo, TypedBytes source, int maxSide);
 
-    CommandBus& bus_;
+    HostCalls host_;
     QThreadPool decoding_;
     // Paths whose display copy could not be made; forgotten when a path import reads them again.
     QSet<QString> missingOriginals_;

@@ -1,5 +1,6 @@
 #include "session/OriginalsRelink.h"
 
+#include "session/HostCalls.h"
 #include "session/SessionLog.h"
 #include "document/StoredPhoto.h"
 #include "bus/CommandBus.h"
@@ -52,12 +53,10 @@ void checkNext(const std::shared_ptr<RelinkRun>& run)
     const std::size_t first = run->nextPath;
     const std::size_t end = std::min(run->paths.size(), first + std::size_t(kRelinkPathsPerCheck));
     run->nextPath = end;
-    Json paths = Json::array();
+    std::vector<std::string> paths;
     for (std::size_t i = first; i < end; ++i)
         paths.push_back(run->paths[i].first);
-    Json args = Json::object();
-    args["paths"] = std::move(paths);
-    run->bus->invoke(QStringLiteral("file_versions"), BusPayload::json(std::move(args)))
+    HostCalls(*run->bus).fileVersions(paths)
         .then(run->context.get(), [run, first, end](const BusResult& result) {
             std::unordered_set<std::string> present;
             if (result.isError())

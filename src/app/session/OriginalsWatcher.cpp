@@ -1,5 +1,6 @@
 #include "session/OriginalsWatcher.h"
 
+#include "session/HostCalls.h"
 #include "session/DesignerSession.h"
 #include "session/PhotoLog.h"
 #include "session/PhotoOriginals.h"
@@ -80,14 +81,12 @@ void OriginalsWatcher::followSpreads()
 
 void OriginalsWatcher::check()
 {
-    Json args = Json::object();
-    Json paths = Json::array();
+    std::vector<std::string> paths;
     for (auto it = photos_.cbegin(); it != photos_.cend(); ++it)
         paths.push_back(it.key().toStdString());
-    args["paths"] = std::move(paths);
     const int generation = generation_;
     QPointer<OriginalsWatcher> self(this);
-    bus_.invoke(QStringLiteral("file_versions"), BusPayload::json(std::move(args)))
+    HostCalls(bus_).fileVersions(paths)
         .then(this, [self, generation](const BusResult& answer) {
             if (!self || generation != self->generation_)
                 return;

@@ -59,9 +59,10 @@ std::optional<Spread> spreadWithPageTemplate(const Spread& spread, bool rightPag
     return result;
 }
 
-std::optional<Spread> spreadWithPageReflowed(const Spread& spread, bool rightPage, int frameIndex,
-                                             const AlbumSettings& settings)
+std::optional<Spread> spreadWithPageReflowed(const Spread& spread, FrameKey frame, const AlbumSettings& settings)
 {
+    const bool rightPage = frame.rightPage;
+    const int frameIndex = frame.index;
     const SlotList& current = spread.page(rightPage);
     if (spread.isCover() || !validIndex(current, frameIndex))
         return std::nullopt;

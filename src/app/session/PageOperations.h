@@ -4,6 +4,7 @@
 // dragged out of a frame. Each answers the changed spread, or none when nothing applies.
 
 #include "document/Album.h"
+#include "layout/EditorSpacing.h"
 #include <optional>
 #include <string_view>
 
@@ -15,11 +16,10 @@ namespace quillory {
 std::optional<Spread> spreadWithPageTemplate(const Spread& spread, bool rightPage, std::string_view templateId,
                                              const AlbumSettings& settings);
 
-// The page without the frame at `frameIndex`: its remaining photos laid out by the best
+// The page without `frame`: its remaining photos laid out by the best
 // single-page layout, each keeping its zoom; or one empty full-page frame when no photo
 // remains.
-std::optional<Spread> spreadWithPageReflowed(const Spread& spread, bool rightPage, int frameIndex,
-                                             const AlbumSettings& settings);
+std::optional<Spread> spreadWithPageReflowed(const Spread& spread, FrameKey frame, const AlbumSettings& settings);
 
 // The photo of the frame at (`sourceRight`, `sourceIndex`) dropped on a page: the source
 // frame is emptied, and the target page's photos followed by the dropped one are laid out

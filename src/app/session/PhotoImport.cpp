@@ -2,6 +2,7 @@
 
 #include "session/DesignerSession.h"
 #include "session/FallbackFuture.h"
+#include "session/HostCalls.h"
 #include "session/NaturalNameOrder.h"
 #include "session/PhotoLog.h"
 #include "document/RandomIds.h"
@@ -147,7 +148,7 @@ QFuture<void> PhotoImport::importPhotographs()
         return QtFuture::makeReadyFuture();
     picking_ = true;
     QPointer<PhotoImport> self(this);
-    return bus_.invoke(QStringLiteral("pick_photos"))
+    return HostCalls(bus_).pickPhotos()
         .then(this,
               [self](const BusResult& answer) -> QFuture<void> {
                   if (!self)

@@ -3,6 +3,7 @@
 #include "session/DesignerSession.h"
 #include "session/DisplayLoader.h"
 #include "session/FallbackFuture.h"
+#include "session/HostCalls.h"
 #include "session/ImagePipeline.h"
 #include "session/OriginalMatcher.h"
 #include "session/PhotoImport.h"
@@ -86,7 +87,7 @@ QFuture<void> PhotoOriginals::locateOriginals()
         return readyVoid();
     setLocateProgress(LocateProgress{});
     QPointer<PhotoOriginals> self(this);
-    return bus_.invoke(QStringLiteral("pick_photos"))
+    return HostCalls(bus_).pickPhotos()
         .then(this,
               [self](const BusResult& answer) -> QFuture<void> {
                   if (!self)
@@ -178,7 +179,7 @@ void PhotoOriginals::finishLocate(const std::shared_ptr<LocateRun>& run)
 QFuture<PhotoRef> PhotoOriginals::pickReplacement()
 {
     QPointer<PhotoOriginals> self(this);
-    return bus_.invoke(QStringLiteral("pick_photos"))
+    return HostCalls(bus_).pickPhotos()
         .then(this,
               [self](const BusResult& answer) -> QFuture<PhotoRef> {
                   if (answer.isError())
@@ -192,8 +193,10 @@ QFuture<PhotoRef> PhotoOriginals::pickReplacement()
         .unwrap();
 }
 
-QFuture<void> PhotoOriginals::replaceFrameImage(bool rightPage, int index)
+QFuture<void> PhotoOriginals::replaceFrameImage(FrameKey frame)
 {
+    const bool rightPage = frame.rightPage;
+    const int index = frame.index;
     const SpreadRef spread = session_.activeSpread();
     if (!spread || spread->isCover())
         return readyVoid();

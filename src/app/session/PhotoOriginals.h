@@ -7,6 +7,7 @@
 // Lives on the GUI thread.
 
 #include "document/Album.h"
+#include "layout/EditorSpacing.h"
 #include "layout/CoverPhotoFit.h"
 
 #include <QFuture>
@@ -46,7 +47,7 @@ public:
     // when nothing was chosen. Fails when the file cannot be imported.
     QFuture<PhotoRef> pickReplacement();
     // "Replace Image…" on a frame of the current spread, or on a cover side.
-    QFuture<void> replaceFrameImage(bool rightPage, int index);
+    QFuture<void> replaceFrameImage(FrameKey frame);
     QFuture<void> replaceCoverImage(CoverSide side);
 
     // The photo built again from its file on disk, with its id, frames, crops and pool place.

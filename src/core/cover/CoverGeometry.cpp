@@ -64,7 +64,7 @@ CoverRect coverRegion(const CoverFields& cover, const CoverGeometry& g, CoverSid
 {
     if (side == CoverSide::Back)
         return g.back;
-    if (cover.spineModeOr() == "front")
+    if (cover.spineModeKind() == SpineMode::Front)
         return {g.spineRect.x, 0, g.W - g.spineRect.x, g.H};
     return g.front;
 }

@@ -95,9 +95,9 @@ SpreadList spreadsWithoutCoverTheme(const SpreadList& spreads)
     return restyled(
         spreads,
         [](CoverFields& cover) {
-            cover.backMode = "photo";
+            cover.setBackMode(BackMode::Photo);
             cover.backColor = kNeutralCoverColour;
-            cover.spineMode = "front";
+            cover.setSpineMode(SpineMode::Front);
             cover.spineColor = kNeutralCoverColour;
             cover.grain = 0;
             cover.textColor = std::optional<std::string>();

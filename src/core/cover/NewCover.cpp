@@ -16,9 +16,9 @@ Spread makeCover(const AlbumSettings& settings)
     c.backScale = 1;
     c.frontCrop = Point{0, 0};
     c.frontScale = 1;
-    c.backMode = "photo";
+    c.setBackMode(BackMode::Photo);
     c.backColor = kNeutralCoverColour;
-    c.spineMode = "front";
+    c.setSpineMode(SpineMode::Front);
     c.spineColor = kNeutralCoverColour;
     c.spineWidth = kDefaultSpineWidth;
     c.grain = 0;

@@ -96,6 +96,12 @@ struct CustomFont {
 };
 
 // The fields of the cover spread. Absent values read as the defaults of the accessors.
+// What the back page shows (stored as "photo" | "color"), and whether the front photo runs
+// over the spine or the spine has its own colour (stored as "front" | "color"). A stored text
+// the program does not know reads as the first mode of each.
+enum class BackMode { Photo, Color };
+enum class SpineMode { Front, Color };
+
 struct CoverFields {
     PhotoRef backImage;  // persisted as backImageId
     PhotoRef frontImage; // persisted as frontImageId
@@ -133,6 +139,10 @@ struct CoverFields {
     std::string backModeOr() const { return backMode.value_or("photo"); }
     std::string backColorOr() const { return backColor.value_or("#1a1a1e"); }
     std::string spineModeOr() const { return spineMode.value_or("front"); }
+    BackMode backModeKind() const { return backModeOr() == "color" ? BackMode::Color : BackMode::Photo; }
+    SpineMode spineModeKind() const { return spineModeOr() == "front" ? SpineMode::Front : SpineMode::Color; }
+    void setBackMode(BackMode mode) { backMode = mode == BackMode::Color ? "color" : "photo"; }
+    void setSpineMode(SpineMode mode) { spineMode = mode == SpineMode::Color ? "color" : "front"; }
     std::string spineColorOr() const { return spineColor.value_or("#1a1a1e"); }
     double spineWidthOr() const { return spineWidth.value_or(0.75); }
     double grainOr() const { return grain.value_or(0.0); }

@@ -56,7 +56,7 @@ SpreadList spreadsWithoutPhotos(const SpreadList& spreads, const std::unordered_
             CoverFields& cover = changed.cover;
             if (shows(cover.backImage, photoIds)) {
                 cover.backImage = nullptr;
-                cover.backMode = "color";
+                cover.setBackMode(BackMode::Color);
                 touched = true;
             }
             if (shows(cover.frontImage, photoIds)) {

@@ -77,12 +77,12 @@ TEST_F(FrameOperations, EveryFrameEditIsOneStepThatUndoRestores)
         {"flip", [&] { session.flipSpread(); }},
         {"add empty frame", [&] { EXPECT_EQ(session.addEmptyFrame(), 2); }},
         {"remove frames", [&] { session.removeFrames({{false, 1}, {true, 0}}); }},
-        {"zoom photo", [&] { session.zoomFramePhoto(false, 0, 0.1); }},
-        {"rotate photo", [&] { session.rotateFramePhoto(true, 0, 1); }},
-        {"flip photo", [&] { session.flipFramePhoto(false, 0, false); }},
-        {"pan photo", [&] { session.setFrameCrop(false, 0, {1, 1}); }},
+        {"zoom photo", [&] { session.zoomFramePhoto({false, 0}, 0.1); }},
+        {"rotate photo", [&] { session.rotateFramePhoto({true, 0}, 1); }},
+        {"flip photo", [&] { session.flipFramePhoto({false, 0}, false); }},
+        {"pan photo", [&] { session.setFrameCrop({false, 0}, {1, 1}); }},
         {"swap photos", [&] { session.swapFramePhotos({false, 0}, {true, 0}); }},
-        {"place photo", [&] { waitFor(session.placePhoto(false, 1, sizedPhoto("c", "c.jpg", 5))); }},
+        {"place photo", [&] { waitFor(session.placePhoto({false, 1}, sizedPhoto("c", "c.jpg", 5))); }},
     };
     for (const auto& [what, edit] : edits) {
         const SpreadRef before = current();
@@ -110,10 +110,10 @@ TEST_F(FrameOperations, UpdatesCloseThePickerAndRecordNothingWhenNothingChanged)
     EXPECT_EQ(current(), before);
     EXPECT_FALSE(session.layoutPicker().isOpen());
 
-    session.zoomFramePhoto(true, 0, 2); // 2 → 3, the largest zoom; then nothing more
-    session.zoomFramePhoto(true, 0, 2);
+    session.zoomFramePhoto({true, 0}, 2); // 2 → 3, the largest zoom; then nothing more
+    session.zoomFramePhoto({true, 0}, 2);
     EXPECT_EQ(undoSteps(), 1u);
-    session.zoomFramePhoto(false, 7, 0.1); // no such frame
+    session.zoomFramePhoto({false, 7}, 0.1); // no such frame
     EXPECT_EQ(undoSteps(), 1u);
 
     // Never the cover.
@@ -153,7 +153,7 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
     openSpread();
     const PhotoRef twin = sizedPhoto("twin", "a.jpg", 1000); // a's name and size
     session.setPoolSelection({twin});
-    QFuture<void> placing = session.placePhoto(false, 1, twin);
+    QFuture<void> placing = session.placePhoto({false, 1}, twin);
     ASSERT_TRUE(session.confirmRequest());
     EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photo"));
     EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add again"));
@@ -166,7 +166,7 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
 
     // Placed over a's frame: its rectangle, rotation and flips stay, crop and zoom reset.
     session.setPoolSelection({twin});
-    placing = session.placePhoto(false, 0, twin);
+    placing = session.placePhoto({false, 0}, twin);
     session.answerConfirm(true);
     waitFor(placing);
     const Slot& frame = *current()->left[0];
@@ -186,7 +186,7 @@ TEST_F(FrameOperations, SwappingMovesOnlyThePhotos)
     session.setPoolSelection({a});
     session.setDragSource(DragSource{true, 0});
     // A drop while a frame is dragged completes the swap instead of placing.
-    waitFor(session.placePhoto(false, 0, sizedPhoto("ignored", "x.jpg", 1)));
+    waitFor(session.placePhoto({false, 0}, sizedPhoto("ignored", "x.jpg", 1)));
     EXPECT_FALSE(session.dragSource());
     EXPECT_TRUE(session.poolSelection().isEmpty());
     const Slot& left = *current()->left[0];

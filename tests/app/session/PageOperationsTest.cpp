@@ -58,7 +58,7 @@ TEST_F(PageOperations, ReflowingLaysOutTheRemainingPhotosAndKeepsTheirZoom)
     openWith({spreadOf({placedFrame("l-0", 2.5, "a", 1.5), placedFrame("l-1", 20, "b"), frameAt("l-2", 40, 4, 10, 10),
                         placedFrame("l-3", 60, "c", 2)},
                        {placedFrame("r-0", 2.5, "only")})});
-    session.reflowPage(false, 1);
+    session.reflowPage({false, 1});
     EXPECT_EQ(undoSteps(), 1u);
     const SlotList& left = current()->left;
     ASSERT_EQ(left.size(), 2u) << "the removed photo and the empty frame are gone";
@@ -70,7 +70,7 @@ TEST_F(PageOperations, ReflowingLaysOutTheRemainingPhotosAndKeepsTheirZoom)
     EXPECT_NEAR(left[0]->y, 3.75, 1e-9) << "laid out inside the margins";
 
     // Removing the only photo leaves one empty full-page frame, margins ignored.
-    session.reflowPage(true, 0);
+    session.reflowPage({true, 0});
     ASSERT_EQ(current()->right.size(), 1u);
     const Slot& blank = *current()->right[0];
     EXPECT_FALSE(blank.image);
@@ -78,7 +78,7 @@ TEST_F(PageOperations, ReflowingLaysOutTheRemainingPhotosAndKeepsTheirZoom)
     EXPECT_EQ((std::vector<double>{blank.x, blank.y, blank.w, blank.h}), (std::vector<double>{0, 0, 100, 100}));
     EXPECT_EQ(undoSteps(), 2u);
 
-    session.reflowPage(true, 7);
+    session.reflowPage({true, 7});
     EXPECT_EQ(undoSteps(), 2u) << "no such frame: nothing happens";
 }
 

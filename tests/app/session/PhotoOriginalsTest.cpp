@@ -136,8 +136,8 @@ TEST_F(PhotoOriginalsTest, ReloadKeepsIdPlacesCropsAndHistory)
     const PhotoRef first = importedPhoto("first.jpg", 64, 48);
     const PhotoRef photo = importedPhoto("photo.jpg", 80, 60);
     placeOnSpread({first, photo}, photo, photo);
-    session.setFrameCrop(false, 0, {12, -5});
-    session.rotateFramePhoto(false, 0, 90);
+    session.setFrameCrop({false, 0}, {12, -5});
+    session.rotateFramePhoto({false, 0}, 90);
     const Point crop = frame(false).crop;
     EXPECT_NE(crop, (Point{0, 0}));
     const std::size_t steps = session.history().past.size();
@@ -184,14 +184,14 @@ TEST_F(PhotoOriginalsTest, ReplacingAFramePhotoKeepsOnlyItsRotation)
 {
     const PhotoRef old = importedPhoto("old.jpg", 64, 48);
     placeOnSpread({old}, old);
-    session.rotateFramePhoto(false, 0, 90);
-    session.zoomFramePhoto(false, 0, 0.3);
-    session.flipFramePhoto(false, 0, true);
-    session.setFrameCrop(false, 0, {8, 3});
+    session.rotateFramePhoto({false, 0}, 90);
+    session.zoomFramePhoto({false, 0}, 0.3);
+    session.flipFramePhoto({false, 0}, true);
+    session.setFrameCrop({false, 0}, {8, 3});
     const std::size_t steps = session.history().past.size();
 
     dialogs.answer({writeJpeg("new.jpg", 50, 50)});
-    await(originals.replaceFrameImage(false, 0));
+    await(originals.replaceFrameImage({false, 0}));
 
     const Slot& replaced = frame(false);
     ASSERT_TRUE(replaced.image);
@@ -210,7 +210,7 @@ TEST_F(PhotoOriginalsTest, ReplacingAFramePhotoKeepsOnlyItsRotation)
 
     // A file no route can read: nothing changes.
     dialogs.answer({writeFile("bad.jpg", "nope")});
-    await(originals.replaceFrameImage(false, 0));
+    await(originals.replaceFrameImage({false, 0}));
     EXPECT_EQ(noticeTexts().back(), "Could not replace image");
     EXPECT_EQ(frame(false).image, old);
 }

@@ -175,7 +175,7 @@ bool CoverEditor::sideShowsPhoto(CoverSide side) const
         return false;
     const CoverFields& c = cover_->cover;
     if (side == CoverSide::Back)
-        return c.backModeOr() != "color" && c.backImage;
+        return c.backModeKind() != BackMode::Color && c.backImage;
     return c.frontImage != nullptr;
 }
 

@@ -37,21 +37,22 @@ bool CanvasDrops::drop(const QMimeData& data, const DropTarget& target)
 {
     if (!services_.session.hasAlbum())
         return false;
-    return target.frame ? dropOnFrame(data, target.rightPage, *target.frame) : dropOnPage(data, target.rightPage);
+    return target.frame ? dropOnFrame(data, {target.rightPage, *target.frame}) : dropOnPage(data, target.rightPage);
 }
 
-bool CanvasDrops::dropOnFrame(const QMimeData& data, bool rightPage, int frame)
+bool CanvasDrops::dropOnFrame(const QMimeData& data, FrameKey key)
 {
+    const bool rightPage = key.rightPage;
     DesignerSession& session = services_.session;
     if (const std::optional<FrameKey> source = parseSlot(data)) {
-        session.swapFramePhotos(*source, FrameKey{rightPage, frame});
+        session.swapFramePhotos(*source, key);
         session.setDragSource(std::nullopt);
         return true;
     }
     if (data.hasUrls())
         return dropFiles(droppedFiles(data), rightPage);
     if (session.dragSource()) {
-        session.placePhoto(rightPage, frame, nullptr);
+        session.placePhoto(key, nullptr);
         return true;
     }
     const QList<PhotoRef>& selected = session.poolSelection();
@@ -62,7 +63,7 @@ bool CanvasDrops::dropOnFrame(const QMimeData& data, bool rightPage, int frame)
     const PhotoRef photo = droppedPoolPhoto(data, session.photos(), selected);
     if (!photo)
         return false;
-    session.placePhoto(rightPage, frame, photo);
+    session.placePhoto(key, photo);
     return true;
 }
 

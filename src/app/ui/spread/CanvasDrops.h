@@ -53,7 +53,7 @@ public:
     static std::optional<FrameKey> parseSlot(const QMimeData& data);
 
 private:
-    bool dropOnFrame(const QMimeData& data, bool rightPage, int frame);
+    bool dropOnFrame(const QMimeData& data, FrameKey frame);
     bool dropOnPage(const QMimeData& data, bool rightPage);
     // Imports the image files among `files` and lays the page out with them.
     bool dropFiles(const QList<PhotoFile>& files, bool rightPage);

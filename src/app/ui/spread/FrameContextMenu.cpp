@@ -9,11 +9,11 @@ namespace quillory {
 FrameContextMenu::FrameContextMenu(ScreenServices& services, FrameKey frame, const PhotoRef& photo, QWidget* parent)
     : PhotoMenu(services, photo,
                 [&session = services.session, frame](bool horizontal) {
-                    session.flipFramePhoto(frame.rightPage, frame.index, horizontal);
+                    session.flipFramePhoto(frame, horizontal);
                 },
                 [photos = services.photos, frame] {
                     if (photos)
-                        photos->originals().replaceFrameImage(frame.rightPage, frame.index);
+                        photos->originals().replaceFrameImage(frame);
                 },
                 parent)
 {

@@ -303,8 +303,10 @@ QRect SpreadCanvas::drawingRect() const
     return QRectF(origin, QSizeF(canvas) / r).toAlignedRect();
 }
 
-QRectF SpreadCanvas::frameRect(bool rightPage, int index) const
+QRectF SpreadCanvas::frameRect(FrameKey key) const
 {
+    const bool rightPage = key.rightPage;
+    const int index = key.index;
     if (!spread_ || spread_->isCover() || index < 0 || index >= int(spread_->page(rightPage).size()))
         return {};
     const double r = ratio();
@@ -425,7 +427,7 @@ void SpreadCanvas::renderCover()
     request.settings = *settings_;
     request.dpi = canvasDpi();
     const CoverFields& cover = spread_->cover;
-    const bool backPhoto = cover.backModeOr() != "color";
+    const bool backPhoto = cover.backModeKind() != BackMode::Color;
     for (const PhotoRef& photo : {backPhoto ? cover.backImage : PhotoRef(), cover.frontImage, cover.logo}) {
         if (!photo)
             continue;
@@ -444,13 +446,13 @@ bool SpreadCanvas::event(QEvent* event)
             for (int i = int(spread_->page(right).size()) - 1; i >= 0; --i) {
                 const SlotRef& frame = spread_->page(right)[std::size_t(i)];
                 const bool damaged = frame->image && frame->image->damaged;
-                if (damaged && printmark::markRect(frameRect(right, i), 1).contains(help->pos())) {
+                if (damaged && printmark::markRect(frameRect({right, i}), 1).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), damagedmark::tooltip(), this);
                     return true;
                 }
-                const auto dpi = printedDpi(right, i);
+                const auto dpi = printedDpi({right, i});
                 if (dpi && printmark::isLow(*dpi)
-                    && printmark::markRect(frameRect(right, i), 1, damaged ? 1 : 0).contains(help->pos())) {
+                    && printmark::markRect(frameRect({right, i}), 1, damaged ? 1 : 0).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), printmark::tooltip(*dpi), this);
                     return true;
                 }
@@ -462,7 +464,7 @@ bool SpreadCanvas::event(QEvent* event)
         for (const bool right : {true, false}) {
             const SlotList& page = spread_->page(right);
             for (int i = int(page.size()) - 1; i >= 0; --i) {
-                if (page[i]->image && frameRect(right, i).contains(help->pos())) {
+                if (page[i]->image && frameRect({right, i}).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), QString::fromStdString(page[i]->image->name), this);
                     return true;
                 }
@@ -650,8 +652,10 @@ std::optional<double> SpreadCanvas::printedDpi(const Slot& frame, const QRectF& 
     return printmark::knownPrintDpi(display, framePhotoPlacement(frame, rect, k, aspect), canvasDpi());
 }
 
-std::optional<double> SpreadCanvas::printedDpi(bool rightPage, int index) const
+std::optional<double> SpreadCanvas::printedDpi(FrameKey key) const
 {
+    const bool rightPage = key.rightPage;
+    const int index = key.index;
     const Spread* shown = shownSpread();
     if (!shown || shown->isCover() || !settings_ || index < 0 || index >= int(shown->page(rightPage).size()))
         return std::nullopt;

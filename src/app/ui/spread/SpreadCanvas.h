@@ -83,7 +83,7 @@ public:
     // Where the spread or the cover sheet is drawn, in widget coordinates.
     QRect drawingRect() const;
     // A frame's rectangle in widget coordinates.
-    QRectF frameRect(bool rightPage, int index) const;
+    QRectF frameRect(FrameKey frame) const;
     // The cover sheet drawn for the cover now shown, at its size, is on screen.
     bool isCoverShown() const;
     // Frame pictures being prepared for the present zoom.
@@ -91,7 +91,7 @@ public:
 
     // Source pixels per printed inch of the frame's photo at the album's size, when the
     // photo's pixel size is known; a mark warns below 200.
-    std::optional<double> printedDpi(bool rightPage, int index) const;
+    std::optional<double> printedDpi(FrameKey frame) const;
 
     // A better picture of this photo has arrived.
     void photoImageReady(const QString& photoId);

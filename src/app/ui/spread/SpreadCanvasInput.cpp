@@ -92,17 +92,17 @@ void SpreadCanvas::enableEditing(ScreenServices& services)
     connect(toolbar_, &PhotoToolbar::swapDragRequested, this, &SpreadCanvas::startSwapDrag);
     DesignerSession& session = services.session;
     connect(toolbar_, &PhotoToolbar::zoomInClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.zoomFramePhoto(k.rightPage, k.index, 0.1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.zoomFramePhoto(k, 0.1); }); });
     connect(toolbar_, &PhotoToolbar::zoomOutClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.zoomFramePhoto(k.rightPage, k.index, -0.1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.zoomFramePhoto(k, -0.1); }); });
     connect(toolbar_, &PhotoToolbar::rotateLeftClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.rotateFramePhoto(k.rightPage, k.index, -1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.rotateFramePhoto(k, -1); }); });
     connect(toolbar_, &PhotoToolbar::rotateRightClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.rotateFramePhoto(k.rightPage, k.index, 1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.rotateFramePhoto(k, 1); }); });
     connect(toolbar_, &PhotoToolbar::removeClicked, this, [this, &session] {
         toolbarAction([this, &session](FrameKey k) {
             hideToolbar();
-            session.reflowPage(k.rightPage, k.index);
+            session.reflowPage(k);
         });
     });
 
@@ -310,7 +310,7 @@ void SpreadCanvas::pressFrame(FrameKey key, QMouseEvent* event)
     DesignerSession& session = services_->session;
     const Slot* frame = findFrame(*spread_, key);
     if (!session.poolSelection().isEmpty()) {
-        session.placePhoto(key.rightPage, key.index, session.poolSelection().front());
+        session.placePhoto(key, session.poolSelection().front());
         return;
     }
     if (session.dragSource())
@@ -423,7 +423,7 @@ void SpreadCanvas::finishGesture()
         break;
     case GestureKind::Pan:
         if (outcome.crop)
-            session.setFrameCrop(outcome.crop->first.rightPage, outcome.crop->first.index, outcome.crop->second);
+            session.setFrameCrop(outcome.crop->first, outcome.crop->second);
         break;
     case GestureKind::Box:
         if (!outcome.boxMoved) {

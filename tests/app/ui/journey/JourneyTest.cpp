@@ -185,7 +185,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     // Edited by hand: a frame made narrower by its right handle, then moved by the toolbar's grip.
     auto* canvas = child<SpreadCanvas>("spreadCanvas");
     const auto [first, second] = twoPhotoFrames();
-    const QRectF frame = canvas->frameRect(first.rightPage, first.index);
+    const QRectF frame = canvas->frameRect(first);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, frame.center().toPoint());
     ASSERT_EQ(canvas->selection(), (FrameKeys{first}));
     const Slot before = *session.activeSpread()->page(first.rightPage)[std::size_t(first.index)];
@@ -201,7 +201,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     auto* grip = canvas->photoToolbar()->findChild<QToolButton*>(PhotoToolbar::kMoveTitle);
     ASSERT_NE(grip, nullptr);
     const QPoint gripAt = grip->rect().center();
-    const QPoint along(int(canvas->frameRect(first.rightPage, first.index).width() * 0.2), 0);
+    const QPoint along(int(canvas->frameRect(first).width() * 0.2), 0);
     QTest::mousePress(grip, Qt::LeftButton, {}, gripAt);
     QTest::mouseMove(grip, gripAt + along);
     QTest::mouseRelease(grip, Qt::LeftButton, {}, gripAt + along);
@@ -212,7 +212,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     // Two photos swapped by dropping one frame's grip data on the other; the gap widened by a
     // key on its slider; both undone.
     std::unique_ptr<QMimeData> slot(CanvasDrops::slotData(first, moved.image->id));
-    const QPoint target = canvas->frameRect(second.rightPage, second.index).center().toPoint();
+    const QPoint target = canvas->frameRect(second).center().toPoint();
     session.setDragSource(DragSource{first.rightPage, first.index});
     QDragEnterEvent enter(target, Qt::MoveAction, slot.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(canvas, &enter);
@@ -449,7 +449,7 @@ TEST_F(Journey, ALightAlbumOfTwoHundredPhotosOpensWithoutItsOriginals)
         const QImage shown = canvas->grab().toImage();
         const double ratio = shown.devicePixelRatio();
         for (int f = 0; f < kPerSpread; ++f) {
-            const QPointF centre = canvas->frameRect(f >= 4, f % 4).center() * ratio;
+            const QPointF centre = canvas->frameRect({f >= 4, f % 4}).center() * ratio;
             if (!near(shown.pixelColor(centre.toPoint()), colourOf(first + f)))
                 return false;
         }

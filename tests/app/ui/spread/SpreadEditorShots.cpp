@@ -151,7 +151,7 @@ TEST_F(SpreadEditorShots, DISABLED_GroupDragAndToolbar)
 
         // A single frame resized by its south-east handle, and a box selection under way.
         QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, true, 20, 30));
-        const QRectF frame = canvas->frameRect(true, 0);
+        const QRectF frame = canvas->frameRect({true, 0});
         const QPoint corner = frame.bottomRight().toPoint();
         QTest::mousePress(canvas, Qt::LeftButton, {}, corner);
         for (int step = 1; step <= 5; ++step)

@@ -294,17 +294,17 @@ TEST_F(SpreadEditorTest, PrintResolutionIsWatchedWhenThePixelSizeIsKnown)
     // A picture at the display copy's limit may be a reduced copy: its original is unknown.
     const PhotoRef large = picturedPhoto("large", solidPicture(1400, 700, Qt::green));
     open({spread({photoFrame("l-1", 10, 10, 10, 20, small)}, {photoFrame("r-1", 10, 10, 80, 80, large)})}, {small, large});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->grab(), canvas->printedDpi(false, 0).has_value(); }, 5000));
-    EXPECT_NEAR(*canvas->printedDpi(false, 0), 500, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->grab(), canvas->printedDpi({false, 0}).has_value(); }, 5000));
+    EXPECT_NEAR(*canvas->printedDpi({false, 0}), 500, 1);
     canvas->grab();
-    EXPECT_FALSE(canvas->printedDpi(true, 0).has_value());
+    EXPECT_FALSE(canvas->printedDpi({true, 0}).has_value());
 
     // Zoomed in to 2.6 the photo prints at 500 / 2.6 dpi: below 200, and the mark shows.
     const QImage before = canvas->grab().toImage();
     for (int i = 0; i < 16; ++i)
-        session.zoomFramePhoto(false, 0, 0.1);
-    EXPECT_NEAR(*canvas->printedDpi(false, 0), 500 / 2.6, 1);
-    const QRectF frame = canvas->frameRect(false, 0);
+        session.zoomFramePhoto({false, 0}, 0.1);
+    EXPECT_NEAR(*canvas->printedDpi({false, 0}), 500 / 2.6, 1);
+    const QRectF frame = canvas->frameRect({false, 0});
     const QPoint mark = QPointF(frame.right() - 16, frame.top() + 16).toPoint();
     EXPECT_NE(canvas->grab().toImage().pixel(mark), before.pixel(mark));
 }
@@ -396,7 +396,7 @@ TEST_F(SpreadEditorTest, PhotoToolbarAndFrameMenu)
     EXPECT_EQ(canvas->toolbarFrame(), (FrameKey{false, 0}));
     // Below the frame (its centre is in the page's upper half), 16 pixels from it.
     EXPECT_EQ(toolbar->width(), 232);
-    EXPECT_NEAR(toolbar->y(), canvas->frameRect(false, 0).bottom() + 16, 1);
+    EXPECT_NEAR(toolbar->y(), canvas->frameRect({false, 0}).bottom() + 16, 1);
 
     auto button = [&](const QString& title) {
         auto* found = toolbar->findChild<QToolButton*>(title);
@@ -453,7 +453,7 @@ TEST_F(SpreadEditorTest, PhotoToolbarAndFrameMenu)
         EXPECT_NE(f->image, p2);
 
     // Leaving the frame hides the toolbar after a moment.
-    click(canvas->frameRect(false, 0).center().toPoint());
+    click(canvas->frameRect({false, 0}).center().toPoint());
     ASSERT_TRUE(toolbar->isVisible());
     QTest::mouseMove(canvas, QPoint(4, 4));
     EXPECT_TRUE(toolbar->isVisible());
