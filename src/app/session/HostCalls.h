@@ -40,8 +40,6 @@ public:
     {
     }
 
-    CommandBus& bus() const { return bus_; }
-
     // ---- Renditions and file bytes ----------------------------------------------------------
     // The copies of the image file at `path` ("import_renditions").
     QFuture<RenditionAnswer> importRenditions(const QString& path, RenditionLimits limits) const;

@@ -38,9 +38,6 @@ class CoverEditor : public SheetEditor {
     Q_OBJECT
 public:
     static constexpr double kPixelsPerInch = 30; // at zoom 1
-    static constexpr double kMaxLogoScale = CoverGestures::kMaxLogoScale;
-    static constexpr double kMinLogoScale = CoverGestures::kMinLogoScale;
-    static constexpr int kClickSlop = CoverGestures::kClickSlop;
 
     static inline const QString kBackPlaceholder = QStringLiteral("Back cover photo");
     static inline const QString kFrontPlaceholder = QStringLiteral("Front cover photo");
