@@ -11,8 +11,22 @@
 #include <QtConcurrent>
 
 #include <exception>
+#include <mutex>
+#include <vector>
 
 namespace quillory {
+
+namespace {
+
+std::mutex familiesMutex;
+
+std::vector<CommandBus::Family>& linkedFamilies()
+{
+    static std::vector<CommandBus::Family> families;
+    return families;
+}
+
+} // namespace
 
 QString taskFailureText(const QString& what)
 {
@@ -29,6 +43,15 @@ CommandBus::CommandBus(DialogProvider& dialogs, DesktopLauncher& desktop, QStrin
     registerRenditionCommands(*this);
     registerExportCommands(*this);
     registerDesktopCommands(*this);
+    const std::lock_guard lock(familiesMutex);
+    for (const Family family : linkedFamilies())
+        family(*this);
+}
+
+void CommandBus::addLinkedFamily(Family family)
+{
+    const std::lock_guard lock(familiesMutex);
+    linkedFamilies().push_back(family);
 }
 
 CommandBus::~CommandBus()

@@ -426,44 +426,4 @@ void LanczosRowResizer::takeRow(const std::uint8_t* row)
         s.emit(s.emitted++);
 }
 
-QImage resizeLanczos3(const QImage& image, int width, int height)
-{
-    if (image.isNull() || width <= 0 || height <= 0)
-        return QImage();
-    if (image.width() == width && image.height() == height)
-        return image;
-
-    QImage source = image;
-    QImage::Format resultFormat = image.format();
-    if (image.format() == QImage::Format_RGB888) {
-        source = image.convertToFormat(QImage::Format_RGBX8888);
-    } else if (!layoutOf(image.format())) {
-        source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        resultFormat = QImage::Format_RGBA8888;
-    }
-    if (source.isNull())
-        return QImage();
-    const PixelLayout layout = *layoutOf(source.format());
-
-    try {
-        ImageRowCollector collector(QSize(width, height), layout);
-        if (!collector.hasImage())
-            return QImage();
-        LanczosRowResizer resizer(source.size(), QSize(width, height), layout, collector);
-        sendRows(source, resizer);
-        QImage out = collector.takeImage();
-        return out.format() == resultFormat ? out : out.convertToFormat(resultFormat);
-    } catch (const std::bad_alloc&) {
-        return QImage();
-    }
-}
-
-QImage resizeToFit(const QImage& image, quint32 maxSide)
-{
-    const QSize size = fitWithin(image.size(), maxSide);
-    if (size == image.size())
-        return image;
-    return resizeLanczos3(image, size.width(), size.height());
-}
-
 } // namespace quillory::imaging

@@ -19,11 +19,6 @@ QString outOfMemoryText()
     return QStringLiteral("not enough memory to resize the image");
 }
 
-bool turnsOrMirrors(int orientation)
-{
-    return orientation >= 2 && orientation <= 8;
-}
-
 // One copy's output. An upright JPEG copy is encoded as its rows arrive; a copy that must
 // be turned or mirrored, or written as PNG, is gathered first (it is small) and encoded at
 // the end.
@@ -58,10 +53,12 @@ public:
     {
         if (encoder_)
             return encoder_->finish();
-        const QImage upright = applyExifOrientation(collector_->takeImage(), orientation_);
-        if (upright.isNull())
+        PixelBuffer pixels = collector_->takePixels();
+        if (turnsOrMirrors(orientation_))
+            pixels = applyExifOrientation(pixels.view(), orientation_);
+        if (pixels.isNull())
             return EncodedImage{QByteArray(), outOfMemoryText()};
-        return png_ ? encodePng(upright) : encodeJpeg(upright, quality_);
+        return png_ ? encodePng(pixels.view(), newImageDensity()) : encodeJpeg(pixels.view(), quality_);
     }
 
 private:
