@@ -1,6 +1,7 @@
 #include "bus/CommandBus.h"
 
 #include "bus/DialogProvider.h"
+#include "bus/LinkedCommands.h"
 
 #include "commands/DesktopCommands.h"
 #include "commands/ExportCommands.h"
@@ -11,22 +12,8 @@
 #include <QtConcurrent>
 
 #include <exception>
-#include <mutex>
-#include <vector>
 
 namespace quillory {
-
-namespace {
-
-std::mutex familiesMutex;
-
-std::vector<CommandBus::Family>& linkedFamilies()
-{
-    static std::vector<CommandBus::Family> families;
-    return families;
-}
-
-} // namespace
 
 QString taskFailureText(const QString& what)
 {
@@ -43,15 +30,7 @@ CommandBus::CommandBus(DialogProvider& dialogs, DesktopLauncher& desktop, QStrin
     registerRenditionCommands(*this);
     registerExportCommands(*this);
     registerDesktopCommands(*this);
-    const std::lock_guard lock(familiesMutex);
-    for (const Family family : linkedFamilies())
-        family(*this);
-}
-
-void CommandBus::addLinkedFamily(Family family)
-{
-    const std::lock_guard lock(familiesMutex);
-    linkedFamilies().push_back(family);
+    registerLinkedCommandFamilies(*this);
 }
 
 CommandBus::~CommandBus()

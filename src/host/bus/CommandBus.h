@@ -43,12 +43,6 @@ public:
     QFuture<BusResult> invoke(const QString& name, BusPayload payload = {}, BusHeaders headers = {});
 
     void add(const QString& name, Runs runs, Handler handler);
-
-    // A family of commands from a library linked beside the host (the desktop's fonts and
-    // screen, from quillory-host-gui), registered by each bus made afterwards.
-    using Family = void (*)(CommandBus& bus);
-    static void addLinkedFamily(Family family);
-
     QStringList commandNames() const;
     HostContext& context() { return context_; }
     QThreadPool& blockingPool() { return pool_; }

@@ -9,6 +9,8 @@
 
 namespace quillory {
 
+// Programs are started here; the file manager and URLs are reached through the Gui part.
+
 namespace {
 
 QString desktopMissingText()

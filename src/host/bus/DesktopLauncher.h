@@ -17,8 +17,6 @@ public:
     virtual QString openUrl(const QString& url) = 0;
 };
 
-// Programs are started here; the file manager and URLs are reached through the Gui part
-// (GuiPart.h).
 class SystemDesktopLauncher : public DesktopLauncher {
 public:
     QString showInFileManager(const QString& path) override;

@@ -1,6 +1,6 @@
 #include "gui/HostGuiPart.h"
 
-#include "bus/CommandBus.h"
+#include "bus/LinkedCommands.h"
 #include "gui/DesktopGuiCommands.h"
 #include "gui/PluginImageReader.h"
 
@@ -74,7 +74,7 @@ public:
 int installLinkedPart()
 {
     installGuiPart(hostGuiPart());
-    CommandBus::addLinkedFamily(registerDesktopGuiCommands);
+    addLinkedCommandFamily(registerDesktopGuiCommands);
     return 1;
 }
 
