@@ -2,7 +2,7 @@
 # quillory-cli loads only what a call needs: the overview, the pages, the version and
 # layouts load no Qt at all; info, rendition and requests that draw nothing load Qt Core but
 # never Qt Gui or Qt Widgets; a picture only Qt's plugins read, the font list and exports
-# bring in the drawing part, and still work.
+# bring in the drawing part (whose exports tests/app/cli runs through).
 set -uo pipefail
 cli="$1"
 work=$(mktemp -d)
@@ -33,11 +33,12 @@ loads "" --help
 loads "" rendition --help
 loads "" export --help
 loads "" layout --size 12x8 --ratios 1.5,1,0.66 --style page
-loads "Qt6Core( Qt6Concurrent)?( Qt6DBus)?" info "$work/missing.album"
-loads "Qt6Core( Qt6Concurrent)?( Qt6DBus)?" rendition --display 0 "$work/photo.jpg"
-loads "Qt6Core( Qt6Concurrent)?( Qt6DBus)?" invoke end_open
+loads "Qt6Concurrent Qt6Core" info "$work/missing.album"
+loads "Qt6Concurrent Qt6Core" rendition --display 0 "$work/photo.jpg"
+loads "Qt6Concurrent Qt6Core" invoke end_open
 loads ".*Qt6Gui.*" rendition --display 0 "$work/photo.bmp"
 loads ".*Qt6Gui.*" invoke list_system_fonts
+loads ".*Qt6Gui.*" export "$work/missing.album" --format jpeg --out "$work/out"
 
 # What the drawing part does for the host part and on its own still comes out.
 timeout 60 "$cli" rendition --display 0 "$work/photo.bmp" | grep -q '"width":64' || fail "rendition of a BMP"
