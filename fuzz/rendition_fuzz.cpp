@@ -8,6 +8,7 @@
 //         -rss_limit_mb=4096 fuzz/corpus/rendition
 //
 // The first input byte picks the maxima, the rest is the image file.
+#include "gui/HostGuiPart.h"
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
 
@@ -19,8 +20,10 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Qt's image plugins are found through the application object.
+    // Qt's image plugins are found through the application object and reached through the
+    // host's Gui part.
     static QCoreApplication app(*argc, *argv);
+    quillory::installGuiPart(quillory::hostGuiPart());
     return 0;
 }
 

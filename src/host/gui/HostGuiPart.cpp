@@ -1,7 +1,5 @@
 #include "gui/HostGuiPart.h"
 
-#include "bus/LinkedCommands.h"
-#include "gui/DesktopGuiCommands.h"
 #include "gui/PluginImageReader.h"
 
 #include <QDesktopServices>
@@ -71,13 +69,6 @@ public:
     }
 };
 
-int installLinkedPart()
-{
-    installGuiPart(hostGuiPart());
-    addLinkedCommandFamily(registerDesktopGuiCommands);
-    return 1;
-}
-
 } // namespace
 
 const GuiPart& hostGuiPart()
@@ -87,8 +78,3 @@ const GuiPart& hostGuiPart()
 }
 
 } // namespace quillory
-
-// Named in the library's link options, so every program that links the library keeps this
-// object and so installs the part before main.
-extern "C" int quillory_host_gui_installed;
-int quillory_host_gui_installed = quillory::installLinkedPart();
