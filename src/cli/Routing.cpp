@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include <sys/stat.h>
 
@@ -21,9 +20,13 @@ long indexOf(const Words& words, std::string_view word, size_t from = 0)
     return found == words.end() ? -1 : long(found - words.begin());
 }
 
-std::string fileBytes(const std::string& path)
+// The script's bytes as the invoke command reads them: through QFile, which names a file by
+// UTF-8 text, so a name that is not UTF-8 reads nothing.
+std::string scriptBytes(const std::string& path)
 {
     std::string bytes;
+    if (!isValidUtf8(path))
+        return bytes;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
         char chunk[65536];
         for (size_t read; (read = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
@@ -69,8 +72,9 @@ bool isExistingFile(const std::string& path)
 
 bool needsDrawing(const Words& words)
 {
-    // Help pages are text only.
-    if ((words.size() > 1 && isHelpCommand(words[1])) || asksForHelp(Words(words.begin() + std::min<size_t>(1, words.size()), words.end())))
+    // Help pages are text only. The first word is the program's.
+    const Words afterProgram(words.empty() ? words.end() : words.begin() + 1, words.end());
+    if ((words.size() > 1 && isHelpCommand(words[1])) || asksForHelp(afterProgram))
         return false;
     // Exports and proofs draw text (photo numbers, cover titles), which needs the font database.
     for (const std::string_view drawing : {"export", "proof"}) {
@@ -90,7 +94,7 @@ bool needsDrawing(const Words& words)
     }
     const long script = indexOf(words, "--script", size_t(invoke));
     if (script > 0 && size_t(script) + 1 < words.size())
-        requests += fileBytes(words[size_t(script) + 1]);
+        requests += scriptBytes(words[size_t(script) + 1]);
     for (const std::string_view command : {"list_system_fonts", "sample_screen_color"})
         if (requests.find(command) != std::string::npos)
             return true;

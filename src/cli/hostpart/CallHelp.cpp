@@ -4,12 +4,17 @@
 
 namespace quillory::cli {
 
+std::string systemWord(const QString& word)
+{
+    return systemPath(word).value_or(QByteArray()).toStdString();
+}
+
 Words systemWords(const QStringList& words)
 {
     Words bytes;
     bytes.reserve(size_t(words.size()));
     for (const QString& word : words)
-        bytes.push_back(systemPath(word).value_or(QByteArray()).toStdString());
+        bytes.push_back(systemWord(word));
     return bytes;
 }
 

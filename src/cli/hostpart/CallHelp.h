@@ -8,7 +8,8 @@
 
 namespace quillory::cli {
 
-// The words as the system gave them (files/SystemPath.h).
+// Words as the system gave them (files/SystemPath.h).
+std::string systemWord(const QString& word);
 Words systemWords(const QStringList& words);
 
 bool isHelpWord(const QString& word);

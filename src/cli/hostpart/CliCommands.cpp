@@ -30,7 +30,7 @@ int runHelp(const QStringList& args)
     }
     if (args.size() > 1)
         return wrongCall(QStringLiteral("quillory-cli help: unexpected argument: %1").arg(args[1]));
-    const CommandPage* page = findCommandPage(systemWords({args[0]}).front());
+    const CommandPage* page = findCommandPage(systemWord(args[0]));
     if (!page)
         return wrongCall(QStringLiteral("quillory-cli: unknown command \"%1\"").arg(args[0]));
     printHelp(page->help);
@@ -69,7 +69,7 @@ int run(QStringList arguments, const DrawingCommands& drawing)
         printVersion();
         return 0;
     }
-    const CommandPage* page = findCommandPage(systemWords({command}).front());
+    const CommandPage* page = findCommandPage(systemWord(command));
     if (!page) {
         if (command.startsWith(QLatin1Char('-')))
             return wrongCall(QStringLiteral("quillory-cli: unknown option \"%1\"").arg(command));
