@@ -24,10 +24,8 @@ RowRelay::RowRelay(size_t rowBytes, std::function<RowSink&()> prepare)
     , prepare_(std::move(prepare))
     , chunks_(Chunks)
 {
-    for (size_t i = 0; i < Chunks; ++i) {
-        chunks_[i].bytes.resize(rowBytes * ChunkRows);
+    for (size_t i = 0; i < Chunks; ++i)
         free_.push_back(Chunks - 1 - i);
-    }
     try {
         thread_ = std::thread([this] { relay(); });
     } catch (const std::system_error&) {
@@ -57,8 +55,10 @@ void RowRelay::takeRow(const std::uint8_t* row)
         free_.pop_back();
         filling_ = &chunks_[fillingIndex_];
         filling_->rows = 0;
+        if (!filling_->bytes)
+            filling_->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes_ * ChunkRows);
     }
-    std::memcpy(filling_->bytes.data() + size_t(filling_->rows) * rowBytes_, row, rowBytes_);
+    std::memcpy(filling_->bytes.get() + size_t(filling_->rows) * rowBytes_, row, rowBytes_);
     if (++filling_->rows == ChunkRows)
         queueFilling();
 }
@@ -111,7 +111,7 @@ void RowRelay::relay()
         if (sink) {
             try {
                 for (int row = 0; row < chunk.rows; ++row)
-                    sink->takeRow(chunk.bytes.data() + size_t(row) * rowBytes_);
+                    sink->takeRow(chunk.bytes.get() + size_t(row) * rowBytes_);
             } catch (...) {
                 failure_ = std::current_exception();
                 sink = nullptr;

@@ -2,7 +2,9 @@
 // Rows handed over to a second thread, so the stages after a decoder (resizing, encoding)
 // run beside it on another processor instead of between its strips. The relay's thread
 // first makes the sink the rows go to, then hands them on in the order they came. Rows are
-// copied in chunks; the decoder waits only when every chunk is still queued.
+// copied in chunks; the decoder waits only when every chunk is still queued. A chunk's memory
+// is taken when a chunk is first needed and the one freed last is filled next, so a sink that
+// keeps up touches only a few.
 
 #include "imaging/RowSink.h"
 
@@ -13,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,13 +26,13 @@ class RowRelay final : public RowSink {
 public:
     // `prepare` runs on the relay's thread before any row is handed on and answers the sink;
     // what it throws comes back from finish(), and the rows are then dropped. When no thread
-    // can be started, prepare runs here and the rows go straight through. Throws
-    // std::bad_alloc when the chunks cannot be had.
+    // can be started, prepare runs here and the rows go straight through.
     RowRelay(size_t rowBytes, std::function<RowSink&()> prepare);
     ~RowRelay() override;
     RowRelay(const RowRelay&) = delete;
     RowRelay& operator=(const RowRelay&) = delete;
 
+    // Throws std::bad_alloc when a chunk's memory cannot be had.
     void takeRow(const std::uint8_t* row) override;
 
     // Waits until every row taken has been handed on; rethrows what the relay's thread threw.
@@ -40,7 +43,7 @@ public:
 
 private:
     struct Chunk {
-        std::vector<std::uint8_t> bytes;
+        std::unique_ptr<std::uint8_t[]> bytes;
         int rows = 0;
     };
     void relay();
