@@ -40,6 +40,12 @@ loads ".*Qt6Gui.*" rendition --display 0 "$work/photo.bmp"
 loads ".*Qt6Gui.*" invoke list_system_fonts
 loads ".*Qt6Gui.*" export "$work/missing.album" --format jpeg --out "$work/out"
 
+# PNG copies record the density Qt gave pictures in a process without a screen: 100 dpi.
+convert -size 64x48 xc:none -fill 'rgba(255,0,0,0.5)' -draw 'circle 30,20 40,30' "$work/clear.png"
+timeout 60 "$cli" rendition --display 0 --out "$work/copies" "$work/clear.png" >/dev/null
+density=$(od -An -tx1 -v "$work/copies/clear.thumb.png" | tr -d ' \n' | grep -o '70485973.\{18\}')
+[ "$density" = "7048597300000f6100000f6101" ] || fail "the PNG copy's density: $density"
+
 # What the drawing part does for the host part and on its own still comes out.
 timeout 60 "$cli" rendition --display 0 "$work/photo.bmp" | grep -q '"width":64' || fail "rendition of a BMP"
 [[ "$(timeout 60 "$cli" invoke list_system_fonts)" == '{"ok":['* ]] || fail "the font list"
