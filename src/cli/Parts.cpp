@@ -14,7 +14,12 @@ namespace {
 
 const char* fileName(Part part)
 {
-    return part == Part::Host ? QUILLORY_CLI_HOST_PART : QUILLORY_CLI_DRAWING_PART;
+    switch (part) {
+    case Part::Host: return QUILLORY_CLI_HOST_PART;
+    case Part::Drawing: return QUILLORY_CLI_DRAWING_PART;
+    case Part::Exif: return QUILLORY_CLI_EXIF_PART;
+    }
+    return "";
 }
 
 // The folder of the running quillory-cli.

@@ -5,7 +5,7 @@
 
 namespace quillory::cli {
 
-enum class Part { Host, Drawing };
+enum class Part { Host, Drawing, Exif };
 
 // Runs the call in the part through its entry point quillory_cli_part_main(argc, argv) and
 // answers its exit status; 1 after a line on standard error when the part cannot be loaded.

@@ -3,7 +3,9 @@
 // needs no Qt: the overview and the pages, the version and layouts. Every other call runs in
 // one of its parts, shared modules loaded when needed: the host part (Qt Core and
 // quillory-host: info, rendition, invoke) or the drawing part (Qt Gui and quillory-app:
-// export, proof, and the requests that read fonts or the screen).
+// export, proof, and the requests that read fonts or the screen). The host part brings in the
+// drawing part for pictures only Qt's image plugins read, and the EXIF part (Exiv2) the first
+// time it reads a photo's orientation.
 
 #include "CommandPages.h"
 

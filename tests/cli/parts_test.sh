@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # quillory-cli loads only what a call needs: the overview, the pages, the version and
 # layouts load no Qt at all; info, rendition and requests that draw nothing load Qt Core but
-# never Qt Gui or Qt Widgets; a picture only Qt's plugins read, the font list and exports
-# bring in the drawing part (whose exports tests/app/cli runs through).
+# never Qt Gui or Qt Widgets, and Exiv2 only to read an orientation; a picture only Qt's
+# plugins read, the font list and exports bring in the drawing part (whose exports
+# tests/app/cli runs through).
 set -uo pipefail
 cli="$1"
 work=$(mktemp -d)
@@ -39,6 +40,11 @@ loads "Qt6Concurrent Qt6Core" invoke end_open
 loads ".*Qt6Gui.*" rendition --display 0 "$work/photo.bmp"
 loads ".*Qt6Gui.*" invoke list_system_fonts
 loads ".*Qt6Gui.*" export "$work/missing.album" --format jpeg --out "$work/out"
+
+# Exiv2 is loaded only when an orientation is read.
+exiv2Loads() { LD_DEBUG=libs timeout 60 "$cli" "$@" 2>&1 >/dev/null | grep -c 'calling init: .*libexiv2'; }
+[ "$(exiv2Loads invoke end_open)" = 0 ] || fail "invoke end_open loads Exiv2"
+[ "$(exiv2Loads rendition --display 0 "$work/photo.jpg")" = 1 ] || fail "rendition does not load Exiv2"
 
 # PNG copies record the density Qt gave pictures in a process without a screen: 100 dpi.
 convert -size 64x48 xc:none -fill 'rgba(255,0,0,0.5)' -draw 'circle 30,20 40,30' "$work/clear.png"

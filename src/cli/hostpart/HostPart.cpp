@@ -1,10 +1,12 @@
 // The host part of quillory-cli (Routing.h): info, rendition, invoke and the words the
 // executable leaves to the parts, over Qt Core. What needs Qt Gui (pictures only Qt's
 // plugins read, the desktop's services) comes from the drawing part when first needed, and
-// a drawing command is handed over to it whole.
+// a drawing command is handed over to it whole; Exiv2 comes from the EXIF part when a photo's
+// orientation is first read.
 #include "CliCommands.h"
 #include "GuiPart.h"
 #include "Parts.h"
+#include "imaging/ExifOrientation.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +27,13 @@ const quillory::GuiPart* loadDrawingGuiPart()
     return answer ? answer() : nullptr;
 }
 
+quillory::imaging::ExifOrientationReading loadExifPart()
+{
+    using Answer = quillory::imaging::ExifOrientationReading (*)();
+    const auto answer = reinterpret_cast<Answer>(quillory::cli::partFunction(quillory::cli::Part::Exif, "quillory_cli_exif_reading"));
+    return answer ? answer() : nullptr;
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int quillory_cli_part_main(int argc, char** argv)
@@ -35,6 +44,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_cli_part_main(int
     callArgc = argc;
     callArgv = argv;
     quillory::setGuiPartLoader(loadDrawingGuiPart);
+    quillory::imaging::setExifOrientationLoader(loadExifPart);
     QCoreApplication app(argc, argv);
     return quillory::cli::run(arguments, {handOverToDrawingPart, handOverToDrawingPart});
 }

@@ -1,7 +1,6 @@
 #include "imaging/ExifOrientation.h"
 
-#include "imaging/Exiv2Headers.h"
-
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -9,66 +8,36 @@ namespace quillory::imaging {
 
 namespace {
 
-std::mutex xmpMutex;
-
-void lockXmp(void*, bool lock)
-{
-    if (lock)
-        xmpMutex.lock();
-    else
-        xmpMutex.unlock();
-}
-
-// Exiv2 logs every oddity of a damaged file to the console and its XMP toolkit needs a
-// one-time set-up before threads use it.
-void prepareExiv2()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::LogMsg::setHandler(nullptr);
-        Exiv2::XmpParser::initialize(lockXmp, nullptr);
-    });
-}
-
-bool isIntegerType(Exiv2::TypeId type)
-{
-    switch (type) {
-    case Exiv2::unsignedByte:
-    case Exiv2::unsignedShort:
-    case Exiv2::unsignedLong:
-    case Exiv2::signedByte:
-    case Exiv2::signedShort:
-    case Exiv2::signedLong:
-    case Exiv2::tiffIfd:
-        return true;
-    default:
-        return false;
-    }
-}
+std::atomic<ExifOrientationReading> installedReading{nullptr};
+std::atomic<ExifOrientationLoader> loader{nullptr};
+std::once_flag loading;
 
 } // namespace
+
+void installExifOrientationReading(ExifOrientationReading read)
+{
+    installedReading.store(read);
+}
+
+void setExifOrientationLoader(ExifOrientationLoader load)
+{
+    loader.store(load);
+}
 
 int readExifOrientation(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return 1;
-    prepareExiv2();
-    try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                               static_cast<long>(bytes.size()));
-        if (!image.get())
-            return 1;
-        image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-        if (it == exif.end() || it->count() == 0 || !isIntegerType(it->typeId()))
-            return 1;
-        const long value = it->toLong(0);
-        return value >= 1 && value <= 8 ? int(value) : 1;
-    } catch (...) {
-        return 1;
+    ExifOrientationReading read = installedReading.load();
+    if (!read) {
+        std::call_once(loading, [] {
+            if (const ExifOrientationLoader load = loader.load())
+                if (const ExifOrientationReading loaded = load())
+                    installedReading.store(loaded);
+        });
+        read = installedReading.load();
     }
+    return read ? read(bytes) : 1;
 }
 
 namespace {

@@ -11,6 +11,14 @@ namespace quillory::imaging {
 // 1 when the data, the tag or its value is missing or invalid. Never throws, never logs.
 int readExifOrientation(const QByteArray& bytes);
 
+// The reading itself is Exiv2's, in quillory-host-exif (exif/Exiv2Orientation.h): linking that
+// library installs it; a program that keeps Exiv2 out of its start-up names a loader that
+// brings it in the first time an orientation is read. Without either, every photo is upright.
+using ExifOrientationReading = int (*)(const QByteArray& bytes);
+void installExifOrientationReading(ExifOrientationReading read);
+using ExifOrientationLoader = ExifOrientationReading (*)();
+void setExifOrientationLoader(ExifOrientationLoader load);
+
 // True for the orientations that turn or mirror (2 to 8); 5 to 8 also swap width and height.
 bool turnsOrMirrors(int orientation);
 
