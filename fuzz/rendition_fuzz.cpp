@@ -8,6 +8,9 @@
 //         -rss_limit_mb=4096 fuzz/corpus/rendition
 //
 // The first input byte picks the maxima, the rest is the image file.
+#include "exif/Exiv2Orientation.h"
+#include "gui/HostGuiPart.h"
+#include "imaging/ExifOrientation.h"
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
 
@@ -19,8 +22,11 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // Qt's image plugins are found through the application object.
+    // Qt's image plugins are found through the application object and reached through the
+    // host's Gui part; orientations are read by Exiv2.
     static QCoreApplication app(*argc, *argv);
+    quillory::installGuiPart(quillory::hostGuiPart());
+    quillory::imaging::installExifOrientationReading(quillory::imaging::readExifOrientationWithExiv2);
     return 0;
 }
 

@@ -1,12 +1,11 @@
-// The engine's headers come before any Qt header: they use words Qt defines as macros.
+#include "LayoutCommand.h"
+
+#include "WordText.h"
 #include "document/Json.h"
 #include "layout/EditorialLayouts.h"
 #include "layout/PageLayouts.h"
 #include "layout/PageSpacing.h"
 #include "layout/SpreadLayouts.h"
-
-#include "CallHelp.h"
-#include "LayoutCommand.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,48 +33,42 @@ struct Request {
     Style style = Style::Edge;
 };
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
 // A finite decimal number; `what` names it in the error.
-double number(const QString& word, const std::string& what)
+double number(std::string_view word, const std::string& what)
 {
-    bool ok = false;
-    const double value = word.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw BadArgument(what + " is not a number: \"" + text(word) + "\"");
-    return value;
+    const std::optional<double> value = decimalNumber(trimmedWord(word));
+    if (!value || !std::isfinite(*value))
+        throw BadArgument(what + " is not a number: \"" + wordText(word) + "\"");
+    return *value;
 }
 
-PageInches parseSize(const QString& value)
+PageInches parseSize(std::string_view value)
 {
-    const QStringList parts = value.split(QLatin1Char('x'));
+    const std::vector<std::string_view> parts = splitWord(value, 'x');
     if (parts.size() != 2)
-        throw BadArgument("--size needs WxH, for example 12x8: \"" + text(value) + "\"");
+        throw BadArgument("--size needs WxH, for example 12x8: \"" + wordText(value) + "\"");
     const double width = number(parts[0], "--size width");
     const double height = number(parts[1], "--size height");
     if (width <= 0 || height <= 0)
-        throw BadArgument("--size needs two positive numbers: \"" + text(value) + "\"");
+        throw BadArgument("--size needs two positive numbers: \"" + wordText(value) + "\"");
     return {width, height};
 }
 
-double parseSpacing(const QString& value, const std::string& option)
+double parseSpacing(std::string_view value, const std::string& option)
 {
     const double spacing = number(value, option);
     if (spacing < 0)
-        throw BadArgument(option + " must not be negative: \"" + text(value) + "\"");
+        throw BadArgument(option + " must not be negative: \"" + wordText(value) + "\"");
     return spacing;
 }
 
-std::vector<LayoutPhoto> parseRatios(const QString& value)
+std::vector<LayoutPhoto> parseRatios(std::string_view value)
 {
     std::vector<LayoutPhoto> photos;
-    for (const QString& word : value.split(QLatin1Char(','))) {
+    for (const std::string_view word : splitWord(value, ',')) {
         const double ratio = number(word, "--ratios entry");
         if (ratio <= 0)
-            throw BadArgument("--ratios entries must be positive: \"" + text(word) + "\"");
+            throw BadArgument("--ratios entries must be positive: \"" + wordText(word) + "\"");
         photos.push_back(LayoutPhoto{ratio, false, std::nullopt});
     }
     if (photos.size() > static_cast<std::size_t>(kMaxPhotos))
@@ -84,64 +77,63 @@ std::vector<LayoutPhoto> parseRatios(const QString& value)
     return photos;
 }
 
-std::set<int> parseIndices(const QString& value)
+std::set<int> parseIndices(std::string_view value)
 {
     std::set<int> indices;
-    for (const QString& word : value.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int index = word.trimmed().toInt(&ok);
-        if (!ok || index < 0)
-            throw BadArgument("--smart-square needs photo indices counted from 0: \"" + text(word) + "\"");
-        indices.insert(index);
+    for (const std::string_view word : splitWord(value, ',')) {
+        const std::optional<int> index = wholeNumber(trimmedWord(word));
+        if (!index || *index < 0)
+            throw BadArgument("--smart-square needs photo indices counted from 0: \"" + wordText(word) + "\"");
+        indices.insert(*index);
     }
     return indices;
 }
 
-Style parseStyle(const QString& value)
+Style parseStyle(std::string_view value)
 {
-    if (value == QLatin1String("edge"))
+    if (value == "edge")
         return Style::Edge;
-    if (value == QLatin1String("editorial"))
+    if (value == "editorial")
         return Style::Editorial;
-    if (value == QLatin1String("page"))
+    if (value == "page")
         return Style::Page;
-    throw BadArgument("--style is edge, editorial or page: \"" + text(value) + "\"");
+    throw BadArgument("--style is edge, editorial or page: \"" + wordText(value) + "\"");
 }
 
-Request parseRequest(const QStringList& args)
+Request parseRequest(const Words& args)
 {
     Request request;
     bool haveSize = false;
-    std::optional<QString> ratios;
-    std::optional<QString> smartSquare;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString option = args[i];
-        QString value;
-        const qsizetype equals = option.indexOf(QLatin1Char('='));
-        if (option.startsWith(QLatin1String("--")) && equals > 0) {
-            value = option.mid(equals + 1);
-            option = option.left(equals);
+    std::optional<std::string_view> ratios;
+    std::optional<std::string_view> smartSquare;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view option = args[i];
+        std::string_view value;
+        const size_t equals = option.find('=');
+        if (option.starts_with("--") && equals != std::string_view::npos && equals > 0) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
         } else {
             if (i + 1 >= args.size())
-                throw BadArgument(option.startsWith(QLatin1String("--")) ? text(option) + " needs a value"
-                                                                         : "unexpected argument \"" + text(option) + "\"");
+                throw BadArgument(option.starts_with("--") ? wordText(option) + " needs a value"
+                                                           : "unexpected argument \"" + wordText(option) + "\"");
             value = args[++i];
         }
-        if (option == QLatin1String("--size")) {
+        if (option == "--size") {
             request.page = parseSize(value);
             haveSize = true;
-        } else if (option == QLatin1String("--margin")) {
+        } else if (option == "--margin") {
             request.margin = parseSpacing(value, "--margin");
-        } else if (option == QLatin1String("--gap")) {
+        } else if (option == "--gap") {
             request.gap = parseSpacing(value, "--gap");
-        } else if (option == QLatin1String("--ratios")) {
+        } else if (option == "--ratios") {
             ratios = value;
-        } else if (option == QLatin1String("--smart-square")) {
+        } else if (option == "--smart-square") {
             smartSquare = value;
-        } else if (option == QLatin1String("--style")) {
+        } else if (option == "--style") {
             request.style = parseStyle(value);
         } else {
-            throw BadArgument("unknown option \"" + text(option) + "\"");
+            throw BadArgument("unknown option \"" + wordText(option) + "\"");
         }
     }
     if (!haveSize)
@@ -243,32 +235,12 @@ bool isUsableLayout(const Json& value)
 
 int refuse(const std::string& problem)
 {
-    return wrongCall(QStringLiteral("layout: ") + QString::fromStdString(problem), QStringLiteral("layout"));
+    return wrongCall("layout: " + problem, "layout");
 }
 
 } // namespace
 
-const char kLayoutHelp[] =
-    "usage: quillory-cli layout --size WxH [--margin N] [--gap N] --ratios r1,r2,...\n"
-    "                           [--smart-square i,j] [--style edge|editorial|page]\n"
-    "\n"
-    "Prints the layout engine's proposals for photos of the given shapes as one JSON array:\n"
-    "the frames of each page in percent of the page, with their scores.\n"
-    "\n"
-    "options (each may also be written --option=VALUE):\n"
-    "  --size WxH          the page in inches, for example 12x8 (required)\n"
-    "  --ratios r1,r2,...  the photos' aspect ratios, width / height, in order; at most 24\n"
-    "                      (required)\n"
-    "  --margin N          the album margin in layout units, a page being 400 wide (default 0)\n"
-    "  --gap N             the gap between photos in layout units (default 0)\n"
-    "  --smart-square i,j  photos, counted from 0, that are padded squares (default: none)\n"
-    "  --style STYLE       edge: the \"Edge to Edge\" list; editorial: the six designed spreads;\n"
-    "                      page: every layout of all the photos on one page, best first\n"
-    "                      (default edge)\n"
-    "\n"
-    "Exit status 0; 2 for a wrong call or sizes and ratios too extreme for a finite layout.\n";
-
-int runLayout(const QStringList& args)
+int runLayout(const Words& args)
 {
     Request request;
     try {

@@ -1,28 +1,16 @@
-// quillory-cli: scripting and batch work over the same code the window runs.
-#include "CliCommands.h"
-#include "files/SystemPath.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
+// quillory-cli: scripting and batch work over the same code the window runs. The executable
+// answers what needs no Qt itself and hands every other call to one of its parts
+// (Routing.h), so a call pays only for the libraries it uses.
+#include "Parts.h"
+#include "Routing.h"
 
 int main(int argc, char** argv)
 {
-    // Qt removes the options it knows (-style, -platform, …) from argv; subcommands get every
-    // word as typed, so `layout --style page` keeps its --style.
     // Words are kept byte for byte: a file name that is not valid UTF-8 still names its file.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << quillory::pathFromSystem(QByteArray(argv[i]));
-
-    // Only commands that reach fonts or screens pay for a GUI application; the others start
-    // a core application, so a rendition costs little more than its decode.
-    if (!quillory::cli::needsGuiApplication(arguments)) {
-        QCoreApplication app(argc, argv);
-        return quillory::cli::run(arguments);
-    }
-    // Headless: the font database needs a GUI application, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    return quillory::cli::run(arguments);
+    const quillory::cli::Words words(argv, argv + argc);
+    if (quillory::cli::needsDrawing(words))
+        return quillory::cli::runPart(quillory::cli::Part::Drawing, argc, argv);
+    if (const std::optional<int> status = quillory::cli::answerAlone(words))
+        return *status;
+    return quillory::cli::runPart(quillory::cli::Part::Host, argc, argv);
 }

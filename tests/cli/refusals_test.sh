@@ -25,6 +25,17 @@ expect() {
 expect 2 "no finite layout" "$cli" layout --size 1e308x1e-308 --ratios 1,1
 expect 2 "no finite layout" "$cli" layout --size 12x8 --ratios 1e300,1e300,1 --style page
 expect 0 "" "$cli" layout --size 12x8 --ratios 1.5,1
+# Words are read the same by the tool alone and by its parts (which read a --profile).
+for via in "" "--profile $work/profile"; do
+  expect 2 'layout: --ratios entry is not a number: "1e-400" (see' "$cli" $via layout --size 12x8 --ratios 1,1e-400
+  expect 2 'layout: --ratios entry is not a number: "+-1" (see' "$cli" $via layout --size 12x8 --ratios 1,+-1
+  expect 2 'layout: --gap is not a number: "inf" (see' "$cli" $via layout --size 12x8 --ratios 1,1 --gap inf
+  expect 2 'layout: --smart-square needs photo indices counted from 0: "+-1" (see' \
+    "$cli" $via layout --size 12x8 --ratios 1,1 --smart-square +-1
+  expect 2 'layout: --size width is not a number: "?" (see' "$cli" $via layout --size $'\xff'x8 --ratios 1
+  expect 2 'layout: unknown option "--s?ze" (see' "$cli" $via layout --s$'\xff'ze 3
+  expect 0 "" "$cli" $via layout --size $'12\xc2\xa0x 8\xe3\x80\x80' --ratios +.5,1.,.5e1 --margin 5e-324 --smart-square +1,-0
+done
 
 # Words that are missing, extra or of the wrong kind.
 expect 2 "--profile needs a folder" "$cli" rendition x.jpg --profile

@@ -3,7 +3,7 @@
 #include "output/JpegDensity.h"
 #include "output/PngResolution.h"
 #include "output/PrintJpegWriter.h"
-#include "imaging/ImageEncoder.h"
+#include "gui/QtImages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "output/PhotoPainter.h"
 
-#include "imaging/LanczosResizer.h"
+#include "gui/QtImages.h"
 
 #include <algorithm>
 #include <cmath>

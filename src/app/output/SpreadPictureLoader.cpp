@@ -3,7 +3,7 @@
 #include "output/PhotoPainter.h"
 #include "output/PictureStream.h"
 #include "output/SpreadRenderer.h"
-#include "imaging/ExifOrientation.h"
+#include "gui/QtImages.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/LanczosResizer.h"
 
@@ -100,7 +100,7 @@ QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, cons
             return {};
         if (decoder.truncated())
             source.endedEarly->store(true);
-        QImage picture = collector->takeImage();
+        QImage picture = imaging::toQImage(collector->takePixels());
         if (source.orientation != 1)
             picture = imaging::applyExifOrientation(picture, source.orientation);
         return picture.isNull() ? picture : pictureForPlacement(picture, placement);

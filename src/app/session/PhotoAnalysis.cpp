@@ -1,8 +1,8 @@
 #include "session/PhotoAnalysis.h"
 
 #include "files/MappedFile.h"
+#include "gui/QtImages.h"
 #include "imaging/ExifOrientation.h"
-#include "imaging/ImageDecoder.h"
 #include "photos/SmartSquare.h"
 
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "bus/CommandBus.h"
 
 #include "bus/DialogProvider.h"
+#include "bus/LinkedCommands.h"
 
 #include "commands/DesktopCommands.h"
 #include "commands/ExportCommands.h"
@@ -29,6 +30,7 @@ CommandBus::CommandBus(DialogProvider& dialogs, DesktopLauncher& desktop, QStrin
     registerRenditionCommands(*this);
     registerExportCommands(*this);
     registerDesktopCommands(*this);
+    registerLinkedCommandFamilies(*this);
 }
 
 CommandBus::~CommandBus()

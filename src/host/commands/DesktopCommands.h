@@ -1,14 +1,10 @@
 #pragma once
-// Adobe Photoshop, installed font families, screen colour sampling and opening URLs.
-
-#include <QStringList>
+// Adobe Photoshop and opening URLs. The installed font families and the screen's colours
+// are commands of the Gui part (gui/DesktopGuiCommands.h).
 
 namespace quillory {
 
 class CommandBus;
 void registerDesktopCommands(CommandBus& bus);
-
-// Family names in code-point order without duplicates.
-QStringList sortedUniqueFamilies(QStringList families);
 
 } // namespace quillory

@@ -4,14 +4,14 @@
 // requested size, a strip of rows at a time; PNG files by libpng and GIF files by giflib, a
 // row at a time. Everything else (and any JPEG that route cannot take) is decoded whole by
 // Qt's image readers, which recognise the format from the content, at a reduced size when
-// the reader can decode one. Only JPEG, PNG, WebP, TIFF, GIF and BMP are accepted.
+// the reader can decode one (GeneralImageReader.h). Only JPEG, PNG, WebP, TIFF, GIF and BMP
+// are accepted.
 
 #include "imaging/DecodeBudget.h"
 #include "imaging/RowSink.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -47,6 +47,8 @@ int jpegScaleEighths(quint32 width, quint32 height, quint32 target);
 //
 // readRows answers false only when the JPEG route gave up part-way: the decoder has then
 // switched to the general route, whose size may differ, and the rows go again.
+class GeneralImageReader;
+
 class RowDecoder {
 public:
     // The bytes must outlive the decoder.
@@ -79,6 +81,7 @@ private:
     enum class Route { None, Jpeg, Png, Gif, Qt };
     struct Readers;
     void openGeneral();
+    void takeGeneralFacts();
     bool decodeGeneral();
     quint64 ownMemoryNeeded() const;
 
@@ -86,7 +89,6 @@ private:
     quint32 target_;
     Route route_ = Route::None;
     std::unique_ptr<Readers> readers_;
-    QImage whole_;
     DecodeBudget::Lease lease_;
     QString error_;
     QSize sourceSize_;
@@ -97,19 +99,10 @@ private:
     bool truncated_ = false;
 };
 
-struct DecodedImage {
-    // Format_Grayscale8, Format_RGBX8888 or Format_RGBA8888 (straight alpha); null on
-    // failure.
-    QImage image;
-    QString error;
-    // The stored picture's size, before any scaling.
-    QSize sourceSize;
-    bool truncated = false;
-    bool hasAlpha() const { return image.hasAlphaChannel(); }
-};
-
-// The whole picture at the scale RowDecoder reads it. `target` is the longest side the
-// caller will resize to.
-DecodedImage decodeImage(QByteArrayView bytes, quint32 target);
+// Shared with the general route: whether a picture has more pixels than MaxSourcePixels, the
+// refusal that says so, and a size scaled by eighths (rounded up) as the DCT scales give it.
+bool exceedsPixelCap(QSize size);
+QString tooLargeText(QSize size);
+QSize scaledByEighths(QSize size, int eighths);
 
 } // namespace quillory::imaging

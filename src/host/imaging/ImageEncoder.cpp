@@ -1,8 +1,8 @@
 #include "imaging/ImageEncoder.h"
 
-#include <QBuffer>
+#include "GuiPart.h"
+
 #include <QSysInfo>
-#include <QImageWriter>
 
 #include <csetjmp>
 #include <cstddef>
@@ -11,13 +11,18 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 namespace quillory::imaging {
 
 namespace {
 
-// Qt's PNG writer maps its 0-100 compression setting onto zlib levels 0-9; 11 gives level 1.
-constexpr int FastPngCompression = 11;
+// Qt's PNG writer maps its 0-100 compression setting onto zlib levels 0-9 (times 9 over 91):
+// the setting 11 the copies were written at gives level 1.
+constexpr int FastPngLevel = 1;
+
+// What Qt gives a new picture when no screen tells it otherwise: 100 dpi.
+constexpr int DefaultDotsPerMeter = 3937;
 
 QString outOfMemoryText()
 {
@@ -222,36 +227,84 @@ EncodedImage JpegRowEncoder::finish()
     return out;
 }
 
-EncodedImage encodeJpeg(const QImage& image, int quality)
+EncodedImage encodeJpeg(const PixelView& pixels, int quality)
 {
-    const std::optional<PixelLayout> direct = layoutOf(image.format());
-    const bool usable = direct && *direct != PixelLayout::RgbaPremultiplied;
-    const QImage rows = usable ? image : image.convertToFormat(QImage::Format_RGBX8888);
-    if (rows.isNull())
-        return EncodedImage{QByteArray(), outOfMemoryText()};
-    JpegRowEncoder encoder(rows.size(), usable ? *direct : PixelLayout::Rgbx, quality);
-    sendRows(rows, encoder);
+    if (pixels.layout == PixelLayout::RgbaPremultiplied)
+        return EncodedImage{QByteArray(), QStringLiteral("premultiplied pixels cannot be written as JPEG")};
+    JpegRowEncoder encoder(pixels.size, pixels.layout, quality);
+    sendRows(pixels, encoder);
     return encoder.finish();
 }
 
-EncodedImage encodePng(const QImage& image)
+PngDensity newImageDensity()
 {
-    EncodedImage out;
-    const QImage rgba =
-        image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull()) {
-        out.error = outOfMemoryText();
-        return out;
+    if (const GuiPart* part = presentGuiPart())
+        return part->newImageDensity();
+    return {DefaultDotsPerMeter, DefaultDotsPerMeter};
+}
+
+namespace {
+
+void appendPngBytes(png_structp png, png_bytep data, size_t length)
+{
+    QByteArray& bytes = *static_cast<QByteArray*>(png_get_io_ptr(png));
+    bytes.append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void flushNothing(png_structp) {}
+
+void quietPng(png_structp, png_const_charp) {}
+
+[[noreturn]] void failPng(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+// libpng's state and the bytes it writes. The write runs under one jump point and touches
+// only these members after it, so nothing needs to be volatile.
+struct PngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    QByteArray bytes;
+
+    ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+
+    bool write(const PixelView& rgba, PngDensity density)
+    {
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPng, quietPng);
+        info = png ? png_create_info_struct(png) : nullptr;
+        if (!info)
+            return false;
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+        png_set_benign_errors(png, 1);
+        png_set_compression_level(png, FastPngLevel);
+        png_set_write_fn(png, &bytes, appendPngBytes, flushNothing);
+        png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        if (density.dotsPerMeterX > 0 || density.dotsPerMeterY > 0)
+            png_set_pHYs(png, info, png_uint_32(density.dotsPerMeterX), png_uint_32(density.dotsPerMeterY),
+                         PNG_RESOLUTION_METER);
+        png_write_info(png, info);
+        for (int y = 0; y < rgba.height(); ++y) {
+            png_bytep row = const_cast<png_bytep>(rgba.row(y));
+            png_write_rows(png, &row, 1);
+        }
+        png_write_end(png, info);
+        return true;
     }
-    QBuffer buffer(&out.bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setCompression(FastPngCompression);
-    if (!writer.write(rgba)) {
-        out.error = writer.errorString();
-        out.bytes.clear();
-    }
-    return out;
+};
+
+} // namespace
+
+EncodedImage encodePng(const PixelView& rgba, PngDensity density)
+{
+    if (rgba.isNull() || rgba.layout != PixelLayout::Rgba)
+        return EncodedImage{QByteArray(), QStringLiteral("PNG copies are written from RGBA pixels")};
+    PngWriter writer;
+    if (!writer.write(rgba, density))
+        return EncodedImage{QByteArray(), outOfMemoryText()};
+    return EncodedImage{std::move(writer.bytes), QString()};
 }
 
 } // namespace quillory::imaging

@@ -1,12 +1,11 @@
 #pragma once
 // Encodes rendition copies: baseline JPEG (libjpeg-turbo, 4:4:4, the standard quantisation
 // tables scaled by quality), written row by row as the rows arrive, and 8-bit RGBA PNG
-// (fast compression, adaptive row filters).
+// (libpng, fast compression, adaptive row filters).
 
 #include "imaging/RowSink.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -47,10 +46,22 @@ private:
     std::unique_ptr<Compressor> compressor_;
 };
 
-// Grey, RGBX or any other format (converted to RGBX, alpha dropped).
-EncodedImage encodeJpeg(const QImage& image, int quality);
+// Grey, RGBX or RGBA (alpha dropped); premultiplied pixels are not taken.
+EncodedImage encodeJpeg(const PixelView& pixels, int quality);
 
-// Written as 8-bit RGBA whatever the image's format.
-EncodedImage encodePng(const QImage& image);
+// The density a PNG records (its pHYs chunk), in dots per metre; none when both are 0.
+struct PngDensity {
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+};
+
+// The density Qt stamps on the pictures it makes (and so wrote into every PNG before these
+// copies were written here): the primary screen's in a GUI application, 100 dpi otherwise.
+PngDensity newImageDensity();
+
+// RGBA pixels (straight alpha) as an 8-bit RGBA PNG, chunk for chunk and byte for byte as
+// Qt's PNG writer makes it at compression 11: the header, the density, the data at zlib
+// level 1 and the end.
+EncodedImage encodePng(const PixelView& rgba, PngDensity density);
 
 } // namespace quillory::imaging

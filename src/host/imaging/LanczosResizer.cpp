@@ -223,12 +223,40 @@ __attribute__((target("avx2"))) void blendColumnsAvx2(const std::uint8_t* const*
     blendColumnsScalar(rows, weights, taps, out, i, n);
 }
 
-// Two output pixels per step, one in each half of a 256-bit register.
+__attribute__((target("avx2"))) inline __m128i packedPixelsAvx2(__m256 acc)
+{
+    const __m256i ints =
+        _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(acc, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+    const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(ints), _mm256_extracti128_si256(ints, 1));
+    return _mm_packus_epi16(words, words);
+}
+
+// Two output pixels per register, one in each half; two registers a step, whose sums do not
+// wait on each other.
 __attribute__((target("avx2"))) void blendRowsFourAvx2(const float* in, const AxisWeights& axis, std::uint8_t* out,
                                                        int outWidth)
 {
     const int taps = axis.taps;
     int x = 0;
+    for (; x + 4 <= outWidth; x += 4) {
+        const float* weights = axis.weights.data() + size_t(x) * size_t(taps);
+        const float* pixel[4];
+        for (int i = 0; i < 4; ++i)
+            pixel[i] = in + size_t(axis.first[size_t(x + i)]) * 4;
+        __m256 accA = _mm256_set1_ps(0.5f);
+        __m256 accB = accA;
+        for (int k = 0; k < taps; ++k) {
+            const __m256 wA = _mm256_set_m128(_mm_broadcast_ss(weights + taps + k), _mm_broadcast_ss(weights + k));
+            const __m256 wB =
+                _mm256_set_m128(_mm_broadcast_ss(weights + 3 * taps + k), _mm_broadcast_ss(weights + 2 * taps + k));
+            const __m256 pA = _mm256_loadu2_m128(pixel[1] + size_t(k) * 4, pixel[0] + size_t(k) * 4);
+            const __m256 pB = _mm256_loadu2_m128(pixel[3] + size_t(k) * 4, pixel[2] + size_t(k) * 4);
+            accA = _mm256_add_ps(accA, _mm256_mul_ps(wA, pA));
+            accB = _mm256_add_ps(accB, _mm256_mul_ps(wB, pB));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x) * 4), packedPixelsAvx2(accA));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x + 2) * 4), packedPixelsAvx2(accB));
+    }
     for (; x + 2 <= outWidth; x += 2) {
         const float* weightsA = axis.weights.data() + size_t(x) * size_t(taps);
         const float* weightsB = weightsA + taps;
@@ -240,11 +268,7 @@ __attribute__((target("avx2"))) void blendRowsFourAvx2(const float* in, const Ax
             const __m256 p = _mm256_loadu2_m128(pixelB + size_t(k) * 4, pixelA + size_t(k) * 4);
             acc = _mm256_add_ps(acc, _mm256_mul_ps(w, p));
         }
-        const __m256i ints =
-            _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(acc, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
-        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(ints), _mm256_extracti128_si256(ints, 1));
-        const __m128i bytes = _mm_packus_epi16(words, words);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x) * 4), bytes);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size_t(x) * 4), packedPixelsAvx2(acc));
     }
     blendRowsFourScalar(in, axis, out, x, outWidth);
 }
@@ -424,46 +448,6 @@ void LanczosRowResizer::takeRow(const std::uint8_t* row)
     // is emitted, so the ring always holds them.
     while (s.emitted < s.outHeight && s.columns.first[size_t(s.emitted)] + s.columns.taps <= s.received)
         s.emit(s.emitted++);
-}
-
-QImage resizeLanczos3(const QImage& image, int width, int height)
-{
-    if (image.isNull() || width <= 0 || height <= 0)
-        return QImage();
-    if (image.width() == width && image.height() == height)
-        return image;
-
-    QImage source = image;
-    QImage::Format resultFormat = image.format();
-    if (image.format() == QImage::Format_RGB888) {
-        source = image.convertToFormat(QImage::Format_RGBX8888);
-    } else if (!layoutOf(image.format())) {
-        source = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        resultFormat = QImage::Format_RGBA8888;
-    }
-    if (source.isNull())
-        return QImage();
-    const PixelLayout layout = *layoutOf(source.format());
-
-    try {
-        ImageRowCollector collector(QSize(width, height), layout);
-        if (!collector.hasImage())
-            return QImage();
-        LanczosRowResizer resizer(source.size(), QSize(width, height), layout, collector);
-        sendRows(source, resizer);
-        QImage out = collector.takeImage();
-        return out.format() == resultFormat ? out : out.convertToFormat(resultFormat);
-    } catch (const std::bad_alloc&) {
-        return QImage();
-    }
-}
-
-QImage resizeToFit(const QImage& image, quint32 maxSide)
-{
-    const QSize size = fitWithin(image.size(), maxSide);
-    if (size == image.size())
-        return image;
-    return resizeLanczos3(image, size.width(), size.height());
 }
 
 } // namespace quillory::imaging

@@ -8,7 +8,6 @@
 
 #include "imaging/RowSink.h"
 
-#include <QImage>
 #include <QSize>
 
 #include <memory>
@@ -38,14 +37,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// Resamples to exactly width × height. Takes Format_Grayscale8, Format_RGB888,
-// Format_RGBX8888, Format_RGBA8888 and Format_RGBA8888_Premultiplied and answers the same
-// format; other formats are filtered premultiplied and answered as RGBA8888. Answers a
-// null image when memory runs out.
-QImage resizeLanczos3(const QImage& image, int width, int height);
-
-// resizeLanczos3 to fitWithin(image.size(), maxSide), or the image itself when it fits.
-QImage resizeToFit(const QImage& image, quint32 maxSide);
 
 } // namespace quillory::imaging

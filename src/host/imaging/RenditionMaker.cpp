@@ -5,10 +5,12 @@
 #include "imaging/ImageEncoder.h"
 #include "imaging/LanczosResizer.h"
 #include "imaging/Rendition.h"
+#include "imaging/RowRelay.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace quillory::imaging {
 
@@ -17,11 +19,6 @@ namespace {
 QString outOfMemoryText()
 {
     return QStringLiteral("not enough memory to resize the image");
-}
-
-bool turnsOrMirrors(int orientation)
-{
-    return orientation >= 2 && orientation <= 8;
 }
 
 // One copy's output. An upright JPEG copy is encoded as its rows arrive; a copy that must
@@ -58,10 +55,12 @@ public:
     {
         if (encoder_)
             return encoder_->finish();
-        const QImage upright = applyExifOrientation(collector_->takeImage(), orientation_);
-        if (upright.isNull())
+        PixelBuffer pixels = collector_->takePixels();
+        if (turnsOrMirrors(orientation_))
+            pixels = applyExifOrientation(pixels.view(), orientation_);
+        if (pixels.isNull())
             return EncodedImage{QByteArray(), outOfMemoryText()};
-        return png_ ? encodePng(upright) : encodeJpeg(upright, quality_);
+        return png_ ? encodePng(pixels.view(), newImageDensity()) : encodeJpeg(pixels.view(), quality_);
     }
 
 private:
@@ -126,19 +125,35 @@ private:
 RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint32 displayMax)
 {
     RenditionResult result;
-    const int orientation = readExifOrientation(source);
     RowDecoder decoder(source, std::max(thumbMax, displayMax));
+    // The stages run on the relay's thread, beside the decoder. That thread also reads the
+    // EXIF orientation (once, the first time) before it makes the stages, while the first
+    // rows decode.
+    std::optional<int> orientation;
     std::unique_ptr<CopyStages> stages;
+    std::unique_ptr<RowRelay> relay;
     try {
+        bool whole = false;
         do {
+            relay.reset();
             stages.reset();
+            const quint64 relayBytes = RowRelay::memoryNeeded(size_t(std::max(decoder.size().width(), 0)) * 4);
             if (!decoder.error().isEmpty()
-                || !decoder.start(CopyStages::memoryNeeded(decoder.size(), thumbMax, displayMax))) {
+                || !decoder.start(CopyStages::memoryNeeded(decoder.size(), thumbMax, displayMax) + relayBytes)) {
                 result.error = decoder.error();
                 return result;
             }
-            stages = std::make_unique<CopyStages>(decoder.size(), decoder.layout(), thumbMax, displayMax, orientation);
-        } while (!decoder.readRows(stages->head()));
+            const QSize size = decoder.size();
+            const PixelLayout layout = decoder.layout();
+            relay = std::make_unique<RowRelay>(size_t(size.width()) * size_t(bytesPerPixel(layout)), [&]() -> RowSink& {
+                if (!orientation)
+                    orientation = readExifOrientation(source);
+                stages = std::make_unique<CopyStages>(size, layout, thumbMax, displayMax, *orientation);
+                return stages->head();
+            });
+            whole = decoder.readRows(*relay);
+            relay->finish();
+        } while (!whole);
     } catch (const std::bad_alloc&) {
         result.error = outOfMemoryText();
         return result;

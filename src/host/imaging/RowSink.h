@@ -2,27 +2,13 @@
 // Pictures handed on row by row, top to bottom: a decoder feeds resizers, resizers feed
 // encoders, and no stage holds a whole picture that it does not need.
 
-#include <QImage>
+#include "imaging/PixelBuffer.h"
+
 #include <QSize>
 
 #include <cstdint>
-#include <optional>
 
 namespace quillory::imaging {
-
-// How one pixel's bytes are laid out in a row.
-enum class PixelLayout {
-    Grey,              // 1 byte
-    Rgbx,              // red, green, blue and a byte that is not read (written as 255)
-    Rgba,              // red, green, blue and straight alpha
-    RgbaPremultiplied, // red, green and blue multiplied by alpha, then alpha
-};
-
-int bytesPerPixel(PixelLayout layout);
-bool hasAlpha(PixelLayout layout);
-QImage::Format imageFormatOf(PixelLayout layout);
-// The layout of an image format; nothing for formats other than the four above.
-std::optional<PixelLayout> layoutOf(QImage::Format format);
 
 class RowSink {
 public:
@@ -42,23 +28,23 @@ private:
     RowSink& second_;
 };
 
-// Gathers the rows of a picture into an image. Extra rows are ignored.
+// Gathers the rows of a picture into a buffer. Extra rows are ignored.
 class ImageRowCollector final : public RowSink {
 public:
-    // The image is null when its memory cannot be had.
+    // The buffer is null when its memory cannot be had.
     ImageRowCollector(QSize size, PixelLayout layout);
     void takeRow(const std::uint8_t* row) override;
 
-    bool hasImage() const { return !image_.isNull(); }
-    bool complete() const { return !image_.isNull() && rows_ == image_.height(); }
-    QImage takeImage() { return std::move(image_); }
+    bool hasImage() const { return !pixels_.isNull(); }
+    bool complete() const { return !pixels_.isNull() && rows_ == pixels_.height(); }
+    PixelBuffer takePixels() { return std::move(pixels_); }
 
 private:
-    QImage image_;
+    PixelBuffer pixels_;
     int rows_ = 0;
 };
 
-// Hands an image's rows to `sink`; the image's format must be one of a layout.
-void sendRows(const QImage& image, RowSink& sink);
+// Hands a picture's rows to `sink`.
+void sendRows(const PixelView& pixels, RowSink& sink);
 
 } // namespace quillory::imaging

@@ -1,7 +1,7 @@
 #include "bus/BusFixture.h"
 
-#include "ScreenSampling.h"
-#include "commands/DesktopCommands.h"
+#include "gui/DesktopGuiCommands.h"
+#include "gui/ScreenSampling.h"
 #include "imaging/ImagingFixtures.h"
 #include "imaging/Rendition.h"
 

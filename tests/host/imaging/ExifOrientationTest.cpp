@@ -1,3 +1,4 @@
+#include "gui/QtImages.h"
 #include "imaging/ExifOrientation.h"
 
 #include "imaging/ImagingFixtures.h"

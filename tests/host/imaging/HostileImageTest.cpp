@@ -1,5 +1,6 @@
 // Image files made to hurt the decoder: forged lengths and sizes, pictures far larger than
 // their files, data that stops early, nothing at all.
+#include "gui/QtImages.h"
 #include "imaging/DataEndsEarly.h"
 #include "imaging/DecodeBudget.h"
 #include "imaging/ImageDecoder.h"

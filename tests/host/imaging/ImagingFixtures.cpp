@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include "imaging/Exiv2Headers.h"
+#include "exif/Exiv2Headers.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+#include "gui/QtImages.h"
 #include "imaging/LanczosResizer.h"
 
 #include <gtest/gtest.h>

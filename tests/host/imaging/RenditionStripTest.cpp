@@ -1,6 +1,7 @@
 // The rendition maker decodes JPEG files in strips and resizes them row by row; these tests
 // hold its copies to what whole pictures give: decode the whole picture at the rule's scale,
 // resize it to the display copy, turn it, resize that to the thumbnail.
+#include "gui/QtImages.h"
 #include "imaging/ExifOrientation.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageEncoder.h"

@@ -8,7 +8,5 @@ namespace quillory::cli {
 // args: the words after "invoke". Answers the exit status.
 int runInvoke(const QStringList& args);
 
-// The help page: usage, arguments and options.
-extern const char kInvokeHelp[];
 
 } // namespace quillory::cli

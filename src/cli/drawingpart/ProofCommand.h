@@ -9,7 +9,5 @@ namespace quillory::cli {
 // 2 for a wrong call.
 int runProof(const QStringList& args);
 
-// The help page: usage, arguments and options with their defaults.
-extern const char kProofHelp[];
 
 } // namespace quillory::cli

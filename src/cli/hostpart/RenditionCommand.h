@@ -11,7 +11,5 @@ namespace quillory::cli {
 // Answers 0 when every file succeeded, 1 when any failed, 2 for bad arguments.
 int runRendition(const QStringList& args);
 
-// The help page: usage, arguments and options with their defaults.
-extern const char kRenditionHelp[];
 
 } // namespace quillory::cli

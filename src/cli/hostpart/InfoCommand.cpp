@@ -40,17 +40,6 @@ Json describe(const ProjectFileLayout& layout)
 
 } // namespace
 
-const char kInfoHelp[] = "usage: quillory-cli info FILE.album\n"
-                         "\n"
-                         "Prints what a .album project file holds as one JSON document: settings, spreads,\n"
-                         "cover and photos (id, name, size, aspectRatio, path, fullType, fullLen, thumbLen).\n"
-                         "Photo data is checked against the file's size, not read.\n"
-                         "\n"
-                         "arguments:\n"
-                         "  FILE.album  the project file to read\n"
-                         "\n"
-                         "Exit status 0; 1 when the file cannot be read; 2 for a wrong call.\n";
-
 int runInfo(const QStringList& args)
 {
     const QString info = QStringLiteral("info");

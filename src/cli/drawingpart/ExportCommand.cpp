@@ -190,32 +190,6 @@ Json damagedJson(const std::vector<PhotoOnSpread>& photos)
 
 } // namespace
 
-const char kExportHelp[] =
-    "usage: quillory-cli export FILE.album --format jpeg|png|pdf [--dpi 300|100] [--numbers]\n"
-    "                           [--quality 1|0.95] [--current N] [--out DIR|FILE.pdf] [--keep-both]\n"
-    "\n"
-    "Exports the album's spreads as the window does, headlessly: one image file per spread\n"
-    "(cover.jpg, spread_2.jpg, ...) or one PDF with a page per spread. Progress goes to standard\n"
-    "error; standard output gets one JSON line: files, pages, format, dpi and lowResolution.\n"
-    "\n"
-    "arguments:\n"
-    "  FILE.album          the project file to export\n"
-    "\n"
-    "options:\n"
-    "  --format FORMAT     jpeg, png or pdf (required)\n"
-    "  --dpi DPI           300 for print or 100 for proofs (default 300)\n"
-    "  --numbers           draw the photo numbers (default: not drawn)\n"
-    "  --quality Q         JPEG quality, 1 or 0.95 (default 1; PDF pages are always 0.92)\n"
-    "  --current N         only the spread at position N, counted from 1, the cover included\n"
-    "                      (default: every spread)\n"
-    "  --out DIR|FILE.pdf  the folder for the images, made when missing (default: the current\n"
-    "                      folder), or the PDF file (default: ALBUM NAME.pdf, else album.pdf, in\n"
-    "                      the current folder)\n"
-    "  --keep-both         write an image whose name is taken as NAME (2), (3), ... beside it\n"
-    "                      (default: replace the file)\n"
-    "\n"
-    "Exit status 0; 1 when the export fails; 2 for a wrong call.\n";
-
 int runExport(const QStringList& args)
 {
     int status = 0;

@@ -95,30 +95,6 @@ int fail(const QString& message)
 
 } // namespace
 
-const char kProofHelp[] =
-    "usage: quillory-cli proof FILE.album (--new NAME | --replace UUID) [--numbers]\n"
-    "                          [--site URL] [--api URL] [--account URL]\n"
-    "\n"
-    "Uploads the album to the online proof service as the window's \"Upload proof online\" does:\n"
-    "every spread, the cover first, at 100 dpi. Progress goes to standard error; standard output\n"
-    "gets one JSON line: link, title and spreads.\n"
-    "\n"
-    "arguments:\n"
-    "  FILE.album      the project file to upload\n"
-    "\n"
-    "options (one of --new and --replace is required):\n"
-    "  --new NAME      publish as a new online album called NAME\n"
-    "  --replace UUID  publish as a new revision of the online album UUID\n"
-    "  --numbers       draw the photo numbers (default: not drawn)\n"
-    "  --site URL      the proof site (default: the profile's \"Proof service\" setting)\n"
-    "  --api URL       the service's API address, https (default: the profile's setting)\n"
-    "  --account URL   the account address, https (default: the profile's setting)\n"
-    "\n"
-    "environment:\n"
-    "  QUILLORY_PROOF_TOKEN  the account token (required; never printed or stored)\n"
-    "\n"
-    "Exit status 0; 1 when the upload fails; 2 for a wrong call.\n";
-
 int runProof(const QStringList& args)
 {
     int status = 0;

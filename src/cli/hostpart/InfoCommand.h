@@ -9,7 +9,5 @@ namespace quillory::cli {
 // the wrong-magic text) and the file's name on standard error; 2 for bad arguments.
 int runInfo(const QStringList& args);
 
-// The help page: usage and arguments.
-extern const char kInfoHelp[];
 
 } // namespace quillory::cli

@@ -21,7 +21,7 @@ namespace quillory::cli {
 
 namespace {
 
-// The help page states these defaults.
+// The help page (CommandPages.cpp) states these defaults.
 static_assert(imaging::DefaultThumbMax == 400 && imaging::DefaultDisplayMax == 1600);
 
 int refuse(const QString& problem)
@@ -199,27 +199,6 @@ QByteArray reportLine(const Outcome& outcome)
 }
 
 } // namespace
-
-const char kRenditionHelp[] =
-    "usage: quillory-cli rendition [--thumb N] [--display N] [--cache] [--jobs N] FILE... [--out DIR]\n"
-    "\n"
-    "Makes each photo's thumbnail and display copy through the same code as the window's imports,\n"
-    "upright from the EXIF orientation, as JPEG (PNG for pictures with transparency), and prints\n"
-    "one JSON line per file, in the order given.\n"
-    "\n"
-    "arguments:\n"
-    "  FILE...      the photo files; after \"--\" every word is a file, even one starting with \"-\"\n"
-    "\n"
-    "options:\n"
-    "  --thumb N    longest side of the thumbnail (default 400)\n"
-    "  --display N  longest side of the display copy, 0 for none (default 1600)\n"
-    "  --cache      go through the rendition cache of the profile, as path imports do\n"
-    "               (default: made directly, nothing cached)\n"
-    "  --jobs N     files made at the same time, 1 to 256 (default: one per processor)\n"
-    "  --out DIR    write NAME.thumb.jpg|png and NAME.display.jpg|png into DIR, made when\n"
-    "               missing (default: no files written)\n"
-    "\n"
-    "Exit status 0 when every file was made; 1 when any failed; 2 for a wrong call.\n";
 
 int runRendition(const QStringList& args)
 {

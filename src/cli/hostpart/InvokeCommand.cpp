@@ -105,26 +105,6 @@ Json runRequest(CommandBus& bus, ScriptedDialogs& dialogs, const Json& request)
 
 } // namespace
 
-const char kInvokeHelp[] =
-    "usage: quillory-cli invoke --script FILE\n"
-    "       quillory-cli invoke NAME [--args JSON]\n"
-    "\n"
-    "Runs requests of the host's command bus in one process, in order, and prints one JSON line\n"
-    "per request: {\"ok\": RESULT}, {\"ok_bytes\": \"BASE64\"} or {\"error\": \"TEXT\"}.\n"
-    "\n"
-    "arguments:\n"
-    "  NAME           the bus command to run, for example file_versions\n"
-    "\n"
-    "options:\n"
-    "  --args JSON    NAME's arguments, a JSON object (default: none)\n"
-    "  --script FILE  run the requests in FILE, one JSON object a line (blank lines skipped):\n"
-    "                 {\"name\", \"args\"} or {\"name\", \"body\" (base64), \"headers\"}, with an\n"
-    "                 optional \"dialog\" answer: a path, \"cancel\" or a list of paths\n"
-    "                 (default: a dialog without an answer is cancelled)\n"
-    "\n"
-    "Exit status 0, also when requests fail (the errors are the answers); 2 when the script\n"
-    "cannot be read or for a wrong call.\n";
-
 int runInvoke(const QStringList& args)
 {
     const QString invoke = QStringLiteral("invoke");

@@ -1,4 +1,4 @@
-#include "ScreenSampling.h"
+#include "gui/ScreenSampling.h"
 
 #include <QCursor>
 #include <QGuiApplication>
