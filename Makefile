@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: setup configure build build-app run test bench install clean
+.PHONY: setup configure build build-app run test bench install clean format tidy
 
 setup:
 	scripts/setup
@@ -39,6 +39,10 @@ test: build
 # Binaries, desktop entry, MIME type and icons under $(PREFIX) (DESTDIR is honoured).
 install: build-app
 	cmake --install build/$(PRESET) --prefix $(PREFIX)
+
+# Lays out every C++ file in .clang-format's style (a test checks it).
+format:
+	scripts/check-format --fix
 
 clean:
 	rm -rf build

@@ -114,8 +114,9 @@ std::vector<Original> makeOriginals(const QString& folder, const QStringList& ph
             QImage source(photographs[i % photographs.size()]);
             // A 3:2 crop, mirrored for the second round so that no two originals are alike.
             const QSize crop = source.width() * 2 > source.height() * 3 ? QSize(source.height() * 3 / 2, source.height())
-                                                                          : QSize(source.width(), source.width() * 2 / 3);
-            QImage cut = source.copy(QRect(QPoint((source.width() - crop.width()) / 2, (source.height() - crop.height()) / 2), crop));
+                                                                        : QSize(source.width(), source.width() * 2 / 3);
+            QImage cut =
+                source.copy(QRect(QPoint((source.width() - crop.width()) / 2, (source.height() - crop.height()) / 2), crop));
             if (i >= photographs.size())
                 cut = cut.mirrored(true, false);
             cut.scaled(6000, 4000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path, "JPEG", 88);
@@ -136,7 +137,8 @@ Album bigAlbum(const Options& options, const std::vector<Original>& originals, c
     for (int i = 0; i < options.photos; ++i) {
         const Original& original = originals[std::size_t(i) % originals.size()];
         const QString path = QStringLiteral("%1/IMG_%2.jpg").arg(folder).arg(1000 + i);
-        if (link && !QFileInfo::exists(path) && ::link(QFile::encodeName(original.path).constData(), QFile::encodeName(path).constData()) != 0)
+        if (link && !QFileInfo::exists(path)
+            && ::link(QFile::encodeName(original.path).constData(), QFile::encodeName(path).constData()) != 0)
             QFile::copy(original.path, path);
         auto photo = std::make_shared<PoolPhoto>();
         photo->id = "photo" + std::to_string(i);
@@ -264,7 +266,8 @@ struct Designer {
         const auto isEmpty = [&](const QImage& image, QRectF rect) {
             for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
                 const QColor c = image.pixelColor(int(rect.x() + at.x() * rect.width()), int(rect.y() + at.y() * rect.height()));
-                if (std::abs(c.red() - empty.red()) > 2 || std::abs(c.green() - empty.green()) > 2 || std::abs(c.blue() - empty.blue()) > 2)
+                if (std::abs(c.red() - empty.red()) > 2 || std::abs(c.green() - empty.green()) > 2
+                    || std::abs(c.blue() - empty.blue()) > 2)
                     return false;
             }
             return true;
@@ -292,8 +295,9 @@ struct Designer {
                 return false;
             for (const bool right : {false, true})
                 for (const SlotRef& frame : spread->page(right)) {
-                    const QRectF cell(((right ? 0.5 : 0) + frame->x / 200.0) * picture.width(), frame->y / 100.0 * picture.height(),
-                                      frame->w / 200.0 * picture.width(), frame->h / 100.0 * picture.height());
+                    const QRectF cell(((right ? 0.5 : 0) + frame->x / 200.0) * picture.width(),
+                                      frame->y / 100.0 * picture.height(), frame->w / 200.0 * picture.width(),
+                                      frame->h / 100.0 * picture.height());
                     if (isEmpty(picture, cell))
                         return false;
                 }
@@ -360,17 +364,21 @@ int measure(const QString& label, const QString& profile, const std::function<vo
     QElapsedTimer timer;
     timer.start();
     open(designer);
-    report("open: pool's first screen and open spread show pictures", until(timer, [&] { return designer.picturesShown(); }), 1000);
+    report("open: pool's first screen and open spread show pictures", until(timer, [&] { return designer.picturesShown(); }),
+           1000);
     if (!designer.picturesShown()) {
         std::printf("  (album open: %d, pool rows in view: %d, open spread photos: %zu)\n", int(designer.session.hasAlbum()),
-                    designer.pool() ? int(designer.pool()->thumbnails().visibleRows().size()) : -1, designer.openSpreadPhotos().size());
+                    designer.pool() ? int(designer.pool()->thumbnails().visibleRows().size()) : -1,
+                    designer.openSpreadPhotos().size());
         return 1;
     }
-    report("first screen: every card and strip picture from a thumbnail", until(timer, [&] { return designer.firstScreenDrawn(); }), 2000);
+    report("first screen: every card and strip picture from a thumbnail",
+           until(timer, [&] { return designer.firstScreenDrawn(); }), 2000);
     if (!designer.firstScreenDrawn())
         return 1;
     if (originals)
-        report("the open spread's display copies (24 MP originals)", until(timer, [&] { return designer.openSpreadDisplayCopiesIn(); }), 2000);
+        report("the open spread's display copies (24 MP originals)",
+               until(timer, [&] { return designer.openSpreadDisplayCopiesIn(); }), 2000);
     if (originals && !designer.openSpreadDisplayCopiesIn()) {
         for (const PhotoRef& photo : designer.openSpreadPhotos())
             std::printf("  (%s: loader %s, decoded display %d px wide)\n", photo->id.c_str(),
@@ -378,10 +386,10 @@ int measure(const QString& label, const QString& profile, const std::function<vo
                         designer.images.decoded(photo->id, PhotoImages::Quality::Display).width());
         return 1;
     }
-    const double all = until(timer, [&] { return designer.allDisplayCopiesIn() && designer.images.pendingDecodes() == 0; },
-                             kAllDisplayTimeoutMs);
-    std::printf("  %-58s %9.1f s    resident %6.0f MB   (target <= 700 MB)\n", "every placed photo's display copy made", all / 1000,
-                residentMegabytes());
+    const double all = until(
+        timer, [&] { return designer.allDisplayCopiesIn() && designer.images.pendingDecodes() == 0; }, kAllDisplayTimeoutMs);
+    std::printf("  %-58s %9.1f s    resident %6.0f MB   (target <= 700 MB)\n", "every placed photo's display copy made",
+                all / 1000, residentMegabytes());
 
     PoolMasonryView& pool = designer.pool()->thumbnails();
     const std::vector<double> poolSteps = scrollThrough(pool.verticalScrollBar(), pool.viewport(), 120);
@@ -414,7 +422,8 @@ int measure(const QString& label, const QString& profile, const std::function<vo
     QElapsedTimer text;
     text.start();
     const std::size_t bytes = projectRecord(album, 1).dump().size();
-    std::printf("  %-58s %9.1f ms   (%.0f kB)\n", "the whole record's text made afresh", text.nsecsElapsed() / 1.0e6, bytes / 1024.0);
+    std::printf("  %-58s %9.1f ms   (%.0f kB)\n", "the whole record's text made afresh", text.nsecsElapsed() / 1.0e6,
+                bytes / 1024.0);
     return 0;
 }
 
@@ -471,31 +480,35 @@ int main(int argc, char** argv)
             store.saveAlbum(QStringLiteral("proj_big"), present, QList<PhotoRef>(present.photos.begin(), present.photos.end()))
                 .waitForFinished();
         }
-        measure(QStringLiteral("with originals, opened from the recent list:"), profile.path(),
-                [](Designer& d) { d.session.openRecent(QStringLiteral("proj_big")); }, true);
+        measure(
+            QStringLiteral("with originals, opened from the recent list:"), profile.path(),
+            [](Designer& d) { d.session.openRecent(QStringLiteral("proj_big")); }, true);
     }
     {
         const Album missing = bigAlbum(options, originals, options.work + QStringLiteral("/elsewhere"), false);
         const QString file = writeLightFile(missing, options.work + QStringLiteral("/without-originals.album"));
         QTemporaryDir profile;
-        measure(QStringLiteral("without originals, opened from a light project file:"), profile.path(),
-                [file](Designer& d) {
-                    d.dialogs.answer({file});
-                    d.session.openFile();
-                },
-                false);
+        measure(
+            QStringLiteral("without originals, opened from a light project file:"), profile.path(),
+            [file](Designer& d) {
+                d.dialogs.answer({file});
+                d.session.openFile();
+            },
+            false);
     }
 
     // The PDF export of 30 and of all spreads, timed whole by farm-bench.
     const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillory-cli");
-    std::printf("\nthe PDF export at 300 dpi, timed by farm-bench (peak memory < 1 GB; time per page of %d within 10 %% of 30):\n",
-                options.spreads);
+    std::printf(
+        "\nthe PDF export at 300 dpi, timed by farm-bench (peak memory < 1 GB; time per page of %d within 10 %% of 30):\n",
+        options.spreads);
     for (const int count : {30, options.spreads}) {
         Album part = present;
-        part.spreads = SpreadList(std::vector<SpreadRef>(present.spreads.begin(), present.spreads.begin() + std::min<qsizetype>(count, present.spreads.size())));
+        part.spreads = SpreadList(std::vector<SpreadRef>(
+            present.spreads.begin(), present.spreads.begin() + std::min<qsizetype>(count, present.spreads.size())));
         const QString file = writeLightFile(part, options.work + QStringLiteral("/album%1.album").arg(count));
-        std::printf("  farm-bench -n 3 --timeout 3600 -- %s export %s --format pdf --out %s/album%d.pdf\n", qPrintable(QDir::cleanPath(cli)),
-                    qPrintable(file), qPrintable(options.work), count);
+        std::printf("  farm-bench -n 3 --timeout 3600 -- %s export %s --format pdf --out %s/album%d.pdf\n",
+                    qPrintable(QDir::cleanPath(cli)), qPrintable(file), qPrintable(options.work), count);
     }
     return 0;
 }

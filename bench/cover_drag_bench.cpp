@@ -132,8 +132,8 @@ int main(int argc, char** argv)
     for (const CoverSide side : {CoverSide::Back, CoverSide::Front}) {
         const QRect region = editor->regionRect(side).toAlignedRect();
         const QImage display = images.best(side == CoverSide::Back ? photos[0] : photos[1], PhotoImages::Quality::Display);
-        pictures.emplace_back(region, QPixmap::fromImage(display.scaled(region.size(), Qt::KeepAspectRatioByExpanding,
-                                                                        Qt::SmoothTransformation)));
+        pictures.emplace_back(
+            region, QPixmap::fromImage(display.scaled(region.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
     }
     Series floor;
     for (int i = 0; i < 50; ++i)
@@ -154,7 +154,8 @@ int main(int argc, char** argv)
             const double median = percentile(pick(*series), 0.5);
             const double p95 = percentile(pick(*series), 0.95);
             std::printf("  %-10s per movement   median %6.3f ms   p95 %6.3f ms   (floor x%.2f / x%.2f)%s\n", name, median, p95,
-                        median / floorMedian, p95 / floorMedian, p95 <= 8.0 ? "   within the 8 ms target" : "   ABOVE the 8 ms target");
+                        median / floorMedian, p95 / floorMedian,
+                        p95 <= 8.0 ? "   within the 8 ms target" : "   ABOVE the 8 ms target");
         }
         std::printf("  %-22s median %6.3f ms\n", "floor (plain drawPixmap)", floorMedian);
     }

@@ -234,8 +234,9 @@ double floorOnce(const std::vector<Placement>& placements, const QString& ppm)
     for (const Placement& p : placements)
         seconds += runProcess(QStringLiteral("djpeg"), {QStringLiteral("-scale"), QStringLiteral("%1/8").arg(p.eighths),
                                                         QStringLiteral("-outfile"), QStringLiteral("/dev/null"), p.path});
-    seconds += runProcess(QStringLiteral("cjpeg"), {QStringLiteral("-quality"), QStringLiteral("100"), QStringLiteral("-sample"),
-                                                    QStringLiteral("1x1"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), ppm});
+    seconds += runProcess(QStringLiteral("cjpeg"),
+                          {QStringLiteral("-quality"), QStringLiteral("100"), QStringLiteral("-sample"), QStringLiteral("1x1"),
+                           QStringLiteral("-outfile"), QStringLiteral("/dev/null"), ppm});
     return seconds;
 }
 
@@ -260,22 +261,25 @@ double psnr(const QImage& a, const QImage& b, const std::vector<Placement>& plac
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-double qualityAgainstImageMagick(const QString& exported, const std::vector<Placement>& placements, const QString& work, QSize canvas)
+double qualityAgainstImageMagick(const QString& exported, const std::vector<Placement>& placements, const QString& work,
+                                 QSize canvas)
 {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
     if (convert.isEmpty()) {
         std::fprintf(stderr, "ImageMagick's convert is missing: no quality figure\n");
         return std::nan("");
     }
-    QStringList compose{QStringLiteral("-size"), QStringLiteral("%1x%2").arg(canvas.width()).arg(canvas.height()), QStringLiteral("xc:white")};
+    QStringList compose{QStringLiteral("-size"), QStringLiteral("%1x%2").arg(canvas.width()).arg(canvas.height()),
+                        QStringLiteral("xc:white")};
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const Placement& p = placements[i];
         const QString piece = QStringLiteral("%1/reference-%2.png").arg(work).arg(i);
         const QPoint offset = p.inside.topLeft() - p.pictureTopLeft;
-        runProcess(convert, {p.path, QStringLiteral("-filter"), QStringLiteral("Lanczos"), QStringLiteral("-resize"),
-                             QStringLiteral("%1x%2!").arg(p.drawn.width()).arg(p.drawn.height()), QStringLiteral("-crop"),
-                             QStringLiteral("%1x%2+%3+%4").arg(p.inside.width()).arg(p.inside.height()).arg(offset.x()).arg(offset.y()),
-                             QStringLiteral("+repage"), piece});
+        runProcess(convert,
+                   {p.path, QStringLiteral("-filter"), QStringLiteral("Lanczos"), QStringLiteral("-resize"),
+                    QStringLiteral("%1x%2!").arg(p.drawn.width()).arg(p.drawn.height()), QStringLiteral("-crop"),
+                    QStringLiteral("%1x%2+%3+%4").arg(p.inside.width()).arg(p.inside.height()).arg(offset.x()).arg(offset.y()),
+                    QStringLiteral("+repage"), piece});
         compose << piece << QStringLiteral("-geometry") << QStringLiteral("+%1+%2").arg(p.inside.left()).arg(p.inside.top())
                 << QStringLiteral("-composite");
     }
@@ -321,7 +325,8 @@ int main(int argc, char** argv)
     const int runs = std::max(1, option(QStringLiteral("--runs"), QStringLiteral("5")).toInt());
     const QString work = option(QStringLiteral("--work"), QDir::tempPath() + QStringLiteral("/quillory-bench-export"));
     const QString source = option(QStringLiteral("--source"), largestInstalledPhotograph());
-    const QString cli = option(QStringLiteral("--cli"), QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillory-cli"));
+    const QString cli =
+        option(QStringLiteral("--cli"), QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillory-cli"));
     for (const char* tool : {"djpeg", "cjpeg"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             std::fprintf(stderr, "export_bench: %s is missing (libjpeg-turbo-progs)\n", tool);
@@ -387,12 +392,13 @@ int main(int argc, char** argv)
         const QString alone = work + QStringLiteral("/album-alone");
         QDir(whole).removeRecursively();
         QDir(alone).removeRecursively();
-        runProcess(cli, {QStringLiteral("export"), project, QStringLiteral("--format"), QStringLiteral("jpeg"), QStringLiteral("--out"), whole});
+        runProcess(cli, {QStringLiteral("export"), project, QStringLiteral("--format"), QStringLiteral("jpeg"),
+                         QStringLiteral("--out"), whole});
         int same = 0;
         const int checked[] = {1, 2, 17, kAlbumSpreads};
         for (const int n : checked) {
-            runProcess(cli, {QStringLiteral("export"), project, QStringLiteral("--format"), QStringLiteral("jpeg"), QStringLiteral("--current"),
-                             QString::number(n), QStringLiteral("--out"), alone});
+            runProcess(cli, {QStringLiteral("export"), project, QStringLiteral("--format"), QStringLiteral("jpeg"),
+                             QStringLiteral("--current"), QString::number(n), QStringLiteral("--out"), alone});
             const QString name = QStringLiteral("/spread_%1.jpg").arg(n);
             const QByteArray a1 = fileBytes(whole + name);
             if (!a1.isEmpty() && a1 == fileBytes(alone + name))

@@ -213,8 +213,8 @@ int main(int argc, char** argv)
     const QStringList paths = photosIn(folder).mid(0, count);
     const int processors = std::max(1, QThread::idealThreadCount());
 
-    std::printf("import benchmark: %d photos of %dx%d JPEG, %d processors, %d runs (median)\n", int(paths.size()),
-                kWidth, kHeight, processors, runs);
+    std::printf("import benchmark: %d photos of %dx%d JPEG, %d processors, %d runs (median)\n", int(paths.size()), kWidth,
+                kHeight, processors, runs);
     std::vector<double> ours, vips;
     vipsOnce(paths.mid(0, 4), processors); // warm-up: both read the same files from a warm disk cache
     importOnce(paths.mid(0, 4));

@@ -202,9 +202,9 @@ int main(int argc, char** argv)
         floors.push_back(timer.nsecsElapsed() / 1.0e6);
     }
     const double o = median(opens), f = median(floors);
-    std::printf("open from the recent list: %d photos (real photographs), first screen %d cards; %d runs, medians\n",
-                kPhotos, cards, runs);
-    std::printf("open until the pool shows its thumbnails  %7.1f ms   floor %6.1f ms   ratio %.2f   (target <= 1000 ms)\n",
-                o, f, o / f);
+    std::printf("open from the recent list: %d photos (real photographs), first screen %d cards; %d runs, medians\n", kPhotos,
+                cards, runs);
+    std::printf("open until the pool shows its thumbnails  %7.1f ms   floor %6.1f ms   ratio %.2f   (target <= 1000 ms)\n", o, f,
+                o / f);
     return 0;
 }

@@ -147,8 +147,8 @@ int main(int argc, char** argv)
     for (const bool right : {false, true})
         for (int index = 0; index < 12; ++index) {
             const QRect frame = canvas->frameRect({right, index}).toAlignedRect().translated(-drawn.topLeft());
-            const QImage display = images.best(session.activeSpread()->page(right)[std::size_t(index)]->image,
-                                               PhotoImages::Quality::Display);
+            const QImage display =
+                images.best(session.activeSpread()->page(right)[std::size_t(index)]->image, PhotoImages::Quality::Display);
             pictures.emplace_back(frame, QPixmap::fromImage(display.scaled(frame.size(), Qt::KeepAspectRatioByExpanding,
                                                                            Qt::SmoothTransformation)));
         }

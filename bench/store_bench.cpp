@@ -141,8 +141,7 @@ int main(int argc, char** argv)
     floorDb.setDatabaseName(file);
     floorDb.open();
     QSqlQuery(QStringLiteral("PRAGMA synchronous = NORMAL"), floorDb);
-    const QString recordText =
-        QString::fromStdString(projectRecord(album, QDateTime::currentMSecsSinceEpoch()).dump());
+    const QString recordText = QString::fromStdString(projectRecord(album, QDateTime::currentMSecsSinceEpoch()).dump());
 
     std::vector<double> autosave, autosaveFloor, open, openFloor, recordMade;
     for (int run = 0; run < runs; ++run) {

@@ -79,8 +79,8 @@ QImage decodeReduced(const QString& path, int longest)
 std::vector<PhotoRef> photographs()
 {
     QStringList paths;
-    QDirIterator it(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         paths << it.next();
     paths.sort();
@@ -287,8 +287,7 @@ int main(int argc, char** argv)
     session.startProject(settings);
     session.setPhotos(PhotoList(photos));
     session.changeSpreads(album(photos));
-    std::printf("photos: %zu from /usr/share/backgrounds, prepared in %.0f ms\n", photos.size(),
-                prepare.nsecsElapsed() / 1e6);
+    std::printf("photos: %zu from /usr/share/backgrounds, prepared in %.0f ms\n", photos.size(), prepare.nsecsElapsed() / 1e6);
 
     PhotoImages images;
     ScreenServices services{session, preferences, images};
@@ -315,23 +314,20 @@ int main(int argc, char** argv)
     const Figures floorFig = figures(floor);
     const Figures coldFig = figures(first);
     const int visible = strip.view()->viewport()->width();
-    std::printf("strip: %d items, viewport %d x %d, picture height %d, %zu steps of %d px per pass\n",
-                strip.model()->rowCount(), visible, strip.view()->viewport()->height(), strip.pictureHeight(),
-                warm.size(), kStep);
+    std::printf("strip: %d items, viewport %d x %d, picture height %d, %zu steps of %d px per pass\n", strip.model()->rowCount(),
+                visible, strip.view()->viewport()->height(), strip.pictureHeight(), warm.size(), kStep);
     std::printf("first pass (pictures drawn in the background meanwhile): median %.2f ms, p95 %.2f ms; "
                 "whole pass with every picture drawn %.0f ms\n",
                 coldFig.median, coldFig.p95, coldMs);
     std::printf("scroll step, pictures cached:  median %.2f ms, p95 %.2f ms (target p95 <= 8 ms)\n", stripFig.median,
                 stripFig.p95);
-    std::printf("floor (plain drawImage of the visible pictures): median %.2f ms, p95 %.2f ms\n", floorFig.median,
-                floorFig.p95);
-    std::printf("ratio to floor: median %.2f, p95 %.2f\n", stripFig.median / floorFig.median,
-                stripFig.p95 / floorFig.p95);
+    std::printf("floor (plain drawImage of the visible pictures): median %.2f ms, p95 %.2f ms\n", floorFig.median, floorFig.p95);
+    std::printf("ratio to floor: median %.2f, p95 %.2f\n", stripFig.median / floorFig.median, stripFig.p95 / floorFig.p95);
     const Figures stripCpuFig = figures(stripCpu);
     const Figures floorCpuFig = figures(floorCpu);
     std::printf("GUI-thread CPU per step: strip median %.2f ms, p95 %.2f ms; floor median %.2f ms, p95 %.2f ms; "
                 "ratio median %.2f, p95 %.2f\n",
-                stripCpuFig.median, stripCpuFig.p95, floorCpuFig.median, floorCpuFig.p95,
-                stripCpuFig.median / floorCpuFig.median, stripCpuFig.p95 / floorCpuFig.p95);
+                stripCpuFig.median, stripCpuFig.p95, floorCpuFig.median, floorCpuFig.p95, stripCpuFig.median / floorCpuFig.median,
+                stripCpuFig.p95 / floorCpuFig.p95);
     return 0;
 }

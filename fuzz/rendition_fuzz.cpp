@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const quint32 thumbMax = 1 + (data[0] & 0x3f);         // 1 .. 64
-    const quint32 displayMax = (data[0] & 0x80) ? 96 : 0;  // with or without a display copy
+    const quint32 thumbMax = 1 + (data[0] & 0x3f);        // 1 .. 64
+    const quint32 displayMax = (data[0] & 0x80) ? 96 : 0; // with or without a display copy
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const quillory::imaging::RenditionResult result = quillory::imaging::makeRendition(bytes, thumbMax, displayMax);
     if (result.ok() == result.bytes.isEmpty() || (result.ok() && !quillory::imaging::isCompleteRendition(result.bytes)))

@@ -203,9 +203,12 @@ std::vector<LayoutCandidate> layoutsFor(const Request& request)
 {
     const LayoutOptions options{request.page, pageSpacing(request.page, request.margin, request.gap)};
     switch (request.style) {
-    case Style::Edge: return smartSpreadLayouts(request.photos, options);
-    case Style::Editorial: return editorialLayouts(request.photos, options);
-    case Style::Page: break;
+    case Style::Edge:
+        return smartSpreadLayouts(request.photos, options);
+    case Style::Editorial:
+        return editorialLayouts(request.photos, options);
+    case Style::Page:
+        break;
     }
     std::vector<LayoutCandidate> candidates;
     for (const PageSlots& layout : pageLayouts(request.photos, options))

@@ -15,9 +15,12 @@ namespace {
 const char* fileName(Part part)
 {
     switch (part) {
-    case Part::Host: return QUILLORY_CLI_HOST_PART;
-    case Part::Drawing: return QUILLORY_CLI_DRAWING_PART;
-    case Part::Exif: return QUILLORY_CLI_EXIF_PART;
+    case Part::Host:
+        return QUILLORY_CLI_HOST_PART;
+    case Part::Drawing:
+        return QUILLORY_CLI_DRAWING_PART;
+    case Part::Exif:
+        return QUILLORY_CLI_EXIF_PART;
     }
     return "";
 }

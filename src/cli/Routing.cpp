@@ -139,8 +139,8 @@ std::optional<int> answerAlone(const Words& words)
     if (!page) {
         if (!isValidUtf8(command))
             return std::nullopt;
-        return wrongCall("quillory-cli: unknown " + std::string(command.starts_with('-') ? "option" : "command") + " \""
-                         + command + "\"");
+        return wrongCall("quillory-cli: unknown " + std::string(command.starts_with('-') ? "option" : "command") + " \"" + command
+                         + "\"");
     }
     if (asksForHelp(rest)) {
         printHelp(page->help);

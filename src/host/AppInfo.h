@@ -5,9 +5,18 @@
 
 namespace quillory::appinfo {
 
-inline QString productName() { return QStringLiteral("Quillory"); }
-inline QString version() { return QStringLiteral(QUILLORY_VERSION); }
+inline QString productName()
+{
+    return QStringLiteral("Quillory");
+}
+inline QString version()
+{
+    return QStringLiteral(QUILLORY_VERSION);
+}
 // Reverse-domain identifier; names the per-user cache folder.
-inline QString applicationId() { return QStringLiteral(QUILLORY_APP_ID); }
+inline QString applicationId()
+{
+    return QStringLiteral(QUILLORY_APP_ID);
+}
 
 } // namespace quillory::appinfo

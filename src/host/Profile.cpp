@@ -50,8 +50,14 @@ Profile Profile::fromFolder(const QString& folder)
     return profile;
 }
 
-const Profile& Profile::current() { return currentProfile(); }
-void Profile::setCurrent(const Profile& profile) { currentProfile() = profile; }
+const Profile& Profile::current()
+{
+    return currentProfile();
+}
+void Profile::setCurrent(const Profile& profile)
+{
+    currentProfile() = profile;
+}
 
 QString Profile::settingsFile() const
 {
@@ -71,8 +77,7 @@ QString Profile::cacheRoot() const
     if (isIsolated())
         return folder_ + QStringLiteral("/cache/") + appinfo::applicationId();
     // The platform's per-user cache folder plus the application identifier.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
-        + appinfo::applicationId();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/') + appinfo::applicationId();
 }
 
 } // namespace quillory

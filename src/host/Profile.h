@@ -22,8 +22,8 @@ public:
     bool isIsolated() const { return !folder_.isEmpty(); }
     QString folder() const { return folder_; }
     QString settingsFile() const;
-    QString storeFile() const;  // albumkeep.sqlite
-    QString cacheRoot() const;  // parent of "photo-renditions"
+    QString storeFile() const; // albumkeep.sqlite
+    QString cacheRoot() const; // parent of "photo-renditions"
 
 private:
     QString folder_;

@@ -23,14 +23,22 @@ QByteArray errorBody(const QString& text)
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
     }
 }
 
@@ -157,7 +165,8 @@ std::pair<int, QByteArray> ProofServiceDouble::answer(const Request& request)
         if (failing(Step::TokenExchange))
             return {500, failures_[Step::TokenExchange].second};
         const Json body = request.json();
-        if (bearer != "Bearer " + accountToken.toUtf8() || !body.is_object() || body.value("token", "") != accountToken.toStdString())
+        if (bearer != "Bearer " + accountToken.toUtf8() || !body.is_object()
+            || body.value("token", "") != accountToken.toStdString())
             return {401, errorBody(QStringLiteral("Invalid token"))};
         Json answer = Json::object();
         answer["api_token"] = apiToken.toStdString();
@@ -234,7 +243,8 @@ std::pair<int, QByteArray> ProofServiceDouble::api(const Request& request, const
         for (const char* side : {"left", "right", "thumb"}) {
             const QString key = spread + QLatin1Char('-') + QLatin1String(side);
             answer[std::string(side) + "_key"] = key.toStdString();
-            answer[std::string(side) + "_put"] = (root() + QStringLiteral("/storage/") + key + QStringLiteral("?signature=abc")).toStdString();
+            answer[std::string(side) + "_put"] =
+                (root() + QStringLiteral("/storage/") + key + QStringLiteral("?signature=abc")).toStdString();
         }
         if (signs_ != grantDropped_)
             answer["upload_grant"] = ("grant-" + spread).toStdString();

@@ -75,12 +75,11 @@ QFuture<QString> KeychainTokenStore::write(const QString& token)
 
 QFuture<QString> KeychainTokenStore::remove()
 {
-    return runJob<QKeychain::DeletePasswordJob, QString>(new QKeychain::DeletePasswordJob(serviceName()),
-                                                         [](QKeychain::DeletePasswordJob* job) {
-                                                             const bool gone = job->error() == QKeychain::NoError
-                                                                               || job->error() == QKeychain::EntryNotFound;
-                                                             return gone ? QString() : storeError(job);
-                                                         });
+    return runJob<QKeychain::DeletePasswordJob, QString>(
+        new QKeychain::DeletePasswordJob(serviceName()), [](QKeychain::DeletePasswordJob* job) {
+            const bool gone = job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound;
+            return gone ? QString() : storeError(job);
+        });
 }
 
 std::optional<QString> environmentAccountToken()

@@ -116,15 +116,18 @@ ConflictAnswer AlbumExport::askConflicts(int count)
             return ConflictAnswer::Cancel;
         question_ = pending;
     }
-    QMetaObject::invokeMethod(this, [this, pending, count] {
-        if (!resolver_) {
-            pending->give(ConflictAnswer::Keep);
-            return;
-        }
-        resolver_(count).then(this, [pending](ConflictAnswer given) { pending->give(given); }).onCanceled(this, [pending] {
-            pending->give(ConflictAnswer::Cancel);
-        });
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, pending, count] {
+            if (!resolver_) {
+                pending->give(ConflictAnswer::Keep);
+                return;
+            }
+            resolver_(count).then(this, [pending](ConflictAnswer given) { pending->give(given); }).onCanceled(this, [pending] {
+                pending->give(ConflictAnswer::Cancel);
+            });
+        },
+        Qt::QueuedConnection);
     answer.waitForFinished();
     {
         QMutexLocker lock(&questionMutex_);
@@ -150,10 +153,13 @@ QFuture<ExportOutcome> AlbumExport::exportAlbum(const ExportOptions& options)
     QPointer<AlbumExport> self(this);
     auto hooks = std::make_shared<ExportHooks>();
     hooks->progress = [self](const std::optional<ExportProgress>& progress) {
-        QMetaObject::invokeMethod(self, [self, progress] {
-            if (self)
-                self->setProgress(progress);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self, progress] {
+                if (self)
+                    self->setProgress(progress);
+            },
+            Qt::QueuedConnection);
     };
     hooks->resolveConflicts = [this](int count) { return askConflicts(count); };
     hooks->cancelled = &cancelled_;

@@ -34,8 +34,7 @@ QList<BundledFace> registerAll()
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (!m.hasMatch() || families.isEmpty())
             continue;
-        files.push_back({m.captured(1), m.captured(2).toInt(), m.captured(3) == QLatin1String("italic"),
-                         families.first()});
+        files.push_back({m.captured(1), m.captured(2).toInt(), m.captured(3) == QLatin1String("italic"), families.first()});
     }
     // A family's own name is the one its regular face is registered under; without a regular
     // face, the shortest of its names ("Jost" before "Jost Light").

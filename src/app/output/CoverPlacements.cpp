@@ -25,10 +25,18 @@ struct SideView {
 SideView sideOf(const CoverFields& cover, CoverSide side)
 {
     if (side == CoverSide::Back)
-        return {cover.backImage,      cover.backCropOr(),           cover.backScaleOr(), cover.backRotation.value_or(0.0),
-                cover.backFlipH.value_or(false), cover.backFlipV.value_or(false)};
-    return {cover.frontImage,      cover.frontCropOr(),           cover.frontScaleOr(), cover.frontRotation.value_or(0.0),
-            cover.frontFlipH.value_or(false), cover.frontFlipV.value_or(false)};
+        return {cover.backImage,
+                cover.backCropOr(),
+                cover.backScaleOr(),
+                cover.backRotation.value_or(0.0),
+                cover.backFlipH.value_or(false),
+                cover.backFlipV.value_or(false)};
+    return {cover.frontImage,
+            cover.frontCropOr(),
+            cover.frontScaleOr(),
+            cover.frontRotation.value_or(0.0),
+            cover.frontFlipH.value_or(false),
+            cover.frontFlipV.value_or(false)};
 }
 
 } // namespace
@@ -44,8 +52,7 @@ QRectF coverPixelRect(const CoverRect& rect, double dpi)
     return QRectF(rect.x * dpi, rect.y * dpi, rect.w * dpi, rect.h * dpi);
 }
 
-PhotoPlacement coverPhotoPlacement(const CoverFields& cover, CoverSide side, const CoverRect& region, double aspect,
-                                   double dpi)
+PhotoPlacement coverPhotoPlacement(const CoverFields& cover, CoverSide side, const CoverRect& region, double aspect, double dpi)
 {
     const SideView view = sideOf(cover, side);
     const CoverPhotoFit fit = fitCoverPhoto(region.w, region.h, aspect, view.scale, view.crop, view.rotation);
@@ -58,8 +65,7 @@ PhotoPlacement coverPhotoPlacement(const CoverFields& cover, CoverSide side, con
     return placement;
 }
 
-PhotoPlacement logoPlacement(const CoverFields& cover, const CoverGeometry& geometry, QSize canvas, double aspect,
-                             double dpi)
+PhotoPlacement logoPlacement(const CoverFields& cover, const CoverGeometry& geometry, QSize canvas, double aspect, double dpi)
 {
     const double longer = geometry.backPage.w * dpi * 0.32 * cover.logoScaleOr();
     const Point position = cover.logoPosOr();
@@ -93,7 +99,8 @@ std::vector<PlacedPhoto> placedCoverPhotos(const CoverFields& cover, const Album
             const QSize canvas = coverPixelSize(cover, settings, dpi);
             QPainterPath whole;
             whole.addRect(QRectF(0, 0, canvas.width(), canvas.height()));
-            placed.push_back({cover.logo, 0, nullptr, QStringLiteral("logo"), logoPlacement(cover, g, canvas, *aspect, dpi), whole});
+            placed.push_back(
+                {cover.logo, 0, nullptr, QStringLiteral("logo"), logoPlacement(cover, g, canvas, *aspect, dpi), whole});
         }
     }
     return placed;

@@ -15,13 +15,11 @@ QRectF coverPixelRect(const CoverRect& rect, double dpi);
 
 // The side's photo filling `region` (inches) by the rotation-exact fit, for a picture of
 // width / height `aspect`.
-PhotoPlacement coverPhotoPlacement(const CoverFields& cover, CoverSide side, const CoverRect& region, double aspect,
-                                   double dpi);
+PhotoPlacement coverPhotoPlacement(const CoverFields& cover, CoverSide side, const CoverRect& region, double aspect, double dpi);
 
 // The logo centred on its position, its longer side 0.32 × the back page's width × its
 // scale, keeping the picture's aspect.
-PhotoPlacement logoPlacement(const CoverFields& cover, const CoverGeometry& geometry, QSize canvas, double aspect,
-                             double dpi);
+PhotoPlacement logoPlacement(const CoverFields& cover, const CoverGeometry& geometry, QSize canvas, double aspect, double dpi);
 
 // The cover's pictures in drawing order: the back photo (unless the back is a colour), the
 // front photo and the logo, each when the run has a picture for it.

@@ -27,7 +27,9 @@ constexpr double kDateGap = 0.06;
 class LineSetter {
 public:
     LineSetter(const QFont& base, double size, double spacing)
-        : unit_(size / kOutlinePixels), font_(withSize(base, spacing / unit_)), metrics_(font_)
+        : unit_(size / kOutlinePixels)
+        , font_(withSize(base, spacing / unit_))
+        , metrics_(font_)
     {
     }
 

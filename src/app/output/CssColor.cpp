@@ -34,8 +34,10 @@ std::optional<double> alphaOf(const QString& text)
 
 std::optional<QColor> functional(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral(R"(^rgba?\(\s*([^\s,/()]+)\s*[,\s]\s*([^\s,/()]+)\s*[,\s]\s*([^\s,/()]+)\s*(?:[,/]\s*([^\s,/()]+)\s*)?\)$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(
+        QStringLiteral(
+            R"(^rgba?\(\s*([^\s,/()]+)\s*[,\s]\s*([^\s,/()]+)\s*[,\s]\s*([^\s,/()]+)\s*(?:[,/]\s*([^\s,/()]+)\s*)?\)$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -67,11 +69,16 @@ std::optional<QColor> cssColor(const QString& raw)
         const auto nibble = [&](int i) { return digits.mid(i, 1).toInt(nullptr, 16) * 17; };
         const auto pair = [&](int i) { return digits.mid(i, 2).toInt(nullptr, 16); };
         switch (digits.size()) {
-        case 3: return QColor(nibble(0), nibble(1), nibble(2));
-        case 4: return QColor(nibble(0), nibble(1), nibble(2), nibble(3));
-        case 6: return QColor(pair(0), pair(2), pair(4));
-        case 8: return QColor(pair(0), pair(2), pair(4), pair(6));
-        default: return std::nullopt;
+        case 3:
+            return QColor(nibble(0), nibble(1), nibble(2));
+        case 4:
+            return QColor(nibble(0), nibble(1), nibble(2), nibble(3));
+        case 6:
+            return QColor(pair(0), pair(2), pair(4));
+        case 8:
+            return QColor(pair(0), pair(2), pair(4), pair(6));
+        default:
+            return std::nullopt;
         }
     }
     if (text.compare(QLatin1String("transparent"), Qt::CaseInsensitive) == 0)

@@ -10,9 +10,9 @@ struct ExportOptions {
     QString destination = QStringLiteral("local"); // "local" | "proof"
     QString scope = QStringLiteral("all");         // "all" | "current"
     QString format = QStringLiteral("jpeg");       // "jpeg" | "png" | "pdf"
-    int dpi = 300;                                  // 300 for print, 100 for proofs
+    int dpi = 300;                                 // 300 for print, 100 for proofs
     bool numbers = false;
-    double quality = 1;                             // JPEG only: 1 or 0.95
+    double quality = 1; // JPEG only: 1 or 0.95
 
     // "Export for Print" and "Export for Proof".
     void choosePrint()

@@ -15,10 +15,7 @@ struct ExportProgress {
     bool cancellable = false;
 
     // "Uploading Proof…" when cancellable, else "Exporting…".
-    QString title() const
-    {
-        return cancellable ? QStringLiteral("Uploading Proof\u2026") : QStringLiteral("Exporting\u2026");
-    }
+    QString title() const { return cancellable ? QStringLiteral("Uploading Proof\u2026") : QStringLiteral("Exporting\u2026"); }
     // round(current / total × 100); 0 when total is 0.
     int percent() const { return total == 0 ? 0 : int(std::floor(double(current) / total * 100 + 0.5)); }
     QString count() const { return QStringLiteral("%1 / %2").arg(current).arg(total); }

@@ -221,7 +221,8 @@ private:
         try {
             QStringList names;
             for (const ExportEntry& entry : entries_)
-                names << QString::fromStdString(exportFileName(entry.spread->isCover(), entry.index, options_.format.toStdString()));
+                names << QString::fromStdString(
+                    exportFileName(entry.spread->isCover(), entry.index, options_.format.toStdString()));
             const BusResult existing = checked(host_.exportConflicts(names));
             bool overwrite = true;
             if (existing.json.is_array() && !existing.json.empty()) {
@@ -245,7 +246,8 @@ private:
                 EncodedCanvas encoded = sequence.encode(std::size_t(i), png, jpegQualityPercent(options_.quality), options_.dpi);
                 if (!encoded.error.isEmpty())
                     throw ExportFailure(encoded.error);
-                QByteArray bytes = png ? std::move(encoded.bytes) : stampJpegDpi(std::move(encoded.bytes), mediaType, options_.dpi);
+                QByteArray bytes =
+                    png ? std::move(encoded.bytes) : stampJpegDpi(std::move(encoded.bytes), mediaType, options_.dpi);
                 checked(host_.writeImageFile(std::move(bytes), names[i], overwrite));
                 outcome.files << names[i];
                 ++outcome.pages;

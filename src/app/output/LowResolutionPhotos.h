@@ -25,7 +25,6 @@ struct LowResolutionPhoto : PhotoOnSpread {
 // below kLowResolutionDpi when drawn at `dpi` from the pictures of `table`, in drawing order.
 // Photos the table has no picture for are not drawn, so not reported.
 std::vector<LowResolutionPhoto> lowResolutionPhotos(const Spread& spread, int spreadIndex, const QString& spreadLabel,
-                                                    const AlbumSettings& settings, const RenderImageTable& table,
-                                                    double dpi);
+                                                    const AlbumSettings& settings, const RenderImageTable& table, double dpi);
 
 } // namespace quillory

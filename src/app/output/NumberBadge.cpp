@@ -37,8 +37,8 @@ BadgeMetrics badgeMetrics(int spreadHeight)
 QFont badgeFont(const BadgeMetrics& metrics)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("system-ui"), QStringLiteral("Arial"),
-                      QStringLiteral("sans-serif")});
+    font.setFamilies(
+        {QStringLiteral("Segoe UI"), QStringLiteral("system-ui"), QStringLiteral("Arial"), QStringLiteral("sans-serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(QFont::ExtraBold);
     font.setPixelSize(metrics.fontSize);

@@ -10,11 +10,11 @@
 namespace quillory {
 
 struct BadgeMetrics {
-    int fontSize = 12;  // F = max(12, round(spread height × 0.022)) pixels
-    int paddingX = 0;   // round(F × 0.55)
-    int paddingY = 0;   // round(F × 0.3)
-    int inset = 0;      // round(F × 0.4), from the frame's corner
-    int radius = 0;     // round(F × 0.28)
+    int fontSize = 12; // F = max(12, round(spread height × 0.022)) pixels
+    int paddingX = 0;  // round(F × 0.55)
+    int paddingY = 0;  // round(F × 0.3)
+    int inset = 0;     // round(F × 0.4), from the frame's corner
+    int radius = 0;    // round(F × 0.28)
 };
 
 BadgeMetrics badgeMetrics(int spreadHeight);

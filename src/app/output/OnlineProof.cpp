@@ -81,16 +81,17 @@ QFuture<QString> OnlineProof::loadOnlineAlbums()
                   });
               })
         .unwrap()
-        .then(this, [this](const Listing& listing) {
-            if (listing.error.isEmpty()) {
-                apiToken_ = listing.found.apiToken;
-                albums_ = listing.found.albums;
-                choice_.selectedUuid = keptSelection(albums_, choice_.selectedUuid);
-            }
-            setLoading(false);
-            Q_EMIT changed();
-            return listing.error;
-        })
+        .then(this,
+              [this](const Listing& listing) {
+                  if (listing.error.isEmpty()) {
+                      apiToken_ = listing.found.apiToken;
+                      albums_ = listing.found.albums;
+                      choice_.selectedUuid = keptSelection(albums_, choice_.selectedUuid);
+                  }
+                  setLoading(false);
+                  Q_EMIT changed();
+                  return listing.error;
+              })
         .onCanceled(this, [this] {
             setLoading(false);
             return QString();

@@ -35,9 +35,9 @@ struct PageSheet {
 struct PageFrame {
     const Slot& slot;
     FrameKey key;
-    QRectF rect;      // canvas pixels
-    int number = 0;   // the photo's number as the badges count (from 1), 0 for an empty frame
-    QColor page;      // the colour of the page it stands on
+    QRectF rect;    // canvas pixels
+    int number = 0; // the photo's number as the badges count (from 1), 0 for an empty frame
+    QColor page;    // the colour of the page it stands on
 };
 
 // The pictures and overlays of one pass.

@@ -7,10 +7,10 @@
 namespace quillory {
 
 struct PhotoOnSpread {
-    int spreadIndex = 0;  // in the album's spread list
-    QString spreadLabel;  // "Cover", "Spread 1", … (spreadLabel)
-    int frame = 0;        // the photo's number on its spread (as the badges count); 0 on the cover
-    QString coverPart;    // "back", "front" or "logo" on the cover
+    int spreadIndex = 0; // in the album's spread list
+    QString spreadLabel; // "Cover", "Spread 1", … (spreadLabel)
+    int frame = 0;       // the photo's number on its spread (as the badges count); 0 on the cover
+    QString coverPart;   // "back", "front" or "logo" on the cover
     QString photoName;
 };
 

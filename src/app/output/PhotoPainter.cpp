@@ -55,7 +55,8 @@ PictureDrawing pictureDrawing(const PhotoPlacement& placement, QSize pictureSize
 RowRange rowsForBand(const PictureDrawing& drawing, QSize pictureSize, const QRectF& clipBounds, double top, double bottom)
 {
     const QRectF picture = drawing.toCanvas.mapRect(QRectF(QPointF(0, 0), QSizeF(pictureSize)));
-    const QRectF area = clipBounds.intersected(picture).intersected(QRectF(clipBounds.left(), top, clipBounds.width(), bottom - top));
+    const QRectF area =
+        clipBounds.intersected(picture).intersected(QRectF(clipBounds.left(), top, clipBounds.width(), bottom - top));
     if (area.isEmpty())
         return {};
     bool invertible = false;

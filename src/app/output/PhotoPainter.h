@@ -58,7 +58,7 @@ QImage pictureForPlacement(const QImage& picture, const PhotoPlacement& placemen
 // Fills `clip` (canvas coordinates) with the photo, for the canvas rows [top, bottom) the
 // painter's device holds; `rows` gives the picture prepared as pictureForPlacement does. The
 // part of the clip the placed picture does not reach is left as it is.
-void drawPhoto(QPainter& painter, PictureRows& rows, const PhotoPlacement& placement, const QPainterPath& clip,
-               double top, double bottom);
+void drawPhoto(QPainter& painter, PictureRows& rows, const PhotoPlacement& placement, const QPainterPath& clip, double top,
+               double bottom);
 
 } // namespace quillory

@@ -28,7 +28,10 @@ public:
 // A picture held whole.
 class WholePicture final : public PictureRows {
 public:
-    explicit WholePicture(QImage picture) : picture_(std::move(picture)) {}
+    explicit WholePicture(QImage picture)
+        : picture_(std::move(picture))
+    {
+    }
     QSize size() const override { return picture_.size(); }
     QImage rows(int first, int last) override
     {

@@ -15,7 +15,11 @@ namespace quillory {
 // painter's own format (0xAARRGGBB words, premultiplied).
 class PictureStream::RowInput final : public imaging::RowSink {
 public:
-    RowInput(PictureStream& stream, imaging::PixelLayout layout) : stream_(stream), layout_(layout) {}
+    RowInput(PictureStream& stream, imaging::PixelLayout layout)
+        : stream_(stream)
+        , layout_(layout)
+    {
+    }
 
     void takeRow(const std::uint8_t* row) override
     {
@@ -57,7 +61,11 @@ private:
 // Hands on only the source columns [from, from + width) of each row.
 class PictureStream::ColumnCrop final : public imaging::RowSink {
 public:
-    ColumnCrop(int from, int bytesPerPixel, imaging::RowSink& next) : offset_(std::size_t(from) * std::size_t(bytesPerPixel)), next_(next) {}
+    ColumnCrop(int from, int bytesPerPixel, imaging::RowSink& next)
+        : offset_(std::size_t(from) * std::size_t(bytesPerPixel))
+        , next_(next)
+    {
+    }
     void takeRow(const std::uint8_t* row) override { next_.takeRow(row + offset_); }
 
 private:
@@ -159,8 +167,9 @@ void PictureStream::produce()
                 } else if (buffer_.isNull()) {
                     keptFrom_ = plan.from;
                     keptWidth_ = plan.width;
-                    buffer_ = QImage(plan.width, capacity_,
-                                     imaging::hasAlpha(decoder.layout()) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+                    buffer_ =
+                        QImage(plan.width, capacity_,
+                               imaging::hasAlpha(decoder.layout()) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
                     if (buffer_.isNull())
                         failed_ = true;
                 }
@@ -197,7 +206,8 @@ std::uint8_t* PictureStream::nextRow()
             const int from = std::min(keepFrom_, produced_);
             const int kept = produced_ - from;
             if (kept > 0)
-                std::memmove(buffer_.scanLine(0), buffer_.constScanLine(from - base_), std::size_t(kept) * buffer_.bytesPerLine());
+                std::memmove(buffer_.scanLine(0), buffer_.constScanLine(from - base_),
+                             std::size_t(kept) * buffer_.bytesPerLine());
             base_ = from;
             continue;
         }

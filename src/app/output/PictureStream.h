@@ -60,17 +60,17 @@ private:
     bool mirror_;
     int visibleFrom_;
     int visibleTo_;
-    int keptFrom_ = 0;  // the first column kept, in the unmirrored picture
+    int keptFrom_ = 0; // the first column kept, in the unmirrored picture
     int keptWidth_ = 0;
     int capacity_;
     std::shared_ptr<std::atomic<bool>> endedEarly_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    QImage buffer_;      // `capacity_` rows; row 0 holds picture row `base_`
+    QImage buffer_; // `capacity_` rows; row 0 holds picture row `base_`
     int base_ = 0;
-    int produced_ = 0;   // picture rows made so far
-    int keepFrom_ = 0;   // rows above are no longer needed
+    int produced_ = 0; // picture rows made so far
+    int keepFrom_ = 0; // rows above are no longer needed
     bool reading_ = false;
     bool started_ = false;
     bool finished_ = false;

@@ -40,7 +40,7 @@ void PrintJpegWriter::writeRows(const QImage& rows, int count)
     if (!c.encoder || count <= 0 || rows.width() != c.width)
         return;
     const bool words = rows.format() == QImage::Format_RGB32 || rows.format() == QImage::Format_ARGB32
-        || rows.format() == QImage::Format_ARGB32_Premultiplied;
+                       || rows.format() == QImage::Format_ARGB32_Premultiplied;
     const QImage source = words ? rows : rows.copy(0, 0, rows.width(), count).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < count; ++y)
         c.encoder->takeRow(source.constScanLine(y));

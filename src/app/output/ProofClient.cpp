@@ -194,7 +194,8 @@ ProofResult ProofClient::uploadProof(const ProofUpload& upload)
 
     ApiOptions start;
     start.method = "POST";
-    const QString revision = textOf(apiRequest(albumPath + QStringLiteral("/revisions/start"), upload.token, start), "revision_uuid");
+    const QString revision =
+        textOf(apiRequest(albumPath + QStringLiteral("/revisions/start"), upload.token, start), "revision_uuid");
     if (revision.isEmpty())
         throw ProofError(QStringLiteral("The proof service did not start a new revision."));
 

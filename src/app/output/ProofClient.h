@@ -39,7 +39,7 @@ struct ApiOptions {
     QByteArray method = "GET";
     std::optional<Json> body; // sent as JSON with "Content-Type: application/json"
     bool uncached = false;
-    bool cancellable = true;  // aborted by the upload's cancel handle
+    bool cancellable = true; // aborted by the upload's cancel handle
 };
 
 struct ProofUpload {

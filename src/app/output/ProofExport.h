@@ -17,8 +17,8 @@ namespace quillory {
 // How the proof reaches the service: a new online album, or a new revision of a listed one.
 struct ProofChoice {
     QString mode = QStringLiteral("new"); // "new" | "existing"
-    QString name;                          // the new online album's name
-    QString selectedUuid;                  // the listed album replaced
+    QString name;                         // the new online album's name
+    QString selectedUuid;                 // the listed album replaced
 };
 
 struct ProofRequest {

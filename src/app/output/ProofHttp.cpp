@@ -67,9 +67,9 @@ std::vector<HttpAnswer> ProofHttp::sendAll(const std::vector<HttpCall>& calls)
         for (const auto& [name, value] : call.headers)
             request.setRawHeader(name, value);
         request.setTransferTimeout(kTransferTimeoutMs);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             call.carriesToken ? QNetworkRequest::SameOriginRedirectPolicy
-                                               : QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, call.carriesToken
+                                                                           ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                           : QNetworkRequest::NoLessSafeRedirectPolicy);
         if (call.uncached) {
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
             request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

@@ -30,7 +30,7 @@ struct HttpCall {
 };
 
 struct HttpAnswer {
-    int status = 0;      // 0 when no answer came
+    int status = 0; // 0 when no answer came
     QByteArray body;
     bool success() const { return status >= 200 && status < 300; }
 };

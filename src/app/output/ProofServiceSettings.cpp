@@ -31,9 +31,9 @@ QString addressProblem(const QString& what, const QString& address, bool carries
 
 QString ProofServiceSettings::problem() const
 {
-    for (const QString& problem : {addressProblem(QStringLiteral("site"), site, false),
-                                   addressProblem(QStringLiteral("API"), api, true),
-                                   addressProblem(QStringLiteral("account"), account, true)})
+    for (const QString& problem :
+         {addressProblem(QStringLiteral("site"), site, false), addressProblem(QStringLiteral("API"), api, true),
+          addressProblem(QStringLiteral("account"), account, true)})
         if (!problem.isEmpty())
             return problem;
     return QString();

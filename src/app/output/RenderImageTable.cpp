@@ -57,7 +57,10 @@ bool measure(RenderSource& source)
 // Read originals are kept while their total stays within the limit.
 class KeptBytes {
 public:
-    explicit KeptBytes(qint64 limit) : left_(limit) {}
+    explicit KeptBytes(qint64 limit)
+        : left_(limit)
+    {
+    }
     bool take(qint64 bytes)
     {
         qint64 left = left_.load();
@@ -173,8 +176,8 @@ std::vector<PhotoRef> photosToDraw(const std::vector<SpreadRef>& spreads)
     return photos;
 }
 
-RenderImageTable prepareRenderImages(CommandBus& bus, const std::vector<SpreadRef>& spreads,
-                                     const RenderProgress& progress, const PrepareOptions& options)
+RenderImageTable prepareRenderImages(CommandBus& bus, const std::vector<SpreadRef>& spreads, const RenderProgress& progress,
+                                     const PrepareOptions& options)
 {
     if (progress)
         progress(ExportProgress{0, int(spreads.size()), preparingPhotosLabel(), false});

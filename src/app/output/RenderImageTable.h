@@ -69,7 +69,7 @@ using RenderProgress = std::function<void(const ExportProgress&)>;
 std::vector<PhotoRef> photosToDraw(const std::vector<SpreadRef>& spreads);
 
 struct PrepareOptions {
-    int workers = 3;                             // originals read at once
+    int workers = 3;                              // originals read at once
     qint64 keptBytes = qint64(256) * 1024 * 1024; // read originals kept in memory, at most
 };
 
@@ -77,8 +77,8 @@ struct PrepareOptions {
 // reads every photo's picture (`workers` at a time) and checks that it can be decoded.
 // A photo whose picture cannot be read or decoded is left out without a message. Runs on
 // the calling thread (not the GUI thread: it waits for the host's answers).
-RenderImageTable prepareRenderImages(CommandBus& bus, const std::vector<SpreadRef>& spreads,
-                                     const RenderProgress& progress, const PrepareOptions& options = {});
+RenderImageTable prepareRenderImages(CommandBus& bus, const std::vector<SpreadRef>& spreads, const RenderProgress& progress,
+                                     const PrepareOptions& options = {});
 
 // The bytes of a source, read again through the host when they are not held; empty when the
 // file can no longer be read.

@@ -75,7 +75,8 @@ void drawShapeShadow(QPainter& painter, const QPainterPath& shape, const QColor&
     const QPainterPath onDevice = toDevice.map(shape).translated(offset);
     const int margin = int(std::ceil(sigma * 3)) + 2;
     const QRect area = onDevice.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    const QRect canvas(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : area.size());
+    const QRect canvas(QPoint(0, 0),
+                       painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : area.size());
     const QRect visible = area.intersected(canvas.adjusted(-margin, -margin, margin, margin));
     if (visible.isEmpty())
         return;

@@ -89,7 +89,8 @@ QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, cons
             collector.reset();
             const quint64 kept = quint64(stored.width()) * quint64(stored.height()) * 4;
             if (!decoder.error().isEmpty()
-                || !decoder.start(imaging::LanczosRowResizer::memoryNeeded(decoder.size(), stored, imaging::PixelLayout::Rgba) + kept))
+                || !decoder.start(imaging::LanczosRowResizer::memoryNeeded(decoder.size(), stored, imaging::PixelLayout::Rgba)
+                                  + kept))
                 return {};
             collector = std::make_unique<imaging::ImageRowCollector>(stored, decoder.layout());
             if (!collector->hasImage())
@@ -165,8 +166,8 @@ PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSett
         PhotoPlacement straight = p.placement;
         straight.mirrorX = straight.mirrorY = false;
         const bool rowsInOrder = (orientation == 1 || orientation == 2) && !p.placement.mirrorY;
-        const BandNeeds needs = rowsInOrder ? bandNeeds(PlacedPhoto{p.photo, 0, nullptr, {}, straight, p.clip}, made, canvas)
-                                            : BandNeeds{false};
+        const BandNeeds needs =
+            rowsInOrder ? bandNeeds(PlacedPhoto{p.photo, 0, nullptr, {}, straight, p.clip}, made, canvas) : BandNeeds{false};
         if (!needs.any && rowsInOrder && needs.ordered) {
             pending.items_.push_back(std::move(item)); // never seen on the canvas
             continue;
@@ -176,8 +177,7 @@ PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSett
             const RenderSource copy = *source;
             item.stream = std::make_shared<PictureStream>(
                 [bus, copy] { return sourceBytes(*bus, copy); }, made, (orientation == 2) != p.placement.mirrorX,
-                std::max(2 * needs.largest, kBandRows) + 2, needs.first, needs.visibleFrom, needs.visibleTo,
-                copy.endedEarly);
+                std::max(2 * needs.largest, kBandRows) + 2, needs.first, needs.visibleFrom, needs.visibleTo, copy.endedEarly);
         } else {
             item.hasWhole = true;
             item.whole = QtConcurrent::run(&pool_, [bus, source, placement = p.placement] {

@@ -79,7 +79,11 @@ std::vector<PlacedPhoto> placedPhotos(const Spread& spread, const AlbumSettings&
             const auto aspect = aspectOf(*frame->image);
             if (!aspect)
                 continue;
-            placed.push_back(PlacedPhoto{frame->image, counter, frame.get(), {}, framePhotoPlacement(*frame, rect, k, *aspect),
+            placed.push_back(PlacedPhoto{frame->image,
+                                         counter,
+                                         frame.get(),
+                                         {},
+                                         framePhotoPlacement(*frame, rect, k, *aspect),
                                          frameClip(rect, settings.cornerRadiusOr(), k)});
         }
     }

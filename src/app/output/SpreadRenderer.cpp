@@ -15,16 +15,17 @@ namespace {
 // the title drawn in full.
 class PrintLayers final : public PageLayers {
 public:
-    PrintLayers(const Spread& spread, const AlbumSettings& settings, const PageSheet& sheet,
-                const SpreadPictures& pictures, const QImage& grain)
-        : spread_(spread), settings_(settings), sheet_(sheet), pictures_(pictures), grain_(grain)
+    PrintLayers(const Spread& spread, const AlbumSettings& settings, const PageSheet& sheet, const SpreadPictures& pictures,
+                const QImage& grain)
+        : spread_(spread)
+        , settings_(settings)
+        , sheet_(sheet)
+        , pictures_(pictures)
+        , grain_(grain)
     {
     }
 
-    void drawFramePhoto(QPainter& painter, const PageFrame& frame) override
-    {
-        draw(painter, pictures_.forFrame(&frame.slot));
-    }
+    void drawFramePhoto(QPainter& painter, const PageFrame& frame) override { draw(painter, pictures_.forFrame(&frame.slot)); }
     void drawCoverPhoto(QPainter& painter, CoverSide side) override
     {
         draw(painter, pictures_.forCoverPart(side == CoverSide::Back ? QStringLiteral("back") : QStringLiteral("front")));
@@ -65,9 +66,8 @@ QImage grainFor(const Spread& spread, const RenderOptions& options)
     return spread.isCover() && spread.cover.grainOr() > 0 ? makeGrainTile(options.grainSeed) : QImage();
 }
 
-void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, const Spread& spread,
-                 const AlbumSettings& settings, const RenderOptions& options, const SpreadPictures& pictures,
-                 const QImage& grain)
+void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, const Spread& spread, const AlbumSettings& settings,
+                 const RenderOptions& options, const SpreadPictures& pictures, const QImage& grain)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const PageSheet sheet{canvas, options.dpi, top, bottom, options.numbers};

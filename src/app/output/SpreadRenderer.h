@@ -19,7 +19,7 @@ namespace quillory {
 
 struct RenderOptions {
     double dpi = 300;
-    bool numbers = false;     // photo number badges
+    bool numbers = false; // photo number badges
     // The cover's grain noise; a fresh random tile when none.
     std::optional<std::uint32_t> grainSeed;
 };
@@ -34,9 +34,8 @@ QImage grainFor(const Spread& spread, const RenderOptions& options);
 // Draws the spread's canvas rows [top, bottom) with `painter`, whose coordinates are the
 // canvas's (its device may hold only those rows). `grain` comes from grainFor, made once
 // per render.
-void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, const Spread& spread,
-                 const AlbumSettings& settings, const RenderOptions& options, const SpreadPictures& pictures,
-                 const QImage& grain);
+void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, const Spread& spread, const AlbumSettings& settings,
+                 const RenderOptions& options, const SpreadPictures& pictures, const QImage& grain);
 
 // The drawn spread from whole pictures; a null image when its memory cannot be had.
 QImage renderSpread(const Spread& spread, const AlbumSettings& settings, const RenderOptions& options,
@@ -50,8 +49,8 @@ public:
     using BandSink = std::function<void(const QImage& band, int rows)>;
 
     // False when the band canvas cannot be had.
-    bool render(const Spread& spread, const AlbumSettings& settings, const RenderOptions& options,
-                const SpreadPictures& pictures, const BandSink& sink);
+    bool render(const Spread& spread, const AlbumSettings& settings, const RenderOptions& options, const SpreadPictures& pictures,
+                const BandSink& sink);
 
 private:
     QImage band_;

@@ -41,7 +41,8 @@ std::vector<std::uint64_t> diskSizes(CommandBus& bus, const Album& album)
         const BusResult result = HostCalls(bus).fileVersions(paths).result();
         if (!result.isError() && result.json.is_array())
             for (const Json& version : result.json)
-                if (version.is_object() && version.value("path", Json()).is_string() && version.value("size", Json()).is_number_unsigned())
+                if (version.is_object() && version.value("path", Json()).is_string()
+                    && version.value("size", Json()).is_number_unsigned())
                     sizes[version["path"].get<std::string>()] = version["size"].get<std::uint64_t>();
     }
     std::vector<std::uint64_t> fullLens;
@@ -56,7 +57,10 @@ std::vector<std::uint64_t> diskSizes(CommandBus& bus, const Album& album)
     return fullLens;
 }
 
-void writeChunk(CommandBus& bus, const QByteArray& body) { call(bus, QStringLiteral("write_chunk"), BusPayload::bytes(body)); }
+void writeChunk(CommandBus& bus, const QByteArray& body)
+{
+    call(bus, QStringLiteral("write_chunk"), BusPayload::bytes(body));
+}
 
 FileSaveOutcome save(CommandBus& bus, const Album& album, bool light, const QString& baseName)
 {
@@ -84,8 +88,8 @@ FileSaveOutcome save(CommandBus& bus, const Album& album, bool light, const QStr
                 read["path"] = *photo->path;
                 const BusResult original = call(bus, QStringLiteral("read_file_bytes"), BusPayload::json(std::move(read)));
                 if (std::uint64_t(original.bytes.size()) != fullLen)
-                    throw StoreError(QStringLiteral("%1 changed while it was being saved")
-                                         .arg(QString::fromStdString(photo->name)));
+                    throw StoreError(
+                        QStringLiteral("%1 changed while it was being saved").arg(QString::fromStdString(photo->name)));
                 writeChunk(bus, original.bytes);
             }
             if (photo->thumbBlob && !photo->thumbBlob->empty())
@@ -129,12 +133,16 @@ std::optional<Album> open(CommandBus& bus, const QString& begin, BusPayload begi
 
 } // namespace
 
-BusProjectFiles::BusProjectFiles(CommandBus& bus) : bus_(bus)
+BusProjectFiles::BusProjectFiles(CommandBus& bus)
+    : bus_(bus)
 {
     pool_.setMaxThreadCount(2);
 }
 
-BusProjectFiles::~BusProjectFiles() { pool_.waitForDone(); }
+BusProjectFiles::~BusProjectFiles()
+{
+    pool_.waitForDone();
+}
 
 QFuture<FileSaveOutcome> BusProjectFiles::saveToFile(const Album& album, bool light, const QString& baseName)
 {

@@ -13,7 +13,10 @@ namespace quillory {
 
 // ---- Open progress texts --------------------------------------------------------------------
 
-QString OpenProgress::title() const { return QStringLiteral("Opening album…"); }
+QString OpenProgress::title() const
+{
+    return QStringLiteral("Opening album…");
+}
 
 QString OpenProgress::label() const
 {
@@ -90,7 +93,7 @@ void DesignerSession::applyHistory(const HistoryAction& action)
     History next = reduceHistory(history_, action);
     const bool presentChanged = !next.present.isSameAs(history_.present);
     const bool stepsChanged = next.past.size() != history_.past.size() || next.future.size() != history_.future.size()
-        || (!next.past.empty() && !next.past.back().isSameAs(history_.past.back()));
+                              || (!next.past.empty() && !next.past.back().isSameAs(history_.past.back()));
     if (!presentChanged && !stepsChanged)
         return;
     history_ = std::move(next);
@@ -134,8 +137,14 @@ void DesignerSession::redo()
     applyHistory(history::Redo{});
     closeLayoutPickerOfAnotherSpread();
 }
-void DesignerSession::setSpreadsLive(const SpreadList& spreads) { applyHistory(history::SetLive{spreads}); }
-void DesignerSession::commitLiveEdit(const SpreadList& before) { applyHistory(history::Commit{before}); }
+void DesignerSession::setSpreadsLive(const SpreadList& spreads)
+{
+    applyHistory(history::SetLive{spreads});
+}
+void DesignerSession::commitLiveEdit(const SpreadList& before)
+{
+    applyHistory(history::Commit{before});
+}
 
 void DesignerSession::changeSettings(const std::function<void(AlbumSettings&)>& patch)
 {

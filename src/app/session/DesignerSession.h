@@ -208,8 +208,7 @@ public:
     QFuture<void> arrangeSpread(const std::vector<PhotoRef>& photos);
     // Replaces both pages of the current spread (never the cover) in one undoable step, when it
     // is still the spread `spreadId` the proposal was made for.
-    void applyLayoutCandidate(const std::string& spreadId, const std::vector<PhotoRef>& photos,
-                              const LayoutCandidate& candidate);
+    void applyLayoutCandidate(const std::string& spreadId, const std::vector<PhotoRef>& photos, const LayoutCandidate& candidate);
     PhotoAnalyser& photoAnalyser() { return analyser_; }
     bool isLayoutBusy() const { return layoutBusy_; }
     int layoutRequestNumber() const { return layoutRequest_; }

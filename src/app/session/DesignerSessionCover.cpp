@@ -24,14 +24,14 @@ void DesignerSession::applyCoverTheme(const CoverTheme& theme)
                             : changed == 1 ? QStringLiteral("Vibe applied: 1 spread's background changed")
                                            : QStringLiteral("Vibe applied: %1 spreads' backgrounds changed").arg(changed);
     notify(message, NoticeKind::Success, NoticeAction{QStringLiteral("Undo"), [this, settingsBefore, after] {
-                                                  if (!hasAlbum() || !spreads().isSameAs(after))
-                                                      return;
-                                                  undo();
-                                                  changeSettings([&settingsBefore](AlbumSettings& settings) {
-                                                      settings.spreadBg = settingsBefore.spreadBg;
-                                                      settings.activeVibe = settingsBefore.activeVibe;
-                                                  });
-                                              }});
+                                                          if (!hasAlbum() || !spreads().isSameAs(after))
+                                                              return;
+                                                          undo();
+                                                          changeSettings([&settingsBefore](AlbumSettings& settings) {
+                                                              settings.spreadBg = settingsBefore.spreadBg;
+                                                              settings.activeVibe = settingsBefore.activeVibe;
+                                                          });
+                                                      }});
 }
 
 void DesignerSession::clearCoverTheme()

@@ -27,7 +27,7 @@ bool sameCover(const Spread& spread, const CoverFields& cover)
     Spread changed = spread;
     changed.cover = cover;
     return toStoredSpreads(SpreadList({std::make_shared<const Spread>(spread)}))
-        == toStoredSpreads(SpreadList({std::make_shared<const Spread>(std::move(changed))}));
+           == toStoredSpreads(SpreadList({std::make_shared<const Spread>(std::move(changed))}));
 }
 
 PhotoRef photoOf(const CoverFields& cover, CoverSide side)

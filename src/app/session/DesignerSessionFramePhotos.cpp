@@ -56,7 +56,7 @@ QFuture<void> DesignerSession::placePhoto(FrameKey frame, const PhotoRef& photo)
     options.title = QStringLiteral("Duplicate photo");
     options.confirmLabel = QStringLiteral("Add again");
     const QString message = QLatin1Char('"') + QString::fromStdString(photo->name)
-        + QStringLiteral("\" is already placed on this spread. Do you want to add it again?");
+                            + QStringLiteral("\" is already placed on this spread. Do you want to add it again?");
     return askConfirm(message, options).then(this, [self, place](bool addAgain) {
         if (addAgain)
             place();

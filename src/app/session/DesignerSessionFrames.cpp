@@ -22,9 +22,9 @@ bool sameFrame(const SlotRef& a, const SlotRef& b)
     if (!a || !b)
         return false;
     return a->id == b->id && a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h && a->image == b->image
-        && a->crop == b->crop && a->scale == b->scale && a->rotation == b->rotation && a->flipH == b->flipH
-        && a->flipV == b->flipV && a->photoIndex == b->photoIndex && a->photoRatio == b->photoRatio
-        && a->preserveAspect == b->preserveAspect && a->cropCost == b->cropCost;
+           && a->crop == b->crop && a->scale == b->scale && a->rotation == b->rotation && a->flipH == b->flipH
+           && a->flipV == b->flipV && a->photoIndex == b->photoIndex && a->photoRatio == b->photoRatio
+           && a->preserveAspect == b->preserveAspect && a->cropCost == b->cropCost;
 }
 
 bool samePage(const SlotList& a, const SlotList& b)
@@ -147,15 +147,13 @@ void DesignerSession::zoomFramePhoto(FrameKey key, double delta)
 void DesignerSession::rotateFramePhoto(FrameKey key, double degrees)
 {
     const PageInches page = pageOf(settings_);
-    editFrame(*this, key, [&](const Slot& frame) {
-        return std::optional<Slot>(quillory::rotateFramePhoto(frame, degrees, page));
-    });
+    editFrame(*this, key,
+              [&](const Slot& frame) { return std::optional<Slot>(quillory::rotateFramePhoto(frame, degrees, page)); });
 }
 
 void DesignerSession::flipFramePhoto(FrameKey key, bool horizontal)
 {
-    editFrame(*this, key,
-              [&](const Slot& frame) { return std::optional<Slot>(quillory::flipFramePhoto(frame, horizontal)); });
+    editFrame(*this, key, [&](const Slot& frame) { return std::optional<Slot>(quillory::flipFramePhoto(frame, horizontal)); });
 }
 
 void DesignerSession::setFrameCrop(FrameKey key, Point crop)
@@ -225,8 +223,8 @@ void DesignerSession::correctPhotoAspect(const QString& photoId, double decodedW
                 if ((back ? changed.cover.backImage : changed.cover.frontImage) != updated)
                     continue;
                 const CoverGeometry geometry = coverGeometry(*settings_, changed.cover);
-                CoverFields refitted = refitCoverPhoto(changed.cover, side,
-                                                       regionSize(coverRegion(changed.cover, geometry, side)));
+                CoverFields refitted =
+                    refitCoverPhoto(changed.cover, side, regionSize(coverRegion(changed.cover, geometry, side)));
                 if ((back ? refitted.backCropOr() : refitted.frontCropOr())
                     == (back ? changed.cover.backCropOr() : changed.cover.frontCropOr()))
                     continue;

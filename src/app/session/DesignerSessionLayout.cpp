@@ -72,8 +72,8 @@ QFuture<void> DesignerSession::arrangeSpread(const std::vector<PhotoRef>& photos
                   if (!self)
                       return;
                   // A later request, an edit of the spread or another current spread wins.
-                  const bool current = request == self->layoutRequest_ && target && self->activeSpread() == target
-                      && !target->isCover();
+                  const bool current =
+                      request == self->layoutRequest_ && target && self->activeSpread() == target && !target->isCover();
                   if (current) {
                       const std::vector<LayoutCandidate> candidates =
                           smartSpreadLayouts(layoutPhotosOf(analysed), layoutOptions(*self->settings_));
@@ -229,7 +229,8 @@ void DesignerSession::applySpacingToAllSpreads()
     if (changed == 0)
         return;
     changeSpreads(SpreadList(std::move(items)));
-    notify(changed == 1 ? QStringLiteral("Spacing applied to 1 spread") : QStringLiteral("Spacing applied to %1 spreads").arg(changed),
+    notify(changed == 1 ? QStringLiteral("Spacing applied to 1 spread")
+                        : QStringLiteral("Spacing applied to %1 spreads").arg(changed),
            NoticeKind::Success);
 }
 
@@ -237,17 +238,13 @@ void DesignerSession::applyPageTemplate(bool rightPage, const QString& templateI
 {
     closeLayoutPicker();
     const std::string id = templateId.toStdString();
-    changeActiveSpread([&](const Spread& spread) {
-        return spreadWithPageTemplate(spread, rightPage, id, *settings_);
-    });
+    changeActiveSpread([&](const Spread& spread) { return spreadWithPageTemplate(spread, rightPage, id, *settings_); });
 }
 
 void DesignerSession::reflowPage(FrameKey frame)
 {
     closeLayoutPicker();
-    changeActiveSpread([&](const Spread& spread) {
-        return spreadWithPageReflowed(spread, frame, *settings_);
-    });
+    changeActiveSpread([&](const Spread& spread) { return spreadWithPageReflowed(spread, frame, *settings_); });
 }
 
 void DesignerSession::dropDraggedPhotoOnPage(bool rightPage)

@@ -77,7 +77,10 @@ void DesignerSession::setPhotosAwaitingOriginals(const QList<PhotoRef>& photos)
     Q_EMIT transientStateChanged();
 }
 
-void DesignerSession::dismissAwaitingOriginals() { setPhotosAwaitingOriginals({}); }
+void DesignerSession::dismissAwaitingOriginals()
+{
+    setPhotosAwaitingOriginals({});
+}
 
 void DesignerSession::forgetStoredPhotoBytes()
 {

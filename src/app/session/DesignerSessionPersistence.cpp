@@ -37,7 +37,8 @@ QFuture<void> DesignerSession::runAutosave()
     // The caller may wait on the write itself (at quit), which needs no event loop; the
     // bookkeeping below runs later on this thread.
     QFuture<qint64> write = store_.saveAlbum(key, snapshot(), unsaved);
-    write.then(this,
+    write
+        .then(this,
               [self, key, writtenIds](qint64 savedAt) {
                   if (!self || self->currentProjectKey_.value_or(kFallbackProjectKey) != key || !self->hasAlbum())
                       return;
@@ -283,7 +284,8 @@ QFuture<void> DesignerSession::saveToFile(bool light)
         return ready();
     QString baseName = QString::fromStdString(settings_->name);
     if (baseName.isEmpty())
-        baseName = settings_->size ? QStringLiteral("album_") + QString::fromStdString(*settings_->size) : QStringLiteral("album");
+        baseName =
+            settings_->size ? QStringLiteral("album_") + QString::fromStdString(*settings_->size) : QStringLiteral("album");
     // The dialog offers a file-safe form of the name; only a name the user typed instead
     // renames the album, so accepting the offer keeps "Smith Baby Book" as it is.
     const QString offered = QString::fromStdString(offeredProjectBaseName(baseName.toStdString()));
@@ -356,8 +358,7 @@ QFuture<void> DesignerSession::deleteRecent(const QString& key, const QString& n
     options.title = QStringLiteral("Delete project");
     options.confirmLabel = QStringLiteral("Delete");
     options.danger = true;
-    const QString message =
-        QStringLiteral("Remove \"%1\" from recent projects?\nThis deletes its saved copy.").arg(shown);
+    const QString message = QStringLiteral("Remove \"%1\" from recent projects?\nThis deletes its saved copy.").arg(shown);
     QPointer<DesignerSession> self(this);
     return askConfirm(message, options)
         .then(this,
@@ -365,10 +366,11 @@ QFuture<void> DesignerSession::deleteRecent(const QString& key, const QString& n
                   if (!self || !confirmed)
                       return ready();
                   return self->store_.deleteProject(key)
-                      .then(self.data(), [self] {
-                          if (self)
-                              self->reloadRecentProjects();
-                      })
+                      .then(self.data(),
+                            [self] {
+                                if (self)
+                                    self->reloadRecentProjects();
+                            })
                       .onFailed(self.data(), [](const std::exception& error) {
                           qCWarning(lcSession).noquote() << "Could not delete project" << failureMessage(error);
                       });

@@ -144,9 +144,8 @@ void DesignerSession::deleteSpread(int index)
         return;
     const SpreadList afterDeletion = spreads();
     notify(removed->isCover() ? QStringLiteral("Cover deleted") : QStringLiteral("Spread deleted"), NoticeKind::Info,
-           NoticeAction{QStringLiteral("Undo"), [this, removed, index, afterDeletion] {
-                            restoreDeletedSpread(removed, index, afterDeletion);
-                        }});
+           NoticeAction{QStringLiteral("Undo"),
+                        [this, removed, index, afterDeletion] { restoreDeletedSpread(removed, index, afterDeletion); }});
 }
 
 void DesignerSession::restoreDeletedSpread(const SpreadRef& spread, int index, const SpreadList& afterDeletion)

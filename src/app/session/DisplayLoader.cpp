@@ -112,10 +112,12 @@ void DisplayLoader::start(const EntryRef& entry, Kind kind)
         return;
     }
     QPointer<DisplayLoader> self(this);
-    result.then(this, [self, entry, kind](const std::optional<ImageSource>& image) {
-              if (self)
-                  self->finish(entry, kind, image);
-          })
+    result
+        .then(this,
+              [self, entry, kind](const std::optional<ImageSource>& image) {
+                  if (self)
+                      self->finish(entry, kind, image);
+              })
         .onFailed(this, [self, entry, kind] {
             if (self)
                 self->fail(entry, kind);

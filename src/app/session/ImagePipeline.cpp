@@ -72,8 +72,7 @@ int importBatchSize()
     return std::clamp(processors > 0 ? processors : 4, 4, 8);
 }
 
-PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, double size,
-                             const std::optional<QString>& path)
+PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, double size, const std::optional<QString>& path)
 {
     const imaging::RenditionHeader header = checkedHeader(record);
     const char* copies = record.constData() + imaging::RenditionHeader::Size;
@@ -125,11 +124,10 @@ QFuture<PhotoRef> ImagePipeline::importFile(const PhotoFile& file)
     if (!file.path)
         return fromBytes();
     const QString path = *file.path;
-    return fallback::orElse<PhotoRef>(importFromPath(path, file.name, file.size), this,
-                                      [path, fromBytes](const QString& error) {
-                                          qCWarning(lcPhotos) << "Path import failed, trying bytes tier" << path << error;
-                                          return fromBytes();
-                                      });
+    return fallback::orElse<PhotoRef>(importFromPath(path, file.name, file.size), this, [path, fromBytes](const QString& error) {
+        qCWarning(lcPhotos) << "Path import failed, trying bytes tier" << path << error;
+        return fromBytes();
+    });
 }
 
 QFuture<PhotoRef> ImagePipeline::importFromPath(const QString& path, const QString& name, double size)
@@ -198,8 +196,9 @@ QFuture<PhotoRef> ImagePipeline::decodeInProcess(const PhotoFile& file)
 QFuture<TypedBytes> ImagePipeline::readPickedFile(const QString& path, const QString& name)
 {
     const QString type = typeForName(name, path);
-    return host_.readFileBytes(path)
-        .then([type](const QByteArray& data) { return TypedBytes{toBytes(data.constData(), data.size()), type}; });
+    return host_.readFileBytes(path).then([type](const QByteArray& data) {
+        return TypedBytes{toBytes(data.constData(), data.size()), type};
+    });
 }
 
 QFuture<TypedBytes> ImagePipeline::bytesOf(const PhotoFile& file)
@@ -219,17 +218,16 @@ QFuture<TypedBytes> ImagePipeline::bytesOf(const PhotoFile& file)
 
 QFuture<DisplayCopy> ImagePipeline::nativeDisplayRendition(const QString& path, int maxSide)
 {
-    return host_.importRenditions(path, RenditionLimits{kThumbnailMax, maxSide})
-        .then([](const RenditionAnswer& answer) {
-            const imaging::RenditionHeader header = checkedHeader(answer.record);
-            DisplayCopy copy;
-            copy.damaged = answer.damaged;
-            if (header.displayLen > 0) {
-                const char* display = answer.record.constData() + imaging::RenditionHeader::Size + header.thumbLen;
-                copy.image = memorySource(toBytes(display, header.displayLen));
-            }
-            return copy;
-        });
+    return host_.importRenditions(path, RenditionLimits{kThumbnailMax, maxSide}).then([](const RenditionAnswer& answer) {
+        const imaging::RenditionHeader header = checkedHeader(answer.record);
+        DisplayCopy copy;
+        copy.damaged = answer.damaged;
+        if (header.displayLen > 0) {
+            const char* display = answer.record.constData() + imaging::RenditionHeader::Size + header.thumbLen;
+            copy.image = memorySource(toBytes(display, header.displayLen));
+        }
+        return copy;
+    });
 }
 
 QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const PhotoRef& photo, int maxSide)
@@ -250,8 +248,7 @@ QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const Pho
         if (photo->url.bytes)
             return displayFromSource(photo, TypedBytes{photo->url.bytes, typeForName(name, {})}, maxSide);
         QFuture<TypedBytes> read = readPickedFile(QString::fromStdString(photo->url.path), name);
-        return read
-            .then(this, [this, photo, maxSide](const TypedBytes& data) { return displayFromSource(photo, data, maxSide); })
+        return read.then(this, [this, photo, maxSide](const TypedBytes& data) { return displayFromSource(photo, data, maxSide); })
             .unwrap()
             .onFailed(this, [photo] { return thumbnailOrImage(*photo); });
     };
@@ -269,16 +266,13 @@ QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const Pho
                 Q_EMIT photoFoundDamaged(id);
             return copy.image;
         });
-    return fallback::orElse<std::optional<ImageSource>>(native, this,
-                                                        [this, path, fromPreview](const QString& error) {
-                                                            if (!missingOriginals_.contains(path)) {
-                                                                missingOriginals_.insert(path);
-                                                                qCWarning(lcPhotos)
-                                                                    << "Native display rendition failed, using stored preview"
-                                                                    << path << error;
-                                                            }
-                                                            return fromPreview();
-                                                        });
+    return fallback::orElse<std::optional<ImageSource>>(native, this, [this, path, fromPreview](const QString& error) {
+        if (!missingOriginals_.contains(path)) {
+            missingOriginals_.insert(path);
+            qCWarning(lcPhotos) << "Native display rendition failed, using stored preview" << path << error;
+        }
+        return fromPreview();
+    });
 }
 
 QFuture<std::optional<ImageSource>> ImagePipeline::displayFromSource(const PhotoRef& photo, TypedBytes source, int maxSide)

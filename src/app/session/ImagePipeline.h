@@ -47,8 +47,7 @@ int importBatchSize();
 // length), aspect from the record's size (1 when it has none), shown from the display copy
 // when the record has one (then display is ready), else from the thumbnail. Throws
 // PipelineError for a record whose lengths do not match its bytes.
-PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, double size,
-                             const std::optional<QString>& path);
+PoolPhoto photoFromRendition(const QByteArray& record, const QString& name, double size, const std::optional<QString>& path);
 
 // A display copy made from a photo's file; none when the host made none.
 struct DisplayCopy {
@@ -82,8 +81,8 @@ public:
     QFuture<DisplayCopy> nativeDisplayRendition(const QString& path, int maxSide = kDisplayMax);
     // What to show a photo from at display size: its ready display image, the host's display
     // copy of its original (not for a photo awaiting its original, nor for a path that failed
-    // before), or a copy scaled down here; falls back to the thumbnail or the photo's image. None when the photo has nothing to show. A copy made from a file whose
-    // data ends early announces photoFoundDamaged.
+    // before), or a copy scaled down here; falls back to the thumbnail or the photo's image. None when the photo has nothing to
+    // show. A copy made from a file whose data ends early announces photoFoundDamaged.
     QFuture<std::optional<ImageSource>> displayRenditionFor(const PhotoRef& photo, int maxSide = kDisplayMax);
 
 Q_SIGNALS:

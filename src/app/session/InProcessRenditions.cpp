@@ -18,8 +18,8 @@ namespace {
 constexpr qint64 kMaxSourcePixels = 250'000'000;
 
 struct UprightPicture {
-    QImage image;   // at the requested copy size; null on failure
-    QSize natural;  // the whole picture's size, upright
+    QImage image;  // at the requested copy size; null on failure
+    QSize natural; // the whole picture's size, upright
     QString error;
 };
 
@@ -97,8 +97,7 @@ QImage scaledTo(const QImage& image, QSize size)
 
 bool copiesArePng(const QString& mediaType)
 {
-    static const QRegularExpression pngKinds(QStringLiteral("png|webp|gif|svg"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pngKinds(QStringLiteral("png|webp|gif|svg"), QRegularExpression::CaseInsensitiveOption);
     return pngKinds.match(mediaType).hasMatch();
 }
 

@@ -13,8 +13,8 @@
 
 namespace quillory {
 
-inline constexpr int kThumbnailMax = 400;   // longer side of a thumbnail, in pixels
-inline constexpr int kDisplayMax = 1400;    // longer side of a display copy, in pixels
+inline constexpr int kThumbnailMax = 400; // longer side of a thumbnail, in pixels
+inline constexpr int kDisplayMax = 1400;  // longer side of a display copy, in pixels
 inline constexpr int kThumbnailJpegQuality = 82;
 inline constexpr int kCopyJpegQuality = 90;
 
@@ -33,7 +33,7 @@ struct InProcessRenditions {
     double aspectRatio = 1;
     Bytes thumbnail; // null when the file did not decode or encode
     Bytes display;
-    QString error;   // why there are no copies
+    QString error;           // why there are no copies
     bool endedEarly = false; // the file's picture data ends before its last row
 };
 
@@ -46,7 +46,7 @@ InProcessRenditions makeInProcessRenditions(const Bytes& file, const QString& me
 struct ScaledDownCopy {
     enum class Outcome { Undecodable, FitsAlready, Made, NotEncoded };
     Outcome outcome = Outcome::Undecodable;
-    Bytes bytes; // set when made
+    Bytes bytes;             // set when made
     bool endedEarly = false; // the file decoded, but its picture data ends before its last row
 };
 ScaledDownCopy scaleDownInProcess(const Bytes& file, const QString& mediaType, int maxSide = kDisplayMax);

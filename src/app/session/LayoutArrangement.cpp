@@ -47,8 +47,7 @@ SlotList framesOf(const PageSlots& pageSlots, const std::vector<PhotoRef>& photo
 
 } // namespace
 
-Spread spreadWithCandidate(const Spread& spread, const std::vector<PhotoRef>& photos,
-                           const LayoutCandidate& candidate)
+Spread spreadWithCandidate(const Spread& spread, const std::vector<PhotoRef>& photos, const LayoutCandidate& candidate)
 {
     Spread result = spread;
     result.left = framesOf(candidate.left, photos, 'l');

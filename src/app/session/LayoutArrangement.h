@@ -31,7 +31,6 @@ std::vector<PhotoRef> spreadPhotos(const Spread& spread);
 // The spread with both pages replaced by the proposal's frames: each takes the photo at its
 // `photoIndex` in `photos`, centred at zoom 1, unrotated and unmirrored, under a fresh "l-"
 // or "r-" id. Empty frames go too; the page backgrounds stay.
-Spread spreadWithCandidate(const Spread& spread, const std::vector<PhotoRef>& photos,
-                           const LayoutCandidate& candidate);
+Spread spreadWithCandidate(const Spread& spread, const std::vector<PhotoRef>& photos, const LayoutCandidate& candidate);
 
 } // namespace quillory

@@ -43,13 +43,15 @@ const std::vector<LayoutCandidate>& LayoutPicker::candidates(const AlbumSettings
     if (!photos_)
         return none;
     const bool current = computed_ && computed_->style == style_ && computed_->photos == *photos_
-        && computed_->size == settings.size && computed_->margin == settings.margin && computed_->gap == settings.gap;
+                         && computed_->size == settings.size && computed_->margin == settings.margin
+                         && computed_->gap == settings.gap;
     if (!current) {
         const std::vector<LayoutPhoto> shapes = layoutPhotosOf(*photos_);
         const LayoutOptions options = layoutOptions(settings);
-        computed_ = Computed{style_, *photos_, settings.size, settings.margin, settings.gap,
-                             style_ == LayoutStyle::Edge ? smartSpreadLayouts(shapes, options)
-                                                         : editorialLayouts(shapes, options)};
+        computed_ = Computed{
+            style_,        *photos_,
+            settings.size, settings.margin,
+            settings.gap,  style_ == LayoutStyle::Edge ? smartSpreadLayouts(shapes, options) : editorialLayouts(shapes, options)};
     }
     return computed_->candidates;
 }

@@ -28,8 +28,7 @@ OriginalMatcher::OriginalMatcher(const QList<OriginalCandidate>& candidates)
 
 std::optional<OriginalCandidate> OriginalMatcher::take(const PoolPhoto& photo)
 {
-    const QString name = normaliseFileName(QString::fromStdString(
-        !photo.name.empty() || !photo.path ? photo.name : *photo.path));
+    const QString name = normaliseFileName(QString::fromStdString(!photo.name.empty() || !photo.path ? photo.name : *photo.path));
     const QString stem = fileStem(name);
 
     std::vector<Entry*> found;

@@ -56,31 +56,30 @@ void checkNext(const std::shared_ptr<RelinkRun>& run)
     std::vector<std::string> paths;
     for (std::size_t i = first; i < end; ++i)
         paths.push_back(run->paths[i].first);
-    HostCalls(*run->bus).fileVersions(paths)
-        .then(run->context.get(), [run, first, end](const BusResult& result) {
-            std::unordered_set<std::string> present;
-            if (result.isError())
-                qCWarning(lcSession).noquote() << "Auto-relink check failed" << result.error;
-            else if (result.json.is_array())
-                for (const Json& version : result.json)
-                    if (version.is_object() && version.contains("path") && version["path"].is_string())
-                        present.insert(version["path"].get<std::string>());
-            for (std::size_t i = first; i < end; ++i) {
-                const auto& [path, users] = run->paths[i];
-                if (present.count(path) > 0) {
-                    for (const std::size_t index : users)
-                        run->photos[index] = relinkedAtPath(*run->photos[index]);
-                } else {
-                    if (run->missing == 0)
-                        run->firstMissing = path;
-                    run->missing += int(users.size());
-                }
-                run->done += int(users.size());
+    HostCalls(*run->bus).fileVersions(paths).then(run->context.get(), [run, first, end](const BusResult& result) {
+        std::unordered_set<std::string> present;
+        if (result.isError())
+            qCWarning(lcSession).noquote() << "Auto-relink check failed" << result.error;
+        else if (result.json.is_array())
+            for (const Json& version : result.json)
+                if (version.is_object() && version.contains("path") && version["path"].is_string())
+                    present.insert(version["path"].get<std::string>());
+        for (std::size_t i = first; i < end; ++i) {
+            const auto& [path, users] = run->paths[i];
+            if (present.count(path) > 0) {
+                for (const std::size_t index : users)
+                    run->photos[index] = relinkedAtPath(*run->photos[index]);
+            } else {
+                if (run->missing == 0)
+                    run->firstMissing = path;
+                run->missing += int(users.size());
             }
-            if (run->progress)
-                run->progress(run->done, run->total);
-            checkNext(run);
-        });
+            run->done += int(users.size());
+        }
+        if (run->progress)
+            run->progress(run->done, run->total);
+        checkNext(run);
+    });
 }
 
 } // namespace

@@ -65,7 +65,8 @@ void OriginalsWatcher::followSpreads()
 {
     settle_.stop();
     QHash<QString, PhotoRef> photos = session_.hasAlbum() ? placedPhotosByPath(session_.spreads()) : QHash<QString, PhotoRef>();
-    const bool samePaths = photos.size() == photos_.size()
+    const bool samePaths =
+        photos.size() == photos_.size()
         && std::all_of(photos.keyBegin(), photos.keyEnd(), [this](const QString& path) { return photos_.contains(path); });
     photos_ = std::move(photos);
     // Edits that keep the same files (most of them) leave the running check alone.
@@ -86,30 +87,30 @@ void OriginalsWatcher::check()
         paths.push_back(it.key().toStdString());
     const int generation = generation_;
     QPointer<OriginalsWatcher> self(this);
-    HostCalls(bus_).fileVersions(paths)
-        .then(this, [self, generation](const BusResult& answer) {
-            if (!self || generation != self->generation_)
-                return;
-            if (answer.isError()) {
-                qCWarning(lcPhotos) << "Source image check failed" << answer.error;
-                return;
-            }
-            self->compare(answer.json);
-        });
+    HostCalls(bus_).fileVersions(paths).then(this, [self, generation](const BusResult& answer) {
+        if (!self || generation != self->generation_)
+            return;
+        if (answer.isError()) {
+            qCWarning(lcPhotos) << "Source image check failed" << answer.error;
+            return;
+        }
+        self->compare(answer.json);
+    });
 }
 
 void OriginalsWatcher::compare(const Json& versions)
 {
     if (!versions.is_array()) {
-        qCWarning(lcPhotos) << "Source image check failed" << "unexpected answer";
+        qCWarning(lcPhotos) << "Source image check failed"
+                            << "unexpected answer";
         return;
     }
     for (const Json& version : versions) {
         if (!version.is_object() || !version.contains("path") || !version["path"].is_string())
             continue;
         const QString path = QString::fromStdString(version["path"].get<std::string>());
-        const QString signature = numberText(version.value("size", Json())) + QLatin1Char(':')
-            + numberText(version.value("modified_ms", Json()));
+        const QString signature =
+            numberText(version.value("size", Json())) + QLatin1Char(':') + numberText(version.value("modified_ms", Json()));
         const auto earlier = signatures_.constFind(path);
         const bool changed = earlier != signatures_.cend() && *earlier != signature;
         signatures_.insert(path, signature);

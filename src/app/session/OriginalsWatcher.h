@@ -28,8 +28,8 @@ public:
     // collected again once a burst has paused this long.
     static constexpr int kSettleMs = 250;
 
-    OriginalsWatcher(DesignerSession& session, PhotoOriginals& originals, CommandBus& bus,
-                     int intervalMs = kCheckIntervalMs, QObject* parent = nullptr);
+    OriginalsWatcher(DesignerSession& session, PhotoOriginals& originals, CommandBus& bus, int intervalMs = kCheckIntervalMs,
+                     QObject* parent = nullptr);
     ~OriginalsWatcher() override;
 
     // The paths being watched now.
@@ -48,7 +48,7 @@ private:
     CommandBus& bus_;
     QTimer timer_;
     QTimer settle_;
-    QHash<QString, PhotoRef> photos_;   // each watched path with the last placed photo showing it
+    QHash<QString, PhotoRef> photos_;    // each watched path with the last placed photo showing it
     QHash<QString, QString> signatures_; // "{size}:{modified_ms}" last seen per path
     QSet<QString> reloading_;
     int generation_ = 0;

@@ -94,8 +94,8 @@ std::optional<Spread> spreadWithPageReflowed(const Spread& spread, FrameKey fram
     return result;
 }
 
-std::optional<Spread> spreadWithFramePhotoDropped(const Spread& spread, bool sourceRight, int sourceIndex,
-                                                  bool targetRight, const AlbumSettings& settings)
+std::optional<Spread> spreadWithFramePhotoDropped(const Spread& spread, bool sourceRight, int sourceIndex, bool targetRight,
+                                                  const AlbumSettings& settings)
 {
     const SlotList& sourcePage = spread.page(sourceRight);
     if (spread.isCover() || !validIndex(sourcePage, sourceIndex) || !sourcePage[sourceIndex]->image)

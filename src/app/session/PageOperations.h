@@ -24,7 +24,7 @@ std::optional<Spread> spreadWithPageReflowed(const Spread& spread, FrameKey fram
 // The photo of the frame at (`sourceRight`, `sourceIndex`) dropped on a page: the source
 // frame is emptied, and the target page's photos followed by the dropped one are laid out
 // by the best single-page layout. An emptied source frame on the other page stays.
-std::optional<Spread> spreadWithFramePhotoDropped(const Spread& spread, bool sourceRight, int sourceIndex,
-                                                  bool targetRight, const AlbumSettings& settings);
+std::optional<Spread> spreadWithFramePhotoDropped(const Spread& spread, bool sourceRight, int sourceIndex, bool targetRight,
+                                                  const AlbumSettings& settings);
 
 } // namespace quillory

@@ -84,8 +84,8 @@ AnalysisFinding measureAnalysisImage(const AnalysisImage& image)
     AnalysisFinding finding;
     finding.aspect = static_cast<double>(image.naturalSize.width()) / image.naturalSize.height();
     // RGBA rows are whole multiples of four bytes, so the pixels lie end to end.
-    finding.smartSquare = pixels.format() == QImage::Format_RGBA8888
-        && isSmartSquare(pixels.constBits(), pixels.width(), pixels.height());
+    finding.smartSquare =
+        pixels.format() == QImage::Format_RGBA8888 && isSmartSquare(pixels.constBits(), pixels.width(), pixels.height());
     return finding;
 }
 
@@ -158,9 +158,13 @@ QFuture<PhotoRef> PhotoAnalyser::startAnalysis(const PhotoRef& photo, const Imag
     pending->timer = timer;
     timer->start(timeoutMs_);
 
-    QtConcurrent::run(&pool_, [decoder = decoder_, source] { return measureAnalysisImage(decoder(source)); })
-        .then(this, [settle](const AnalysisFinding& finding) { settle(finding); })
-        .onFailed(this, [settle] { settle({kNotMeasured, false}); });
+    QtConcurrent::run(&pool_, [decoder = decoder_, source] {
+        return measureAnalysisImage(decoder(source));
+    }).then(this, [settle](const AnalysisFinding& finding) {
+          settle(finding);
+      }).onFailed(this, [settle] {
+        settle({kNotMeasured, false});
+    });
     return future;
 }
 

@@ -18,9 +18,9 @@ namespace quillory {
 
 namespace {
 
-const QStringList kPhotoExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
-                                   QStringLiteral(".webp"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
-                                   QStringLiteral(".gif"), QStringLiteral(".bmp")};
+const QStringList kPhotoExtensions{QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                   QStringLiteral(".webp"), QStringLiteral(".tif"),  QStringLiteral(".tiff"),
+                                   QStringLiteral(".gif"),  QStringLiteral(".bmp")};
 
 QString lastComponent(const QString& path)
 {
@@ -28,12 +28,10 @@ QString lastComponent(const QString& path)
     return path.mid(cut + 1);
 }
 
-
 template <class File>
 void sortByName(QList<File>& files)
 {
-    std::stable_sort(files.begin(), files.end(),
-                     [](const File& a, const File& b) { return naturalNameLess(a.name, b.name); });
+    std::stable_sort(files.begin(), files.end(), [](const File& a, const File& b) { return naturalNameLess(a.name, b.name); });
 }
 
 bool isPhotoName(const QString& name)
@@ -148,7 +146,8 @@ QFuture<void> PhotoImport::importPhotographs()
         return QtFuture::makeReadyFuture();
     picking_ = true;
     QPointer<PhotoImport> self(this);
-    return HostCalls(bus_).pickPhotos()
+    return HostCalls(bus_)
+        .pickPhotos()
         .then(this,
               [self](const BusResult& answer) -> QFuture<void> {
                   if (!self)
@@ -240,20 +239,20 @@ QFuture<void> PhotoImport::importDropped(QList<PhotoFile> files)
 QFuture<PhotoRef> PhotoImport::importPickedFile(const PickedFile& file, Run& run)
 {
     ImagePipeline* pipeline = &pipeline_;
-    return fallback::orElse<PhotoRef>(
-               pipeline_.importFromPath(file.path, file.name, file.size), this,
-               [this, pipeline, file](const QString& error) {
-                   qCWarning(lcPhotos) << "Native import failed, falling back to webview decode" << file.path << error;
-                   return pipeline->readPickedFile(file.path, file.name)
-                       .then(this,
-                             [pipeline, file](const TypedBytes& data) {
-                                 return pipeline->decodeInProcess(PhotoFile{data.bytes, file.name, data.type, file.path, file.size});
-                             })
-                       .unwrap();
-               })
+    return fallback::orElse<PhotoRef>(pipeline_.importFromPath(file.path, file.name, file.size), this,
+                                      [this, pipeline, file](const QString& error) {
+                                          qCWarning(lcPhotos)
+                                              << "Native import failed, falling back to webview decode" << file.path << error;
+                                          return pipeline->readPickedFile(file.path, file.name)
+                                              .then(this,
+                                                    [pipeline, file](const TypedBytes& data) {
+                                                        return pipeline->decodeInProcess(
+                                                            PhotoFile{data.bytes, file.name, data.type, file.path, file.size});
+                                                    })
+                                              .unwrap();
+                                      })
         .onFailed(this, [&run, file] {
-            qCCritical(lcPhotos) << "Failed to load picked photo" << file.path
-                                 << fallback::failureText(std::current_exception());
+            qCCritical(lcPhotos) << "Failed to load picked photo" << file.path << fallback::failureText(std::current_exception());
             run.skipped << file.name;
             return PhotoRef();
         });
@@ -328,10 +327,9 @@ void PhotoImport::runNextBatch(const std::shared_ptr<Run>& run)
                     self->finishBatch(run, batch->results);
             };
             QObject* context = self.data();
-            imports[i]
-                .then(context, settle)
-                .onFailed(context, [settle] { settle(nullptr); })
-                .onCanceled(context, [settle] { settle(nullptr); });
+            imports[i].then(context, settle).onFailed(context, [settle] { settle(nullptr); }).onCanceled(context, [settle] {
+                settle(nullptr);
+            });
         }
     };
     QFuture<void> visible = visibilityGate_ ? visibilityGate_() : QtFuture::makeReadyFuture();

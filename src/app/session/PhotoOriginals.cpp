@@ -19,9 +19,15 @@ namespace quillory {
 
 namespace {
 
-QFuture<void> readyVoid() { return QtFuture::makeReadyFuture(); }
+QFuture<void> readyVoid()
+{
+    return QtFuture::makeReadyFuture();
+}
 
-QString failureText() { return fallback::failureText(std::current_exception()); }
+QString failureText()
+{
+    return fallback::failureText(std::current_exception());
+}
 
 // `imported` as the new state of `photo`: the id of `photo`, with its original at hand.
 PhotoRef asCopyOf(const PhotoRef& imported, const PoolPhoto& photo)
@@ -37,11 +43,11 @@ PhotoRef asCopyOf(const PhotoRef& imported, const PoolPhoto& photo)
 struct PhotoOriginals::LocateRun {
     explicit LocateRun(const QList<PickedFile>& files)
         : matcher([&files] {
-              QList<OriginalCandidate> candidates;
-              for (const PickedFile& file : files)
-                  candidates.append(OriginalCandidate{file.path, file.name, file.size});
-              return candidates;
-          }())
+            QList<OriginalCandidate> candidates;
+            for (const PickedFile& file : files)
+                candidates.append(OriginalCandidate{file.path, file.name, file.size});
+            return candidates;
+        }())
     {
     }
     OriginalMatcher matcher;
@@ -52,8 +58,8 @@ struct PhotoOriginals::LocateRun {
     QPromise<void> promise;
 };
 
-PhotoOriginals::PhotoOriginals(DesignerSession& session, ImagePipeline& pipeline, DisplayLoader& displays,
-                               CommandBus& bus, QObject* parent)
+PhotoOriginals::PhotoOriginals(DesignerSession& session, ImagePipeline& pipeline, DisplayLoader& displays, CommandBus& bus,
+                               QObject* parent)
     : QObject(parent)
     , session_(session)
     , pipeline_(pipeline)
@@ -87,7 +93,8 @@ QFuture<void> PhotoOriginals::locateOriginals()
         return readyVoid();
     setLocateProgress(LocateProgress{});
     QPointer<PhotoOriginals> self(this);
-    return HostCalls(bus_).pickPhotos()
+    return HostCalls(bus_)
+        .pickPhotos()
         .then(this,
               [self](const BusResult& answer) -> QFuture<void> {
                   if (!self)
@@ -179,7 +186,8 @@ void PhotoOriginals::finishLocate(const std::shared_ptr<LocateRun>& run)
 QFuture<PhotoRef> PhotoOriginals::pickReplacement()
 {
     QPointer<PhotoOriginals> self(this);
-    return HostCalls(bus_).pickPhotos()
+    return HostCalls(bus_)
+        .pickPhotos()
         .then(this,
               [self](const BusResult& answer) -> QFuture<PhotoRef> {
                   if (answer.isError())
@@ -205,7 +213,8 @@ QFuture<void> PhotoOriginals::replaceFrameImage(FrameKey frame)
         .then(this,
               [self, spreadId = spread->id, key = FrameKey{rightPage, index}](const PhotoRef& photo) {
                   if (self && photo && !self->session_.setFrameImage(spreadId, key, photo))
-                      qCWarning(lcPhotos) << "Replace failed" << "the frame is gone";
+                      qCWarning(lcPhotos) << "Replace failed"
+                                          << "the frame is gone";
               })
         .onFailed(this, [self] {
             qCWarning(lcPhotos) << "Replace failed" << failureText();

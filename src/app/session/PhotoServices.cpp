@@ -8,8 +8,7 @@ PhotoServices::PhotoServices(DesignerSession& session, CommandBus& bus, int back
     : QObject(parent)
     , session_(session)
     , pipeline_(bus)
-    , displayLoader_([this](const PhotoRef& photo) { return pipeline_.displayRenditionFor(photo); },
-                     backgroundDisplayWorkers)
+    , displayLoader_([this](const PhotoRef& photo) { return pipeline_.displayRenditionFor(photo); }, backgroundDisplayWorkers)
     , imports_(session, pipeline_, bus)
     , originals_(session, pipeline_, displayLoader_, bus)
     , watcher_(session, originals_, bus)
@@ -20,8 +19,7 @@ PhotoServices::PhotoServices(DesignerSession& session, CommandBus& bus, int back
     });
     connect(&pipeline_, &ImagePipeline::photoFoundDamaged, &session,
             [&session](const QString& photoId) { session.markPhotoDamaged(photoId.toStdString()); });
-    session.photoAnalyser().setDisplayLookup(
-        [this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
+    session.photoAnalyser().setDisplayLookup([this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
 }
 
 PhotoServices::~PhotoServices()

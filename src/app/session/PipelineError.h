@@ -8,7 +8,10 @@ namespace quillory {
 
 class PipelineError : public QException {
 public:
-    explicit PipelineError(QString message) : message_(std::move(message)) {}
+    explicit PipelineError(QString message)
+        : message_(std::move(message))
+    {
+    }
     void raise() const override { throw *this; }
     PipelineError* clone() const override { return new PipelineError(*this); }
     const char* what() const noexcept override { return "image pipeline error"; }

@@ -26,7 +26,7 @@ QString duplicatePhotosMessage(const QString& firstLine, const QList<PhotoRef>& 
     for (const PhotoRef& photo : duplicates)
         names << QString::fromStdString(photo->name);
     return firstLine + QLatin1Char('\n') + names.join(QStringLiteral(", "))
-        + QStringLiteral("\n\nDo you want to add them anyway?\n(Click Cancel to add only the ones that aren't duplicates)");
+           + QStringLiteral("\n\nDo you want to add them anyway?\n(Click Cancel to add only the ones that aren't duplicates)");
 }
 
 ConfirmOptions duplicatePhotosOptions()

@@ -30,7 +30,10 @@ inline const QString kAlbumUnit = QStringLiteral("qly_album_unit");
 // The main window's size, position and maximised state.
 inline const QString kWindowGeometry = QStringLiteral("qly_window_geometry");
 // The id of the spread that was active when a project was last closed, per project key.
-inline QString activeSpreadKey(const QString& projectKey) { return QStringLiteral("qly_active_spread_") + projectKey; }
+inline QString activeSpreadKey(const QString& projectKey)
+{
+    return QStringLiteral("qly_active_spread_") + projectKey;
+}
 } // namespace prefkeys
 
 } // namespace quillory

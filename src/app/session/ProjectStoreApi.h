@@ -16,7 +16,10 @@ namespace quillory {
 
 class StoreError : public QException {
 public:
-    explicit StoreError(QString message) : message_(std::move(message)) {}
+    explicit StoreError(QString message)
+        : message_(std::move(message))
+    {
+    }
     void raise() const override { throw *this; }
     StoreError* clone() const override { return new StoreError(*this); }
     const char* what() const noexcept override { return "store error"; }

@@ -31,8 +31,7 @@ SpacingDrag beginSpacingDrag(const SpreadList& present, const SpreadRef& active,
 
 SpreadRef respacedSpread(const Spread& spread, const AlbumSettings& settings, const SpacingSnapshot* snapshot)
 {
-    return std::make_shared<const Spread>(
-        respaceSpread(spread, pageSpacing(settings), parseAlbumSize(settings.size), snapshot));
+    return std::make_shared<const Spread>(respaceSpread(spread, pageSpacing(settings), parseAlbumSize(settings.size), snapshot));
 }
 
 } // namespace quillory

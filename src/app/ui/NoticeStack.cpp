@@ -21,9 +21,12 @@ constexpr int kWidthPx = 340;
 QString kindName(NoticeKind kind)
 {
     switch (kind) {
-    case NoticeKind::Success: return QStringLiteral("success");
-    case NoticeKind::Error: return QStringLiteral("error");
-    case NoticeKind::Info: break;
+    case NoticeKind::Success:
+        return QStringLiteral("success");
+    case NoticeKind::Error:
+        return QStringLiteral("error");
+    case NoticeKind::Info:
+        break;
     }
     return QStringLiteral("info");
 }

@@ -81,9 +81,16 @@ QString nameFilterText(const FileTypeFilter& filter)
     return QStringLiteral("%1 (%2)").arg(filter.name, patterns.join(QLatin1Char(' ')));
 }
 
-QtDialogProvider::QtDialogProvider(QWidget* parentWindow) : parent_(parentWindow), gate_(std::make_shared<DialogGate>()) {}
+QtDialogProvider::QtDialogProvider(QWidget* parentWindow)
+    : parent_(parentWindow)
+    , gate_(std::make_shared<DialogGate>())
+{
+}
 
-QtDialogProvider::~QtDialogProvider() { shutDown(); }
+QtDialogProvider::~QtDialogProvider()
+{
+    shutDown();
+}
 
 void QtDialogProvider::shutDown()
 {
@@ -139,8 +146,8 @@ QStringList QtDialogProvider::ask(const FileDialogRequest& request)
 std::optional<QString> QtDialogProvider::saveFile(const QString& proposedName, const FileTypeFilter& filter,
                                                   const QString& defaultExtension)
 {
-    return firstOf(ask({QFileDialog::AcceptSave, QFileDialog::AnyFile, nameFilterText(filter), proposedName,
-                        defaultExtension, {}}));
+    return firstOf(
+        ask({QFileDialog::AcceptSave, QFileDialog::AnyFile, nameFilterText(filter), proposedName, defaultExtension, {}}));
 }
 
 std::optional<QString> QtDialogProvider::openFile(const FileTypeFilter& filter)

@@ -16,9 +16,9 @@ struct ScreenServices {
     DesignerSession& session;
     Preferences& preferences;
     PhotoImages& images;
-    CommandBus* bus = nullptr;         // host requests (export, files)
-    PhotoServices* photos = nullptr;   // imports, the image pipeline, display copies
-    AlbumExport* exporter = nullptr;   // the window's export runs
+    CommandBus* bus = nullptr;       // host requests (export, files)
+    PhotoServices* photos = nullptr; // imports, the image pipeline, display copies
+    AlbumExport* exporter = nullptr; // the window's export runs
 };
 
 } // namespace quillory

@@ -103,6 +103,9 @@ int loadBundledFonts()
     return bundledfonts::load();
 }
 
-QString interfaceFamily() { return QStringLiteral("Outfit"); }
+QString interfaceFamily()
+{
+    return QStringLiteral("Outfit");
+}
 
 } // namespace quillory::theme

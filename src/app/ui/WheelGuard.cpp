@@ -50,7 +50,8 @@ bool atEnd(const QAbstractScrollArea* list, const QWheelEvent* event)
 
 } // namespace
 
-WheelGuard::WheelGuard(QObject* parent) : QObject(parent)
+WheelGuard::WheelGuard(QObject* parent)
+    : QObject(parent)
 {
     qApp->installEventFilter(this);
 }

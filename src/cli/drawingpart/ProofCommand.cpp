@@ -40,8 +40,9 @@ std::optional<Arguments> parse(const QStringList& args, int& status)
     status = 2;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& word = args[i];
-        const bool takesValue = word == QLatin1String("--new") || word == QLatin1String("--replace") || word == QLatin1String("--site")
-                                || word == QLatin1String("--api") || word == QLatin1String("--account");
+        const bool takesValue = word == QLatin1String("--new") || word == QLatin1String("--replace")
+                                || word == QLatin1String("--site") || word == QLatin1String("--api")
+                                || word == QLatin1String("--account");
         if (takesValue && i + 1 >= args.size()) {
             refuse(QStringLiteral("%1 needs a value").arg(word));
             return std::nullopt;
@@ -110,7 +111,8 @@ int runProof(const QStringList& args)
         if (!given->trimmed().isEmpty())
             *kept = given->trimmed();
     if (const QString problem = service.problem(); !problem.isEmpty())
-        return fail(problem + QStringLiteral(" Give --site, --api and --account, or set them under \u201cProof service\u2026\u201d."));
+        return fail(problem
+                    + QStringLiteral(" Give --site, --api and --account, or set them under \u201cProof service\u2026\u201d."));
 
     QString error;
     const std::optional<Album> album = readAlbumFile(parsed->album, error);
@@ -146,7 +148,8 @@ int runProof(const QStringList& args)
     const ProofRequest proof{service, online.apiToken, parsed->choice, online.albums,
                              QString::fromStdString(album->settings.name)};
     hooks.uploadProof = [&](SpreadCanvases& spreads) {
-        return uploadProofOutcome(proof, spreads, [&](const ExportProgress& p) { hooks.progress(p); }, nullptr);
+        return uploadProofOutcome(
+            proof, spreads, [&](const ExportProgress& p) { hooks.progress(p); }, nullptr);
     };
     const ExportOutcome outcome = quillory::runExport(bus, request, hooks);
     if (outcome.kind != ExportOutcome::Kind::Exported)

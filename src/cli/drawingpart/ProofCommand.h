@@ -9,5 +9,4 @@ namespace quillory::cli {
 // 2 for a wrong call.
 int runProof(const QStringList& args);
 
-
 } // namespace quillory::cli

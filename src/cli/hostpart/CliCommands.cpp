@@ -81,7 +81,8 @@ int run(QStringList arguments, const DrawingCommands& drawing)
     }
     // A profile that names a file is the profile's fault, not that of the photo or project
     // that would fail to be cached or stored under it.
-    if (const QFileInfo profile(Profile::current().folder()); Profile::current().isIsolated() && profile.exists() && !profile.isDir())
+    if (const QFileInfo profile(Profile::current().folder());
+        Profile::current().isIsolated() && profile.exists() && !profile.isDir())
         return wrongCall(QStringLiteral("quillory-cli: the profile %1 is not a folder").arg(Profile::current().folder()));
     using Runner = int (*)(const QStringList& args);
     const std::pair<std::string_view, Runner> runners[] = {

@@ -23,14 +23,16 @@ int handOverToDrawingPart(const QStringList&)
 const quillory::GuiPart* loadDrawingGuiPart()
 {
     using Answer = const quillory::GuiPart* (*)();
-    const auto answer = reinterpret_cast<Answer>(quillory::cli::partFunction(quillory::cli::Part::Drawing, "quillory_cli_gui_part"));
+    const auto answer =
+        reinterpret_cast<Answer>(quillory::cli::partFunction(quillory::cli::Part::Drawing, "quillory_cli_gui_part"));
     return answer ? answer() : nullptr;
 }
 
 quillory::imaging::ExifOrientationReading loadExifPart()
 {
     using Answer = quillory::imaging::ExifOrientationReading (*)();
-    const auto answer = reinterpret_cast<Answer>(quillory::cli::partFunction(quillory::cli::Part::Exif, "quillory_cli_exif_reading"));
+    const auto answer =
+        reinterpret_cast<Answer>(quillory::cli::partFunction(quillory::cli::Part::Exif, "quillory_cli_exif_reading"));
     return answer ? answer() : nullptr;
 }
 

@@ -52,7 +52,8 @@ int runInfo(const QStringList& args)
     QString error;
     std::optional<ProjectFileInput> input = openProjectFile(args[0], error);
     if (!input) {
-        std::fprintf(stderr, "%s\n", qPrintable(projectFileFailure(QString::fromLatin1(kInvalidProjectFileText), args[0], error)));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(projectFileFailure(QString::fromLatin1(kInvalidProjectFileText), args[0], error)));
         return 1;
     }
     try {

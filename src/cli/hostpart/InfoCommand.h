@@ -9,5 +9,4 @@ namespace quillory::cli {
 // the wrong-magic text) and the file's name on standard error; 2 for bad arguments.
 int runInfo(const QStringList& args);
 
-
 } // namespace quillory::cli

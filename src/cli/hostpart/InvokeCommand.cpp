@@ -50,9 +50,15 @@ Json resultLine(const BusResult& result)
 {
     Json line = Json::object();
     switch (result.kind) {
-    case BusResult::Kind::Json: line["ok"] = result.json; break;
-    case BusResult::Kind::Bytes: line["ok_bytes"] = result.bytes.toBase64().toStdString(); break;
-    case BusResult::Kind::Error: line["error"] = result.error.toStdString(); break;
+    case BusResult::Kind::Json:
+        line["ok"] = result.json;
+        break;
+    case BusResult::Kind::Bytes:
+        line["ok_bytes"] = result.bytes.toBase64().toStdString();
+        break;
+    case BusResult::Kind::Error:
+        line["error"] = result.error.toStdString();
+        break;
     }
     return line;
 }

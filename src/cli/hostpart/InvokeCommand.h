@@ -8,5 +8,4 @@ namespace quillory::cli {
 // args: the words after "invoke". Answers the exit status.
 int runInvoke(const QStringList& args);
 
-
 } // namespace quillory::cli

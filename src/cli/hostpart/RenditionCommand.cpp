@@ -43,11 +43,21 @@ QByteArray jsonString(const QString& text)
     QByteArray out("\"");
     for (const char c : text.toUtf8()) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
                 out += QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
@@ -209,8 +219,7 @@ int runRendition(const QStringList& args)
         std::fprintf(stderr, "rendition: cannot create %s\n", qPrintable(options.outDir));
         return 2;
     }
-    const QString cacheFolder =
-        options.cache ? Profile::current().cacheRoot() + QStringLiteral("/photo-renditions") : QString();
+    const QString cacheFolder = options.cache ? Profile::current().cacheRoot() + QStringLiteral("/photo-renditions") : QString();
 
     bool anyFailed = false;
     const auto report = [&](const Outcome& outcome) {
@@ -234,8 +243,8 @@ int runRendition(const QStringList& args)
     QList<int> indexes;
     for (int i = 0; i < options.files.size(); ++i)
         indexes << i;
-    const QFuture<Outcome> future = QtConcurrent::mapped(
-        &pool, indexes, [&](int i) { return makeOne(options, cacheFolder, options.files[i], outNames[i]); });
+    const QFuture<Outcome> future =
+        QtConcurrent::mapped(&pool, indexes, [&](int i) { return makeOne(options, cacheFolder, options.files[i], outNames[i]); });
 
     // Reported in the order given, each as soon as it and those before it are done.
     for (int i = 0; i < options.files.size(); ++i)

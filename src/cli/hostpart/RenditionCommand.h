@@ -11,5 +11,4 @@ namespace quillory::cli {
 // Answers 0 when every file succeeded, 1 when any failed, 2 for bad arguments.
 int runRendition(const QStringList& args);
 
-
 } // namespace quillory::cli

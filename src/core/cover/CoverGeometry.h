@@ -24,13 +24,13 @@ struct CoverRect {
 };
 
 struct CoverGeometry {
-    double pw = 0;     // page width
-    double ph = 0;     // page height
-    double wrap = 1;   // turn-in at the left and the right end
-    double spine = 0;  // spine width actually used
-    double W = 0;      // whole sheet
+    double pw = 0;    // page width
+    double ph = 0;    // page height
+    double wrap = 1;  // turn-in at the left and the right end
+    double spine = 0; // spine width actually used
+    double W = 0;     // whole sheet
     double H = 0;
-    CoverRect back;      // back cover with its turn-in
+    CoverRect back; // back cover with its turn-in
     CoverRect spineRect;
     CoverRect front;     // front cover with its turn-in
     double trimLeft = 0; // fold lines of the turn-ins
@@ -43,8 +43,7 @@ struct CoverGeometry {
 // than 0.1 inch, negative widths included, is 0.1.
 CoverGeometry coverGeometry(PageInches page, std::optional<double> spineWidth = kDefaultSpineWidth);
 // `size` is the album's "WxH" text in inches.
-CoverGeometry coverGeometry(const std::optional<std::string>& size,
-                            std::optional<double> spineWidth = kDefaultSpineWidth);
+CoverGeometry coverGeometry(const std::optional<std::string>& size, std::optional<double> spineWidth = kDefaultSpineWidth);
 // The geometry of a cover of this album: the album's size and the cover's spine width.
 CoverGeometry coverGeometry(const AlbumSettings& settings, const CoverFields& cover);
 

@@ -12,8 +12,7 @@ namespace {
 constexpr const char* kWhite = "#ffffff";
 
 // Every spread rebuilt: covers by `cover`, the others with both pages in `background`.
-SpreadList restyled(const SpreadList& spreads, const std::function<void(CoverFields&)>& cover,
-                    const std::string& background)
+SpreadList restyled(const SpreadList& spreads, const std::function<void(CoverFields&)>& cover, const std::string& background)
 {
     std::vector<SpreadRef> items;
     items.reserve(spreads.size());
@@ -35,14 +34,14 @@ SpreadList restyled(const SpreadList& spreads, const std::function<void(CoverFie
 const std::array<CoverTheme, kCoverThemeCount>& coverThemes()
 {
     static const std::array<CoverTheme, kCoverThemeCount> table = {{
-        {"Timeless", "linear-gradient(160deg,#efe7db,#c9a96e)", "color", "#c2a679", "color", "#8a6a3e", "#ffffff", 4,
-         0.06, "#f5efe3"},
-        {"Editorial", "linear-gradient(160deg,#2a2520,#5a4f44)", "color", "#1f1b17", "color", "#34302a", "#f0ece2", 5,
-         0.12, "#e8e3da"},
-        {"Romance", "linear-gradient(160deg,#e5c3b7,#a87c70)", "color", "#b98979", "color", "#7a564c", "#ffffff", 8,
-         0.05, "#f7e9e3"},
-        {"Fine Art", "linear-gradient(160deg,#cfd6cf,#7d8b7d)", "color", "#8a9a89", "color", "#3f4a40", "#f3ede3", 2,
-         0.05, "#eef1ee"},
+        {"Timeless", "linear-gradient(160deg,#efe7db,#c9a96e)", "color", "#c2a679", "color", "#8a6a3e", "#ffffff", 4, 0.06,
+         "#f5efe3"},
+        {"Editorial", "linear-gradient(160deg,#2a2520,#5a4f44)", "color", "#1f1b17", "color", "#34302a", "#f0ece2", 5, 0.12,
+         "#e8e3da"},
+        {"Romance", "linear-gradient(160deg,#e5c3b7,#a87c70)", "color", "#b98979", "color", "#7a564c", "#ffffff", 8, 0.05,
+         "#f7e9e3"},
+        {"Fine Art", "linear-gradient(160deg,#cfd6cf,#7d8b7d)", "color", "#8a9a89", "color", "#3f4a40", "#f3ede3", 2, 0.05,
+         "#eef1ee"},
     }};
     return table;
 }

@@ -15,8 +15,8 @@ struct Vibe {
     std::string_view name;
     std::string_view css; // font-family list, ending in a generic family
     int weight;
-    double spacing;    // letter spacing in points
-    bool upper;        // title and event name in capitals
+    double spacing;         // letter spacing in points
+    bool upper;             // title and event name in capitals
     std::string_view color; // default text colour
 };
 

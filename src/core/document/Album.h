@@ -110,7 +110,7 @@ struct CoverFields {
     std::optional<double> backScale, frontScale;
     std::optional<double> backRotation, frontRotation;
     std::optional<bool> backFlipH, backFlipV, frontFlipH, frontFlipV;
-    std::optional<std::string> backMode;  // "photo" | "color"
+    std::optional<std::string> backMode; // "photo" | "color"
     std::optional<std::string> backColor;
     std::optional<std::string> spineMode; // "front" | "color"
     std::optional<std::string> spineColor;

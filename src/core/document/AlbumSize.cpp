@@ -225,8 +225,7 @@ ShownSize sizeInUnit(std::string_view size, std::string_view unit)
     const double factor = unit == "cm" ? kCentimetresPerInch : 1.0;
     const double width = part(0);
     const double height = part(1);
-    return {formatMeasure(width * factor), formatMeasure(height * factor), formatMeasure(2 * width * factor),
-            std::string(unit)};
+    return {formatMeasure(width * factor), formatMeasure(height * factor), formatMeasure(2 * width * factor), std::string(unit)};
 }
 
 std::string formatAlbumSize(std::string_view size, std::string_view unit, bool withSpread)

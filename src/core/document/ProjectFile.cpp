@@ -31,7 +31,10 @@ Bytes makeBytes(std::vector<std::uint8_t> data)
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
 }
 
-std::uint64_t byteCount(const Bytes& bytes) { return bytes ? bytes->size() : 0; }
+std::uint64_t byteCount(const Bytes& bytes)
+{
+    return bytes ? bytes->size() : 0;
+}
 
 // A length stored in the header: absent or not a number reads as 0; anything that is not a
 // whole number of bytes makes the file invalid.
@@ -91,8 +94,7 @@ std::string projectFullType(const PoolPhoto& photo)
     return "image/jpeg";
 }
 
-Bytes projectFileHeaderBlock(const Album& album, const std::vector<std::uint64_t>& fullLens, bool light,
-                             std::int64_t savedAt)
+Bytes projectFileHeaderBlock(const Album& album, const std::vector<std::uint64_t>& fullLens, bool light, std::int64_t savedAt)
 {
     Json header = Json::object();
     header["app"] = "AlbumKeep";
@@ -127,8 +129,7 @@ Bytes projectFileHeaderBlock(const Album& album, const std::vector<std::uint64_t
     return makeBytes(std::move(block));
 }
 
-std::vector<Bytes> projectFilePieces(const Album& album, const std::vector<Bytes>& originals, bool light,
-                                     std::int64_t savedAt)
+std::vector<Bytes> projectFilePieces(const Album& album, const std::vector<Bytes>& originals, bool light, std::int64_t savedAt)
 {
     std::vector<std::uint64_t> fullLens;
     for (const Bytes& original : originals)
@@ -189,7 +190,7 @@ ProjectFileLayout readProjectFileLayout(const ProjectFileReader& read, std::uint
         block.thumbLen = storedLength(entry, "thumbLen");
         const auto type = entry.is_object() ? entry.find("fullType") : entry.end();
         block.fullType = (entry.is_object() && type != entry.end() && type->is_string()) ? type->get<std::string>()
-                                                                                        : std::string("image/jpeg");
+                                                                                         : std::string("image/jpeg");
         const std::uint64_t room = fileSize - consumed - announced;
         if (block.fullLen > room || block.thumbLen > room - block.fullLen)
             throw ProjectFileError(kInvalidProjectFileText);

@@ -37,14 +37,12 @@ std::string projectFullType(const PoolPhoto& photo);
 
 // The header block (magic, length, header text) for an album whose photos carry originals of
 // `fullLens` bytes (parallel to the photos; 0 or missing means none; all 0 when light).
-Bytes projectFileHeaderBlock(const Album& album, const std::vector<std::uint64_t>& fullLens, bool light,
-                             std::int64_t savedAt);
+Bytes projectFileHeaderBlock(const Album& album, const std::vector<std::uint64_t>& fullLens, bool light, std::int64_t savedAt);
 
 // The pieces of a project file in write order: the header block, then per photo its original
 // (when given and not light) and its thumbnail (when it has one). `originals` runs parallel to
 // the album's photos; a null entry means none.
-std::vector<Bytes> projectFilePieces(const Album& album, const std::vector<Bytes>& originals, bool light,
-                                     std::int64_t savedAt);
+std::vector<Bytes> projectFilePieces(const Album& album, const std::vector<Bytes>& originals, bool light, std::int64_t savedAt);
 
 // Gives exactly the next n bytes of the file, or throws.
 using ProjectFileReader = std::function<Bytes(std::uint64_t n)>;

@@ -95,6 +95,6 @@ namespace quillory {
 std::string newProjectKey(std::int64_t nowMs)
 {
     return "proj_" + integerBase36(static_cast<std::uint64_t>(std::max<std::int64_t>(0, nowMs))) + "_"
-        + fractionBase36Digits(randomFraction()).substr(0, 6);
+           + fractionBase36Digits(randomFraction()).substr(0, 6);
 }
 } // namespace quillory

@@ -17,7 +17,10 @@
 
 namespace quillory::codec {
 
-inline bool decode(const Json& j, double& out) { return readJsonNumber(j, out); }
+inline bool decode(const Json& j, double& out)
+{
+    return readJsonNumber(j, out);
+}
 inline bool decode(const Json& j, bool& out)
 {
     if (!j.is_boolean())
@@ -67,9 +70,18 @@ bool decode(const Json& j, Nullable<T>& out)
     return true;
 }
 
-inline Json encode(double v) { return jsonNumber(v); }
-inline Json encode(bool v) { return Json(v); }
-inline Json encode(const std::string& v) { return Json(v); }
+inline Json encode(double v)
+{
+    return jsonNumber(v);
+}
+inline Json encode(bool v)
+{
+    return Json(v);
+}
+inline Json encode(const std::string& v)
+{
+    return Json(v);
+}
 inline Json encode(const Point& p)
 {
     Json j = Json::object();

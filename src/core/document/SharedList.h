@@ -10,8 +10,14 @@ namespace quillory {
 template <class T>
 class SharedList {
 public:
-    SharedList() : items_(emptyItems()) {}
-    explicit SharedList(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+    SharedList()
+        : items_(emptyItems())
+    {
+    }
+    explicit SharedList(std::vector<T> items)
+        : items_(std::make_shared<const std::vector<T>>(std::move(items)))
+    {
+    }
 
     std::size_t size() const { return items_->size(); }
     bool empty() const { return items_->empty(); }

@@ -203,12 +203,13 @@ Json storedCover(const Spread& spread)
 {
     Json out = Json::object();
     const Json* stored = spread.stored.get();
-    writeStoredKeys(stored, {"backImage", "frontImage", "logo", "backImageId", "frontImageId", "logoId"},
-                    [&](const std::string& key, const Json& value) {
-                        return writeKnown(spreadFields(), spread, key, value, out)
-                            || writeKnown(coverFields(), spread.cover, key, value, out);
-                    },
-                    out);
+    writeStoredKeys(
+        stored, {"backImage", "frontImage", "logo", "backImageId", "frontImageId", "logoId"},
+        [&](const std::string& key, const Json& value) {
+            return writeKnown(spreadFields(), spread, key, value, out)
+                   || writeKnown(coverFields(), spread.cover, key, value, out);
+        },
+        out);
     codec::writeNewFields(spreadFields(), spread, stored, out);
     codec::writeNewFields(coverFields(), spread.cover, stored, out);
     out["backImageId"] = photoId(spread.cover.backImage);
@@ -221,15 +222,16 @@ Json storedOrdinarySpread(const Spread& spread)
 {
     Json out = Json::object();
     const Json* stored = spread.stored.get();
-    writeStoredKeys(stored, {},
-                    [&](const std::string& key, const Json& value) {
-                        if (key == "left" || key == "right") {
-                            out[key] = storedPage(spread.page(key == "right"), value);
-                            return true;
-                        }
-                        return writeKnown(spreadFields(), spread, key, value, out);
-                    },
-                    out);
+    writeStoredKeys(
+        stored, {},
+        [&](const std::string& key, const Json& value) {
+            if (key == "left" || key == "right") {
+                out[key] = storedPage(spread.page(key == "right"), value);
+                return true;
+            }
+            return writeKnown(spreadFields(), spread, key, value, out);
+        },
+        out);
     codec::writeNewFields(spreadFields(), spread, stored, out);
     for (const bool right : {false, true}) {
         const char* key = right ? "right" : "left";
@@ -328,8 +330,7 @@ Json settingsToJson(const AlbumSettings& settings)
     Json out = Json::object();
     writeStoredKeys(
         settings.stored.get(), {},
-        [&](const std::string& key, const Json& value) { return writeKnown(settingsFields(), settings, key, value, out); },
-        out);
+        [&](const std::string& key, const Json& value) { return writeKnown(settingsFields(), settings, key, value, out); }, out);
     codec::writeNewFields(settingsFields(), settings, settings.stored.get(), out);
     return out;
 }

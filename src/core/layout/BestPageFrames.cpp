@@ -24,8 +24,7 @@ Slot frameFromCandidateSlot(const CandidateSlot& slot, const std::vector<PhotoRe
     return frame;
 }
 
-SlotList bestPageFrames(const std::vector<PhotoRef>& photos, const std::optional<PageSpacing>& spacing,
-                        PageInches page)
+SlotList bestPageFrames(const std::vector<PhotoRef>& photos, const std::optional<PageSpacing>& spacing, PageInches page)
 {
     SlotList frames;
     const std::vector<PageSlots> layouts = pageLayouts(layoutPhotosOf(photos), {page, spacing});

@@ -27,9 +27,9 @@ struct SideFields {
 SideFields fieldsOf(CoverSide side)
 {
     if (side == CoverSide::Back)
-        return {&CoverFields::backImage, &CoverFields::backCrop, &CoverFields::backScale,
+        return {&CoverFields::backImage,    &CoverFields::backCrop,  &CoverFields::backScale,
                 &CoverFields::backRotation, &CoverFields::backFlipH, &CoverFields::backFlipV};
-    return {&CoverFields::frontImage, &CoverFields::frontCrop, &CoverFields::frontScale,
+    return {&CoverFields::frontImage,    &CoverFields::frontCrop,  &CoverFields::frontScale,
             &CoverFields::frontRotation, &CoverFields::frontFlipH, &CoverFields::frontFlipV};
 }
 
@@ -47,8 +47,7 @@ CoverFields withFittedCrop(const CoverFields& cover, CoverSide side, CoverRegion
 
 } // namespace
 
-CoverPhotoFit fitCoverPhoto(double regionWidth, double regionHeight, double aspect, double scale, Point crop,
-                            double degrees)
+CoverPhotoFit fitCoverPhoto(double regionWidth, double regionHeight, double aspect, double scale, Point crop, double degrees)
 {
     const double z = std::max(1.0, scale);
     const double radians = degrees * std::numbers::pi / 180;
@@ -101,8 +100,8 @@ CoverFields rotateCoverPhoto(const CoverFields& cover, CoverSide side, double de
     return refitCoverPhoto(changed, side, region);
 }
 
-CoverFields panCoverPhoto(const CoverFields& cover, CoverSide side, Point startCrop, double movementX,
-                          double movementY, double pixelsPerInch, CoverRegion region)
+CoverFields panCoverPhoto(const CoverFields& cover, CoverSide side, Point startCrop, double movementX, double movementY,
+                          double pixelsPerInch, CoverRegion region)
 {
     return withFittedCrop(cover, side, region, pannedCrop(startCrop, movementX, movementY, pixelsPerInch));
 }

@@ -15,8 +15,7 @@ struct CoverPhotoFit {
     Point crop;
 };
 
-CoverPhotoFit fitCoverPhoto(double regionWidth, double regionHeight, double aspect, double scale, Point crop,
-                            double degrees);
+CoverPhotoFit fitCoverPhoto(double regionWidth, double regionHeight, double aspect, double scale, Point crop, double degrees);
 
 enum class CoverSide { Back, Front };
 
@@ -34,15 +33,14 @@ CoverFields refitCoverPhoto(const CoverFields& cover, CoverSide side, CoverRegio
                             std::optional<double> aspect = std::nullopt);
 
 // Zoom by `delta` (±0.1): rounded to one decimal, then limited to 1…3; nothing when unchanged.
-std::optional<CoverFields> zoomCoverPhoto(const CoverFields& cover, CoverSide side, double delta,
-                                          CoverRegion region);
+std::optional<CoverFields> zoomCoverPhoto(const CoverFields& cover, CoverSide side, double delta, CoverRegion region);
 
 // Rotate by `delta` degrees; cover angles are neither rounded nor wrapped.
 CoverFields rotateCoverPhoto(const CoverFields& cover, CoverSide side, double delta, CoverRegion region);
 
 // A pan from the fitted `startCrop` by a pointer movement in screen pixels.
-CoverFields panCoverPhoto(const CoverFields& cover, CoverSide side, Point startCrop, double movementX,
-                          double movementY, double pixelsPerInch, CoverRegion region);
+CoverFields panCoverPhoto(const CoverFields& cover, CoverSide side, Point startCrop, double movementX, double movementY,
+                          double pixelsPerInch, CoverRegion region);
 
 CoverFields flipCoverPhoto(const CoverFields& cover, CoverSide side, bool horizontal);
 

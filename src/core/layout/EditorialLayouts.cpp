@@ -235,8 +235,7 @@ std::vector<LayoutCandidate> editorialLayouts(const std::vector<LayoutPhoto>& ph
     const double contentWidth = 100 - 2 * marginX;
     const double contentHeight = 100 - 2 * marginY;
     const auto boxOf = [&](const TemplateBox& b) {
-        return Box{marginX + b.x * contentWidth, marginY + b.y * contentHeight, b.w * contentWidth,
-                   b.h * contentHeight};
+        return Box{marginX + b.x * contentWidth, marginY + b.y * contentHeight, b.w * contentWidth, b.h * contentHeight};
     };
 
     const auto& templates = editorialTemplates();

@@ -38,8 +38,7 @@ double rotationCoverFactor(double degrees, double frameWidth, double frameHeight
     return std::abs(std::cos(t)) + d * std::abs(std::sin(t));
 }
 
-Point clampFrameCrop(const std::optional<Point>& crop, double frameWidth, double frameHeight, double aspect,
-                     double scale)
+Point clampFrameCrop(const std::optional<Point>& crop, double frameWidth, double frameHeight, double aspect, double scale)
 {
     if (!crop)
         return {};

@@ -23,8 +23,7 @@ double rotationCoverFactor(double degrees, double frameWidth, double frameHeight
 
 // Limits a crop offset so that the zoomed photo still covers the frame. No crop gives {0, 0};
 // a frame or aspect that is not positive leaves the crop as it is. Rotation is not considered.
-Point clampFrameCrop(const std::optional<Point>& crop, double frameWidth, double frameHeight, double aspect,
-                     double scale);
+Point clampFrameCrop(const std::optional<Point>& crop, double frameWidth, double frameHeight, double aspect, double scale);
 
 // The photo aspect a frame uses: its photo's aspectRatio, or 1 when absent or not positive.
 double framePhotoAspect(const Slot& frame);
@@ -56,7 +55,7 @@ struct FrameImageTransform {
 // units per layout unit (1 on screen at zoom 1; spread pixels / 800 in export). `aspect` is
 // the drawn picture's own width / height when known (export draws decoded originals by
 // their own shape); without it the photo's stored aspect applies.
-FrameImageTransform frameImageTransform(const Slot& frame, double frameWidth, double frameHeight,
-                                        double unitScale, std::optional<double> aspect = std::nullopt);
+FrameImageTransform frameImageTransform(const Slot& frame, double frameWidth, double frameHeight, double unitScale,
+                                        std::optional<double> aspect = std::nullopt);
 
 } // namespace quillory

@@ -53,10 +53,8 @@ MoveOffset frameMoveOffset(const Spread& spread, const FrameKeys& moving, FrameK
     offset.dy = limited(dy, limits.minDy, limits.maxDy);
 
     const Slot& leadFrame = *frameAtKey(spread, lead);
-    const SnapShift snapX =
-        snapSpan(leadFrame.x + offset.dx, leadFrame.w, snapLinesX(spread, lead.rightPage, moving, spacing));
-    const SnapShift snapY =
-        snapSpan(leadFrame.y + offset.dy, leadFrame.h, snapLinesY(spread, lead.rightPage, moving, spacing));
+    const SnapShift snapX = snapSpan(leadFrame.x + offset.dx, leadFrame.w, snapLinesX(spread, lead.rightPage, moving, spacing));
+    const SnapShift snapY = snapSpan(leadFrame.y + offset.dy, leadFrame.h, snapLinesY(spread, lead.rightPage, moving, spacing));
     offset.dx = limited(offset.dx + snapX.shift, limits.minDx, limits.maxDx);
     offset.dy = limited(offset.dy + snapY.shift, limits.minDy, limits.maxDy);
     offset.guideX = snapX.guide;

@@ -10,8 +10,7 @@ Slot reclampFrameCrop(const Slot& frame, PageInches page, std::optional<double> 
 {
     const ImageSize size = frameSizeInUnits(frame, page);
     Slot changed = frame;
-    changed.crop = clampFrameCrop(frame.crop, size.w, size.h, aspect.value_or(framePhotoAspect(frame)),
-                                  frame.scaleOr1());
+    changed.crop = clampFrameCrop(frame.crop, size.w, size.h, aspect.value_or(framePhotoAspect(frame)), frame.scaleOr1());
     return changed;
 }
 
@@ -45,8 +44,7 @@ Slot flipFramePhoto(const Slot& frame, bool horizontal)
     return changed;
 }
 
-Slot panFramePhoto(const Slot& frame, Point startCrop, double movementX, double movementY, double zoom,
-                   PageInches page)
+Slot panFramePhoto(const Slot& frame, Point startCrop, double movementX, double movementY, double zoom, PageInches page)
 {
     Slot changed = frame;
     changed.crop = pannedCrop(startCrop, movementX, movementY, zoom);

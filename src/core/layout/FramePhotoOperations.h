@@ -25,8 +25,7 @@ Slot rotateFramePhoto(const Slot& frame, double delta, PageInches page);
 Slot flipFramePhoto(const Slot& frame, bool horizontal);
 
 // A pan from `startCrop` by a pointer movement in screen pixels at the editor's `zoom`.
-Slot panFramePhoto(const Slot& frame, Point startCrop, double movementX, double movementY, double zoom,
-                   PageInches page);
+Slot panFramePhoto(const Slot& frame, Point startCrop, double movementX, double movementY, double zoom, PageInches page);
 
 // The decoded aspect when it should replace the stored one (differs by 0.002 or more, or the
 // stored one is unusable); nothing otherwise or when the decoded size is unusable.

@@ -77,8 +77,8 @@ bool isSelected(const FrameKeys& selected, FrameKey key)
 // The group box's lines in spread percent: page edges, middles and margins of both pages,
 // then every unselected frame's edges and gap offsets (half a gap across, as a page is half
 // the spread wide).
-void groupSnapLines(const Spread& spread, const FrameKeys& selected, const EditorSpacing& spacing,
-                    std::vector<double>& linesX, std::vector<double>& linesY)
+void groupSnapLines(const Spread& spread, const FrameKeys& selected, const EditorSpacing& spacing, std::vector<double>& linesX,
+                    std::vector<double>& linesY)
 {
     linesX = {0, 50, 100, spacing.mX / 2, 50 - spacing.mX / 2, 50 + spacing.mX / 2, 100 - spacing.mX / 2};
     linesY = {0, 50, 100, spacing.mY, 100 - spacing.mY};
@@ -104,14 +104,22 @@ void groupSnapLines(const Spread& spread, const FrameKeys& selected, const Edito
 std::string_view handleName(ResizeHandle handle)
 {
     switch (handle) {
-    case ResizeHandle::NW: return "nw";
-    case ResizeHandle::N: return "n";
-    case ResizeHandle::NE: return "ne";
-    case ResizeHandle::E: return "e";
-    case ResizeHandle::SE: return "se";
-    case ResizeHandle::S: return "s";
-    case ResizeHandle::SW: return "sw";
-    case ResizeHandle::W: return "w";
+    case ResizeHandle::NW:
+        return "nw";
+    case ResizeHandle::N:
+        return "n";
+    case ResizeHandle::NE:
+        return "ne";
+    case ResizeHandle::E:
+        return "e";
+    case ResizeHandle::SE:
+        return "se";
+    case ResizeHandle::S:
+        return "s";
+    case ResizeHandle::SW:
+        return "sw";
+    case ResizeHandle::W:
+        return "w";
     }
     return "";
 }
@@ -179,8 +187,8 @@ SpreadBox selectionBox(const Spread& spread, const FrameKeys& selected)
     return box;
 }
 
-GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, ResizeHandle handle, double dx,
-                              double dy, const EditorSpacing& spacing, PageInches page)
+GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, ResizeHandle handle, double dx, double dy,
+                              const EditorSpacing& spacing, PageInches page)
 {
     GroupResizeResult result{spread, {}, std::nullopt, std::nullopt};
     if (selected.empty())
@@ -204,8 +212,8 @@ GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, R
         across.push_back({ux, ux + frame.w, frame.y, frame.y + frame.h});
         down.push_back({frame.y, frame.y + frame.h, ux, ux + frame.w});
     }
-    const std::vector<AxisInterval> newX = gapKeepingMap(across, {oldBox.left * 2, oldBox.right * 2},
-                                                         {edges.left * 2, edges.right * 2}, spacing.gapX);
+    const std::vector<AxisInterval> newX =
+        gapKeepingMap(across, {oldBox.left * 2, oldBox.right * 2}, {edges.left * 2, edges.right * 2}, spacing.gapX);
     const std::vector<AxisInterval> newY =
         gapKeepingMap(down, {oldBox.top, oldBox.bottom}, {edges.top, edges.bottom}, spacing.gapY);
     for (std::size_t n = 0; n < selected.size(); ++n) {
@@ -236,8 +244,7 @@ std::vector<AxisInterval> detectGaps(const std::vector<AxisFrame>& frames, doubl
             if (b == a)
                 continue;
             const AxisFrame& after = frames[b];
-            const double overlap =
-                std::min(before.crossEnd, after.crossEnd) - std::max(before.crossStart, after.crossStart);
+            const double overlap = std::min(before.crossEnd, after.crossEnd) - std::max(before.crossStart, after.crossStart);
             const double t = after.start - before.end;
             if (!(overlap > kGapTolerance) || !(t > kGapTolerance) || !(t <= reach))
                 continue;
@@ -253,9 +260,8 @@ std::vector<AxisInterval> detectGaps(const std::vector<AxisFrame>& frames, doubl
     }
 
     auto midpoint = [](const AxisInterval& interval) { return (interval.start + interval.end) / 2; };
-    std::stable_sort(found.begin(), found.end(), [&](const AxisInterval& x, const AxisInterval& y) {
-        return midpoint(x) < midpoint(y);
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const AxisInterval& x, const AxisInterval& y) { return midpoint(x) < midpoint(y); });
     const double joinDistance = std::max(0.2, gap / 4);
     struct Group {
         AxisInterval span;
@@ -283,8 +289,7 @@ std::vector<AxisInterval> detectGaps(const std::vector<AxisFrame>& frames, doubl
     return gaps;
 }
 
-std::vector<AxisInterval> gapKeepingMap(const std::vector<AxisFrame>& frames, AxisInterval from, AxisInterval to,
-                                        double gap)
+std::vector<AxisInterval> gapKeepingMap(const std::vector<AxisFrame>& frames, AxisInterval from, AxisInterval to, double gap)
 {
     const std::vector<AxisInterval> gaps = detectGaps(frames, gap);
     double totalGaps = 0;

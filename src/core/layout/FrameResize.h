@@ -11,9 +11,8 @@
 namespace quillory {
 
 enum class ResizeHandle { NW, N, NE, E, SE, S, SW, W };
-inline constexpr ResizeHandle kResizeHandles[] = {ResizeHandle::NW, ResizeHandle::N,  ResizeHandle::NE,
-                                                  ResizeHandle::E,  ResizeHandle::SE, ResizeHandle::S,
-                                                  ResizeHandle::SW, ResizeHandle::W};
+inline constexpr ResizeHandle kResizeHandles[] = {ResizeHandle::NW, ResizeHandle::N, ResizeHandle::NE, ResizeHandle::E,
+                                                  ResizeHandle::SE, ResizeHandle::S, ResizeHandle::SW, ResizeHandle::W};
 std::string_view handleName(ResizeHandle handle); // "nw", "n", …
 bool movesLeft(ResizeHandle handle);
 bool movesRight(ResizeHandle handle);
@@ -25,7 +24,7 @@ inline constexpr double kMinGroupBoxPercent = 6;
 inline constexpr double kMinGroupFramePercent = 1.5;
 
 struct FrameResizeResult {
-    Slot frame;                  // on its own page (x may leave 0 … 100), crop clamped again
+    Slot frame;                   // on its own page (x may leave 0 … 100), crop clamped again
     std::optional<double> guideX; // page percent of the frame's page
     std::optional<double> guideY;
 };
@@ -51,8 +50,8 @@ struct GroupResizeResult {
 };
 // The selected frames as they were at the press, their box resized by a pointer movement of
 // (dx, dy) spread percent since the press. Release: settleFramePages(…, roundX = false).
-GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, ResizeHandle handle, double dx,
-                              double dy, const EditorSpacing& spacing, PageInches page);
+GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, ResizeHandle handle, double dx, double dy,
+                              const EditorSpacing& spacing, PageInches page);
 
 // One axis of the gap-keeping map: frames as [start, end] with their extent on the other axis.
 struct AxisFrame {
@@ -69,7 +68,6 @@ struct AxisInterval {
 std::vector<AxisInterval> detectGaps(const std::vector<AxisFrame>& frames, double gap);
 // Maps frames from [a0, a1] to [b0, b1]: every detected gap becomes exactly `gap`, the frames
 // share the rest in proportion. Answers each frame's new [start, end].
-std::vector<AxisInterval> gapKeepingMap(const std::vector<AxisFrame>& frames, AxisInterval from, AxisInterval to,
-                                        double gap);
+std::vector<AxisInterval> gapKeepingMap(const std::vector<AxisFrame>& frames, AxisInterval from, AxisInterval to, double gap);
 
 } // namespace quillory

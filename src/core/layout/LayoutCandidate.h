@@ -13,7 +13,7 @@ struct CandidateSlot {
     int photoIndex = 0;
     std::optional<double> photoRatio; // the layout ratio used (edge-to-edge only)
     bool preserveAspect = false;
-    std::optional<double> cropCost;   // edge-to-edge only
+    std::optional<double> cropCost; // edge-to-edge only
     double x = 0;
     double y = 0;
     double w = 0;
@@ -27,10 +27,10 @@ struct LayoutCandidate {
     PageSlots right; // the rest
     int leftCount = 0;
     int rightCount = 0;
-    bool spacingApplied = true;     // margins and gaps are inside the rectangles
-    std::optional<double> score;    // edge-to-edge, two or more photos (variants always)
+    bool spacingApplied = true;  // margins and gaps are inside the rectangles
+    std::optional<double> score; // edge-to-edge, two or more photos (variants always)
     std::optional<double> sizeRatio;
-    bool backgroundCrop = false;    // lays smart-square photos out as squares
+    bool backgroundCrop = false;      // lays smart-square photos out as squares
     std::optional<std::string> name;  // editorial only
     std::optional<std::string> style; // "editorial"
 };

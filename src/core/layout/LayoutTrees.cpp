@@ -56,8 +56,8 @@ public:
             return ratioBucket(ratio); // zero, subnormal, infinite or not a number
         // ln(ratio) to within 0.002 (0.016 of a bucket): the binary exponent plus a table of
         // mantissa logarithms. The estimate is at most one bucket off.
-        const double approxLog = (exponent - 1023) * std::numbers::ln2
-            + mantissaLog_[static_cast<std::size_t>((bits >> 44) & (kLogSteps - 1))];
+        const double approxLog =
+            (exponent - 1023) * std::numbers::ln2 + mantissaLog_[static_cast<std::size_t>((bits >> 44) & (kLogSteps - 1))];
         const double shifted = approxLog * kBucketsPerLogUnit + 0.5 + kWidest;
         if (!(shifted >= 2 && shifted < 2 * kWidest - 1))
             return ratioBucket(ratio);
@@ -162,8 +162,7 @@ std::vector<LayoutTree> TreePruner::finish(double targetRatio)
     std::vector<Ranked> ranked;
     ranked.reserve(entries_.size());
     for (Entry& entry : entries_)
-        ranked.push_back(
-            {std::abs(std::log(entry.tree.ratio / targetRatio)) + kQualityWeight * qualityOf(entry), &entry.tree});
+        ranked.push_back({std::abs(std::log(entry.tree.ratio / targetRatio)) + kQualityWeight * qualityOf(entry), &entry.tree});
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.key < y.key; });
 
     std::vector<LayoutTree> kept;
@@ -317,8 +316,8 @@ void LayoutTreeGenerator::buildRange(int first, int end)
 
 // ---- placing ----
 
-void placeTree(const LayoutTreeGenerator& trees, int node, double x, double y, double w, double h,
-               const PageBox& box, PageSlots& slots)
+void placeTree(const LayoutTreeGenerator& trees, int node, double x, double y, double w, double h, const PageBox& box,
+               PageSlots& slots)
 {
     const LayoutTree& tree = trees.node(node);
     if (tree.isLeaf()) {

@@ -104,8 +104,8 @@ private:
 
 // Places a tree into a rectangle of `box`'s page (page-height units) and appends one slot per
 // leaf, in photo order.
-void placeTree(const LayoutTreeGenerator& trees, int node, double x, double y, double w, double h,
-               const PageBox& box, PageSlots& slots);
+void placeTree(const LayoutTreeGenerator& trees, int node, double x, double y, double w, double h, const PageBox& box,
+               PageSlots& slots);
 
 // A tree placed into the content rectangle of `box`.
 PageSlots placeTree(const LayoutTreeGenerator& trees, int node, const PageBox& box);

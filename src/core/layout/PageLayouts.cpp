@@ -26,12 +26,10 @@ double scoreSlots(const PageSlots& slots)
         largest = std::max(largest, area);
         smallest = std::min(smallest, area);
     }
-    return covered - kCropWeight * (cropCost / static_cast<double>(slots.size()))
-        - kUnevenWeight * std::log(largest / smallest);
+    return covered - kCropWeight * (cropCost / static_cast<double>(slots.size())) - kUnevenWeight * std::log(largest / smallest);
 }
 
-std::vector<ScoredPage> rangePageLayouts(LayoutTreeGenerator& trees, int first, int end, const PageBox& box,
-                                         std::size_t keep)
+std::vector<ScoredPage> rangePageLayouts(LayoutTreeGenerator& trees, int first, int end, const PageBox& box, std::size_t keep)
 {
     std::vector<ScoredPage> pages;
     for (int node : trees.rangeTrees(first, end)) {
@@ -40,8 +38,7 @@ std::vector<ScoredPage> rangePageLayouts(LayoutTreeGenerator& trees, int first, 
         page.score = scoreSlots(page.slots);
         pages.push_back(std::move(page));
     }
-    std::stable_sort(pages.begin(), pages.end(),
-                     [](const ScoredPage& x, const ScoredPage& y) { return x.score > y.score; });
+    std::stable_sort(pages.begin(), pages.end(), [](const ScoredPage& x, const ScoredPage& y) { return x.score > y.score; });
     if (pages.size() > keep)
         pages.resize(keep);
     return pages;

@@ -18,8 +18,7 @@ struct ScoredPage {
 
 // The trees of photos first…end−1 placed into `box` and sorted by score, highest first
 // (stable); at most `keep` of them.
-std::vector<ScoredPage> rangePageLayouts(LayoutTreeGenerator& trees, int first, int end, const PageBox& box,
-                                         std::size_t keep);
+std::vector<ScoredPage> rangePageLayouts(LayoutTreeGenerator& trees, int first, int end, const PageBox& box, std::size_t keep);
 
 std::vector<double> layoutRatios(const std::vector<LayoutPhoto>& photos);
 

@@ -4,7 +4,6 @@
 #include "layout/FrameSpacing.h"
 #include "layout/SpacingClusters.h"
 
-
 namespace quillory {
 
 namespace {
@@ -49,8 +48,7 @@ SpacingSnapshot takeSpacingSnapshot(const Spread& spread, const PageSpacing& spa
     return snapshot;
 }
 
-Spread respaceSpread(const Spread& spread, const PageSpacing& spacing, PageInches page,
-                     const SpacingSnapshot* snapshot)
+Spread respaceSpread(const Spread& spread, const PageSpacing& spacing, PageInches page, const SpacingSnapshot* snapshot)
 {
     if (spread.isCover())
         return spread;
@@ -60,8 +58,8 @@ Spread respaceSpread(const Spread& spread, const PageSpacing& spacing, PageInche
 
     const bool unifiedMode = snapshot ? snapshot->unified.has_value() : crossesCrease(spread);
     if (unifiedMode) {
-        const UnifiedFrames frames = snapshot ? *snapshot->unified
-                                              : normaliseUnified(unifiedFrames(spread), xTolerance, yTolerance);
+        const UnifiedFrames frames =
+            snapshot ? *snapshot->unified : normaliseUnified(unifiedFrames(spread), xTolerance, yTolerance);
         if (frames.empty())
             return spread;
         const SpreadPages pages = applySpreadSpacing(frames, spacing);
@@ -73,8 +71,7 @@ Spread respaceSpread(const Spread& spread, const PageSpacing& spacing, PageInche
     const auto respacePage = [&](const SlotList& frames, const SlotList* snapshotPage) {
         if (frames.empty())
             return SlotList{};
-        const SlotList content = snapshotPage ? *snapshotPage
-                                              : normalisePage(framesToKeep(frames), xTolerance, yTolerance);
+        const SlotList content = snapshotPage ? *snapshotPage : normalisePage(framesToKeep(frames), xTolerance, yTolerance);
         return reclampCrops(applySpacing(content, spacing), page);
     };
     result.left = respacePage(spread.left, snapshot ? &snapshot->left : nullptr);

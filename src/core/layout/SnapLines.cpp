@@ -13,8 +13,8 @@ bool isExcluded(const FrameKeys& excluded, bool rightPage, int index)
 
 // One page's lines on one axis, shifted by `offset`: page edges, middle, margins, then each
 // other frame's near edge, far edge, centre, far edge + gap and near edge − gap.
-void appendPageLines(std::vector<double>& lines, const Spread& spread, bool rightPage, const FrameKeys& excluded,
-                     bool across, const EditorSpacing& spacing, double offset)
+void appendPageLines(std::vector<double>& lines, const Spread& spread, bool rightPage, const FrameKeys& excluded, bool across,
+                     const EditorSpacing& spacing, double offset)
 {
     const double margin = across ? spacing.mX : spacing.mY;
     const double gap = across ? spacing.gapX : spacing.gapY;
@@ -35,8 +35,7 @@ void appendPageLines(std::vector<double>& lines, const Spread& spread, bool righ
 
 } // namespace
 
-std::vector<double> snapLinesX(const Spread& spread, bool rightPage, const FrameKeys& excluded,
-                               const EditorSpacing& spacing)
+std::vector<double> snapLinesX(const Spread& spread, bool rightPage, const FrameKeys& excluded, const EditorSpacing& spacing)
 {
     std::vector<double> lines;
     appendPageLines(lines, spread, rightPage, excluded, true, spacing, 0);
@@ -44,8 +43,7 @@ std::vector<double> snapLinesX(const Spread& spread, bool rightPage, const Frame
     return lines;
 }
 
-std::vector<double> snapLinesY(const Spread& spread, bool rightPage, const FrameKeys& excluded,
-                               const EditorSpacing& spacing)
+std::vector<double> snapLinesY(const Spread& spread, bool rightPage, const FrameKeys& excluded, const EditorSpacing& spacing)
 {
     std::vector<double> lines;
     appendPageLines(lines, spread, rightPage, excluded, false, spacing, 0);

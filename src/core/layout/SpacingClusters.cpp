@@ -43,8 +43,8 @@ double clusterTolerance(double halfGap)
     return 2 * halfGap + 5;
 }
 
-std::vector<EdgeRect> normaliseRects(const std::vector<EdgeRect>& rects, double xTolerance, double yTolerance,
-                                     double width, double height)
+std::vector<EdgeRect> normaliseRects(const std::vector<EdgeRect>& rects, double xTolerance, double yTolerance, double width,
+                                     double height)
 {
     if (rects.empty())
         return {};

@@ -27,7 +27,7 @@ SlotList normalisePage(const SlotList& frames, double xTolerance, double yTolera
 struct EdgeRect {
     double x, y, w, h;
 };
-std::vector<EdgeRect> normaliseRects(const std::vector<EdgeRect>& rects, double xTolerance, double yTolerance,
-                                     double width, double height);
+std::vector<EdgeRect> normaliseRects(const std::vector<EdgeRect>& rects, double xTolerance, double yTolerance, double width,
+                                     double height);
 
 } // namespace quillory

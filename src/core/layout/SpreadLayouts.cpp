@@ -102,16 +102,15 @@ std::vector<LayoutCandidate> spreadLayouts(const std::vector<LayoutPhoto>& photo
                 const double leftMean = leftAreas.sum / static_cast<double>(left.slots.size());
                 const double rightMean = rightAreas.sum / static_cast<double>(right.slots.size());
                 const double balance = std::abs(std::log(leftMean / rightMean));
-                const double sizeRatio = std::max(leftAreas.largest, rightAreas.largest)
-                    / std::min(leftAreas.smallest, rightAreas.smallest);
+                const double sizeRatio =
+                    std::max(leftAreas.largest, rightAreas.largest) / std::min(leftAreas.smallest, rightAreas.smallest);
                 LayoutCandidate candidate;
                 candidate.left = left.slots;
                 candidate.right = right.slots;
                 candidate.leftCount = cut;
                 candidate.rightCount = n - cut;
                 candidate.sizeRatio = sizeRatio;
-                candidate.score = left.score + right.score - kBalanceWeight * balance
-                    - kSizeRatioWeight * std::log(sizeRatio);
+                candidate.score = left.score + right.score - kBalanceWeight * balance - kSizeRatioWeight * std::log(sizeRatio);
                 candidates.push_back(std::move(candidate));
             }
         }
@@ -147,11 +146,10 @@ std::vector<LayoutCandidate> spreadLayouts(const std::vector<LayoutPhoto>& photo
     return result;
 }
 
-std::vector<LayoutCandidate> smartSpreadLayouts(const std::vector<LayoutPhoto>& photos,
-                                                const LayoutOptions& options)
+std::vector<LayoutCandidate> smartSpreadLayouts(const std::vector<LayoutPhoto>& photos, const LayoutOptions& options)
 {
-    const bool anySmartSquare
-        = std::any_of(photos.begin(), photos.end(), [](const LayoutPhoto& photo) { return photo.smartSquare; });
+    const bool anySmartSquare =
+        std::any_of(photos.begin(), photos.end(), [](const LayoutPhoto& photo) { return photo.smartSquare; });
     if (!anySmartSquare)
         return spreadLayouts(photos, options);
 
@@ -177,8 +175,8 @@ std::vector<LayoutCandidate> smartSpreadLayouts(const std::vector<LayoutPhoto>& 
         merged.resize(kSpreadCandidates);
 
     // The list always keeps at least one layout made from the photos' own shapes.
-    const bool allVariants = std::all_of(merged.begin(), merged.end(),
-                                         [](const LayoutCandidate& candidate) { return candidate.backgroundCrop; });
+    const bool allVariants =
+        std::all_of(merged.begin(), merged.end(), [](const LayoutCandidate& candidate) { return candidate.backgroundCrop; });
     if (!plain.empty() && allVariants)
         merged.back() = plain.front();
     return merged;

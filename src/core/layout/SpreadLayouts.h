@@ -21,7 +21,6 @@ std::vector<LayoutCandidate> spreadLayouts(const std::vector<LayoutPhoto>& photo
 
 // The edge-to-edge list: spreadLayouts plus, when some photo is smart-square, the variants
 // that lay such photos out as squares (marked backgroundCrop, scored 0.08 lower).
-std::vector<LayoutCandidate> smartSpreadLayouts(const std::vector<LayoutPhoto>& photos,
-                                                const LayoutOptions& options);
+std::vector<LayoutCandidate> smartSpreadLayouts(const std::vector<LayoutPhoto>& photos, const LayoutOptions& options);
 
 } // namespace quillory

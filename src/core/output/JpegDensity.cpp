@@ -16,8 +16,8 @@ void putBigEndian16(std::uint8_t* at, int value)
 
 std::array<std::uint8_t, kJfifSegmentSize> jfifDensitySegment(int dpi)
 {
-    std::array<std::uint8_t, kJfifSegmentSize> segment{0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00,
-                                                       0x01, 0x01, 0x01, 0, 0, 0, 0, 0x00, 0x00};
+    std::array<std::uint8_t, kJfifSegmentSize> segment{0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',  0x00,
+                                                       0x01, 0x01, 0x01, 0,    0,   0,   0,   0x00, 0x00};
     putBigEndian16(&segment[12], dpi);
     putBigEndian16(&segment[14], dpi);
     return segment;

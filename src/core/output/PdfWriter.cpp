@@ -79,8 +79,7 @@ void PdfWriter::finish()
         xref += entry;
     }
     write(xref);
-    write("trailer\n<< /Size " + std::to_string(entries) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(table)
-          + "\n%%EOF");
+    write("trailer\n<< /Size " + std::to_string(entries) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF");
 }
 
 void PdfWriter::write(std::string_view bytes)

@@ -18,10 +18,10 @@
 namespace quillory {
 
 struct PdfPage {
-    std::string_view jpeg;       // the page's picture, encoded as JPEG
-    int pixelWidth = 0;          // of the picture
+    std::string_view jpeg; // the page's picture, encoded as JPEG
+    int pixelWidth = 0;    // of the picture
     int pixelHeight = 0;
-    double widthPoints = 0;      // of the page
+    double widthPoints = 0; // of the page
     double heightPoints = 0;
 };
 

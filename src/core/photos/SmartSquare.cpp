@@ -8,9 +8,9 @@ namespace quillory {
 
 namespace {
 
-constexpr double kSquareTolerance = 0.03;   // |ratio − 1| below this is square already
-constexpr double kMaxBarShare = 0.18;       // bars wider than this share of the long side are content
-constexpr int kExtraDepth = 2;              // analysed pixels examined beyond the bar
+constexpr double kSquareTolerance = 0.03; // |ratio − 1| below this is square already
+constexpr double kMaxBarShare = 0.18;     // bars wider than this share of the long side are content
+constexpr int kExtraDepth = 2;            // analysed pixels examined beyond the bar
 constexpr int kOpaqueAlpha = 250;
 constexpr int kChannelTolerance = 18;
 constexpr double kStrayPixelShare = 0.003;
@@ -29,7 +29,7 @@ Pixel pixelAt(const std::uint8_t* rgba, int width, int x, int y)
 bool differs(Pixel pixel, Pixel reference)
 {
     return pixel.a < kOpaqueAlpha || std::abs(pixel.r - reference.r) > kChannelTolerance
-        || std::abs(pixel.g - reference.g) > kChannelTolerance || std::abs(pixel.b - reference.b) > kChannelTolerance;
+           || std::abs(pixel.g - reference.g) > kChannelTolerance || std::abs(pixel.b - reference.b) > kChannelTolerance;
 }
 
 } // namespace
@@ -76,9 +76,7 @@ PixelSize analysisSize(double naturalWidth, double naturalHeight)
 {
     const double longer = std::max(naturalWidth, naturalHeight);
     const double factor = std::min(1.0, kAnalysisLongSide / longer);
-    const auto side = [&](double value) {
-        return std::max(1, static_cast<int>(std::floor(value * factor + 0.5)));
-    };
+    const auto side = [&](double value) { return std::max(1, static_cast<int>(std::floor(value * factor + 0.5))); };
     return {side(naturalWidth), side(naturalHeight)};
 }
 

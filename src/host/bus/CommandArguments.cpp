@@ -14,10 +14,13 @@ namespace {
 QString unexpected(const Json& value)
 {
     switch (value.type()) {
-    case Json::value_t::null: return QStringLiteral("null");
-    case Json::value_t::boolean: return QStringLiteral("boolean `%1`").arg(value.get<bool>() ? "true" : "false");
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    case Json::value_t::boolean:
+        return QStringLiteral("boolean `%1`").arg(value.get<bool>() ? "true" : "false");
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return QStringLiteral("integer `%1`").arg(QString::fromStdString(value.dump()));
+    case Json::value_t::number_unsigned:
+        return QStringLiteral("integer `%1`").arg(QString::fromStdString(value.dump()));
     case Json::value_t::number_float: {
         const double v = value.get<double>();
         QString text = QString::number(v, 'g', 17);
@@ -25,10 +28,14 @@ QString unexpected(const Json& value)
             text += QStringLiteral(".0");
         return QStringLiteral("floating point `%1`").arg(text);
     }
-    case Json::value_t::string: return QStringLiteral("string \"%1\"").arg(QString::fromStdString(value.get<std::string>()));
-    case Json::value_t::array: return QStringLiteral("sequence");
-    case Json::value_t::object: return QStringLiteral("map");
-    default: return QStringLiteral("value");
+    case Json::value_t::string:
+        return QStringLiteral("string \"%1\"").arg(QString::fromStdString(value.get<std::string>()));
+    case Json::value_t::array:
+        return QStringLiteral("sequence");
+    case Json::value_t::object:
+        return QStringLiteral("map");
+    default:
+        return QStringLiteral("value");
     }
 }
 
@@ -45,7 +52,8 @@ const Json* CommandArguments::find(const char* key, bool required)
     if (!ok())
         return nullptr;
     if (payload_.isBytes()) {
-        error_ = QStringLiteral("command %1 expected a value for key %2 but the IPC call used a bytes payload").arg(command_, key);
+        error_ =
+            QStringLiteral("command %1 expected a value for key %2 but the IPC call used a bytes payload").arg(command_, key);
         return nullptr;
     }
     static const Json empty = Json::object();

@@ -11,8 +11,8 @@
 namespace quillory {
 
 struct FileTypeFilter {
-    QString name;            // "Quillory project"
-    QStringList extensions;  // {"album"}
+    QString name;           // "Quillory project"
+    QStringList extensions; // {"album"}
 };
 
 class DialogProvider {

@@ -137,8 +137,8 @@ void registerExportCommands(CommandBus& bus)
             if (!component)
                 return BusResult::failure(QStringLiteral("invalid file name"));
             const QString target = joinPath(folder, *component);
-            const QString error = !overwrite && pathExists(target) ? writeUnderFreeName(folder, *component, body)
-                                                                    : writeReplacing(target, body);
+            const QString error =
+                !overwrite && pathExists(target) ? writeUnderFreeName(folder, *component, body) : writeReplacing(target, body);
             return BusResult::nullOrFailure(error);
         };
     });

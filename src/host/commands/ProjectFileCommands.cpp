@@ -37,8 +37,8 @@ Json fileVersion(const QString& path)
     Json record = Json::object();
     record["path"] = path.toStdString();
     record["size"] = static_cast<std::uint64_t>(info.st_size);
-    const std::uint64_t ms = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000
-        + static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 1000000;
+    const std::uint64_t ms =
+        static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000 + static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 1000000;
     record["modified_ms"] = ms;
     return record;
 }
@@ -107,7 +107,8 @@ void registerProjectFileCommands(CommandBus& bus)
     using Runs = CommandBus::Runs;
 
     bus.add(QStringLiteral("begin_save"), Runs::Background,
-            beginSave(host, kProjectFiles, QStringLiteral("album"), [](const QString& chosen) { return Json(chosenStem(chosen).toStdString()); }));
+            beginSave(host, kProjectFiles, QStringLiteral("album"),
+                      [](const QString& chosen) { return Json(chosenStem(chosen).toStdString()); }));
 
     // An exported PDF travels through the same save channel as a project file (write_chunk,
     // end_save), so it too replaces its destination only once it is complete. Answers the

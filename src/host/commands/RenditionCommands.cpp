@@ -39,18 +39,19 @@ void registerRenditionCommands(CommandBus& bus)
         };
     });
 
-    bus.add(QStringLiteral("import_renditions_from_bytes"), Runs::Background, [](const BusRequest& request) -> CommandBus::Prepared {
-        const std::uint32_t thumbMax =
-            imaging::parseMaxHeader(request.header(QStringLiteral("x-thumb-max")), imaging::DefaultThumbMax);
-        const std::uint32_t displayMax =
-            imaging::parseMaxHeader(request.header(QStringLiteral("x-display-max")), imaging::DefaultDisplayMax);
-        if (!request.payload.isBytes())
-            return BusResult::failure(QStringLiteral("expected binary body"));
-        const QByteArray body = *request.payload.body;
-        return [body, thumbMax, displayMax]() -> BusResult {
-            return renditionAnswer(imaging::makeRendition(body, thumbMax, displayMax));
-        };
-    });
+    bus.add(QStringLiteral("import_renditions_from_bytes"), Runs::Background,
+            [](const BusRequest& request) -> CommandBus::Prepared {
+                const std::uint32_t thumbMax =
+                    imaging::parseMaxHeader(request.header(QStringLiteral("x-thumb-max")), imaging::DefaultThumbMax);
+                const std::uint32_t displayMax =
+                    imaging::parseMaxHeader(request.header(QStringLiteral("x-display-max")), imaging::DefaultDisplayMax);
+                if (!request.payload.isBytes())
+                    return BusResult::failure(QStringLiteral("expected binary body"));
+                const QByteArray body = *request.payload.body;
+                return [body, thumbMax, displayMax]() -> BusResult {
+                    return renditionAnswer(imaging::makeRendition(body, thumbMax, displayMax));
+                };
+            });
 }
 
 } // namespace quillory

@@ -54,8 +54,8 @@ int readExifOrientationWithExiv2(const QByteArray& bytes)
         return 1;
     prepareExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                               static_cast<long>(bytes.size()));
+        auto image =
+            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), static_cast<long>(bytes.size()));
         if (!image.get())
             return 1;
         image->readMetadata();

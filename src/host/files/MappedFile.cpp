@@ -58,7 +58,7 @@ MappedFile MappedFile::open(const QString& path, QString* error)
     if (*size > 0 && *size <= quint64(std::numeric_limits<qsizetype>::max())) {
         int flags = MAP_PRIVATE;
 #ifdef MAP_POPULATE
-        flags |= MAP_POPULATE;  // one call maps every page instead of a fault per page
+        flags |= MAP_POPULATE; // one call maps every page instead of a fault per page
 #endif
         void* mapped = ::mmap(nullptr, size_t(*size), PROT_READ, flags, native.descriptor(), 0);
         if (mapped != MAP_FAILED) {

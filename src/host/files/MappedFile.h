@@ -31,7 +31,7 @@ private:
 
     void* mapped_ = nullptr;
     qsizetype mappedLength_ = 0;
-    QByteArray read_;  // the bytes of a file that could not be mapped
+    QByteArray read_; // the bytes of a file that could not be mapped
 };
 
 } // namespace quillory

@@ -12,9 +12,16 @@
 
 namespace quillory {
 
-NativeFile::~NativeFile() { close(); }
+NativeFile::~NativeFile()
+{
+    close();
+}
 
-NativeFile::NativeFile(NativeFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+NativeFile::NativeFile(NativeFile&& other) noexcept
+    : fd_(other.fd_)
+{
+    other.fd_ = -1;
+}
 
 NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 {
@@ -30,10 +37,18 @@ NativeFile NativeFile::open(const QString& path, Mode mode, QString* error)
 {
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
-    case Mode::CreateTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case Mode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
-    case Mode::WriteExisting: flags |= O_WRONLY; break;
+    case Mode::Read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::CreateTruncate:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case Mode::CreateNew:
+        flags |= O_WRONLY | O_CREAT | O_EXCL;
+        break;
+    case Mode::WriteExisting:
+        flags |= O_WRONLY;
+        break;
     }
     const auto native = systemPath(path, error);
     if (!native)

@@ -20,7 +20,7 @@ public:
     NativeFile& operator=(const NativeFile&) = delete;
 
     enum class Mode {
-        Read,          // must exist
+        Read,           // must exist
         CreateTruncate, // create or empty
         CreateNew,      // fails when the name exists
         WriteExisting,  // must exist; contents untouched
@@ -54,7 +54,10 @@ public:
     QString sync();
 
 private:
-    explicit NativeFile(int fd) : fd_(fd) {}
+    explicit NativeFile(int fd)
+        : fd_(fd)
+    {
+    }
     int fd_ = -1;
 };
 

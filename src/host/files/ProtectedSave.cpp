@@ -38,7 +38,8 @@ std::unique_ptr<ProtectedSave> ProtectedSave::begin(const QString& destination, 
     // one is created empty.
     const bool existed = pathExists(destination);
     {
-        NativeFile probe = NativeFile::open(destination, existed ? NativeFile::Mode::WriteExisting : NativeFile::Mode::CreateTruncate, error);
+        NativeFile probe =
+            NativeFile::open(destination, existed ? NativeFile::Mode::WriteExisting : NativeFile::Mode::CreateTruncate, error);
         if (!probe.isOpen())
             return nullptr;
     }
@@ -46,10 +47,11 @@ std::unique_ptr<ProtectedSave> ProtectedSave::begin(const QString& destination, 
 
     const QFileInfo info(destination);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        save->temporary_ = info.absolutePath() + QStringLiteral("/.%1.%2-%3.saving")
-                                                     .arg(info.fileName())
-                                                     .arg(QCoreApplication::applicationPid())
-                                                     .arg(temporaryCounter.fetch_add(1));
+        save->temporary_ = info.absolutePath()
+                           + QStringLiteral("/.%1.%2-%3.saving")
+                                 .arg(info.fileName())
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(temporaryCounter.fetch_add(1));
         QString openError;
         save->file_ = NativeFile::open(save->temporary_, NativeFile::Mode::CreateNew, &openError);
         if (save->file_.isOpen())

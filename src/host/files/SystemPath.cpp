@@ -2,7 +2,6 @@
 
 #include "SystemError.h"
 
-
 #include <cerrno>
 
 namespace quillory {

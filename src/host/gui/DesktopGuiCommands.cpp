@@ -10,9 +10,8 @@ namespace quillory {
 QStringList sortedUniqueFamilies(QStringList families)
 {
     // Code-point order, case-sensitive, duplicates removed.
-    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
     families.erase(std::unique(families.begin(), families.end()), families.end());
     return families;
 }

@@ -39,24 +39,25 @@ public:
         // explorer takes the "/select," argument exactly as built, without added quoting.
         QProcess process;
         process.setProgram(QStringLiteral("explorer"));
-        process.setNativeArguments(QStringLiteral("/select,\"%1\"").arg(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+        process.setNativeArguments(
+            QStringLiteral("/select,\"%1\"").arg(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'))));
         qint64 pid = 0;
         return process.startDetached(&pid) ? QString() : process.errorString();
 #else
 #if defined(Q_OS_LINUX)
         // The freedesktop file-manager interface selects the file; without it the folder opens.
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                           QStringLiteral("/org/freedesktop/FileManager1"),
-                                                           QStringLiteral("org.freedesktop.FileManager1"),
-                                                           QStringLiteral("ShowItems"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
         call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
         const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
         if (reply.type() == QDBusMessage::ReplyMessage)
             return {};
 #endif
         const QString folder = QFileInfo(path).absolutePath();
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)) ? QString()
-                                                                      : QStringLiteral("Could not open the folder %1").arg(folder);
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder))
+                   ? QString()
+                   : QStringLiteral("Could not open the folder %1").arg(folder);
 #endif
     }
 

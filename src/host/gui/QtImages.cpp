@@ -29,10 +29,14 @@ quint64 area(QSize size)
 QImage::Format imageFormatOf(PixelLayout layout)
 {
     switch (layout) {
-    case PixelLayout::Grey: return QImage::Format_Grayscale8;
-    case PixelLayout::Rgbx: return QImage::Format_RGBX8888;
-    case PixelLayout::Rgba: return QImage::Format_RGBA8888;
-    case PixelLayout::RgbaPremultiplied: return QImage::Format_RGBA8888_Premultiplied;
+    case PixelLayout::Grey:
+        return QImage::Format_Grayscale8;
+    case PixelLayout::Rgbx:
+        return QImage::Format_RGBX8888;
+    case PixelLayout::Rgba:
+        return QImage::Format_RGBA8888;
+    case PixelLayout::RgbaPremultiplied:
+        return QImage::Format_RGBA8888_Premultiplied;
     }
     return QImage::Format_Invalid;
 }
@@ -40,11 +44,16 @@ QImage::Format imageFormatOf(PixelLayout layout)
 std::optional<PixelLayout> layoutOf(QImage::Format format)
 {
     switch (format) {
-    case QImage::Format_Grayscale8: return PixelLayout::Grey;
-    case QImage::Format_RGBX8888: return PixelLayout::Rgbx;
-    case QImage::Format_RGBA8888: return PixelLayout::Rgba;
-    case QImage::Format_RGBA8888_Premultiplied: return PixelLayout::RgbaPremultiplied;
-    default: return std::nullopt;
+    case QImage::Format_Grayscale8:
+        return PixelLayout::Grey;
+    case QImage::Format_RGBX8888:
+        return PixelLayout::Rgbx;
+    case QImage::Format_RGBA8888:
+        return PixelLayout::Rgba;
+    case QImage::Format_RGBA8888_Premultiplied:
+        return PixelLayout::RgbaPremultiplied;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -61,7 +70,8 @@ QImage toQImage(PixelBuffer pixels)
     const qsizetype bytesPerLine = pixels.bytesPerLine();
     const QImage::Format format = imageFormatOf(pixels.layout());
     std::uint8_t* bits = pixels.release();
-    QImage image(bits, size.width(), size.height(), bytesPerLine, format, [](void* memory) { std::free(memory); }, bits);
+    QImage image(
+        bits, size.width(), size.height(), bytesPerLine, format, [](void* memory) { std::free(memory); }, bits);
     if (image.isNull())
         std::free(bits);
     return image;
@@ -123,21 +133,28 @@ QImage applyExifOrientation(const QImage& image, int orientation)
         QImage out(transposed ? image.height() : image.width(), transposed ? image.width() : image.height(), image.format());
         if (out.isNull())
             return QImage();
-        orientPixels(image.constBits(), image.size(), image.bytesPerLine(), image.depth() / 8, out.bits(),
-                     out.bytesPerLine(), orientation);
+        orientPixels(image.constBits(), image.size(), image.bytesPerLine(), image.depth() / 8, out.bits(), out.bytesPerLine(),
+                     orientation);
         return out;
     }
     default: {
         // Formats this service does not produce; Qt's transform serves them.
         QTransform t;
         switch (orientation) {
-        case 2: return image.mirrored(true, false);
-        case 3: return image.mirrored(true, true);
-        case 4: return image.mirrored(false, true);
-        case 5: return image.transformed(t.rotate(90)).mirrored(true, false);
-        case 6: return image.transformed(t.rotate(90));
-        case 7: return image.transformed(t.rotate(270)).mirrored(true, false);
-        default: return image.transformed(t.rotate(270));
+        case 2:
+            return image.mirrored(true, false);
+        case 3:
+            return image.mirrored(true, true);
+        case 4:
+            return image.mirrored(false, true);
+        case 5:
+            return image.transformed(t.rotate(90)).mirrored(true, false);
+        case 6:
+            return image.transformed(t.rotate(90));
+        case 7:
+            return image.transformed(t.rotate(270)).mirrored(true, false);
+        default:
+            return image.transformed(t.rotate(270));
         }
     }
     }
@@ -195,8 +212,7 @@ EncodedImage encodeJpeg(const QImage& image, int quality)
 
 EncodedImage encodePng(const QImage& image)
 {
-    const QImage rgba =
-        image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888);
+    const QImage rgba = image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888);
     if (rgba.isNull())
         return EncodedImage{QByteArray(), outOfMemoryText()};
     return encodePng(viewOf(rgba), PngDensity{rgba.dotsPerMeterX(), rgba.dotsPerMeterY()});

@@ -49,7 +49,8 @@ ScreenSample sampleScreenUnderPointer()
     if (QThread::currentThread() == app->thread())
         return sampleOnGuiThread();
     ScreenSample sample;
-    QMetaObject::invokeMethod(app, [&sample] { sample = sampleOnGuiThread(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&sample] { sample = sampleOnGuiThread(); }, Qt::BlockingQueuedConnection);
     return sample;
 }
 

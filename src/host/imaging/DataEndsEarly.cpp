@@ -24,7 +24,7 @@ bool startsWith(QByteArrayView bytes, QByteArrayView magic)
 bool readRowByRow(QByteArrayView bytes)
 {
     return startsWith(bytes, QByteArrayView("\xFF\xD8", 2)) || startsWith(bytes, QByteArrayView("\x89PNG\r\n\x1A\n", 8))
-        || startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a");
+           || startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a");
 }
 
 } // namespace

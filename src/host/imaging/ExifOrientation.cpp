@@ -44,8 +44,7 @@ namespace {
 
 // out(x, y) = in(mapX(x, y), mapY(x, y)), with the output transposed for orientations 5 to 8.
 template <int Bytes>
-void remap(const std::uint8_t* src, int w, int h, qsizetype srcStride, std::uint8_t* out, qsizetype outStride,
-           int orientation)
+void remap(const std::uint8_t* src, int w, int h, qsizetype srcStride, std::uint8_t* out, qsizetype outStride, int orientation)
 {
     const bool transposed = orientation >= 5;
     const int outW = transposed ? h : w, outH = transposed ? w : h;
@@ -54,14 +53,36 @@ void remap(const std::uint8_t* src, int w, int h, qsizetype srcStride, std::uint
         // Each output row walks the source along a row or a column, in some direction.
         qsizetype start = 0, step = 0;
         switch (orientation) {
-        case 2: start = qsizetype(y) * srcStride + qsizetype(w - 1) * Bytes; step = -Bytes; break;
-        case 3: start = qsizetype(h - 1 - y) * srcStride + qsizetype(w - 1) * Bytes; step = -Bytes; break;
-        case 4: start = qsizetype(h - 1 - y) * srcStride; step = Bytes; break;
-        case 5: start = qsizetype(y) * Bytes; step = srcStride; break;                                    // in(y, x)
-        case 6: start = qsizetype(h - 1) * srcStride + qsizetype(y) * Bytes; step = -srcStride; break;    // in(y, H-1-x)
-        case 7: start = qsizetype(h - 1) * srcStride + qsizetype(w - 1 - y) * Bytes; step = -srcStride; break; // in(W-1-y, H-1-x)
-        case 8: start = qsizetype(w - 1 - y) * Bytes; step = srcStride; break;                            // in(W-1-y, x)
-        default: break;
+        case 2:
+            start = qsizetype(y) * srcStride + qsizetype(w - 1) * Bytes;
+            step = -Bytes;
+            break;
+        case 3:
+            start = qsizetype(h - 1 - y) * srcStride + qsizetype(w - 1) * Bytes;
+            step = -Bytes;
+            break;
+        case 4:
+            start = qsizetype(h - 1 - y) * srcStride;
+            step = Bytes;
+            break;
+        case 5:
+            start = qsizetype(y) * Bytes;
+            step = srcStride;
+            break; // in(y, x)
+        case 6:
+            start = qsizetype(h - 1) * srcStride + qsizetype(y) * Bytes;
+            step = -srcStride;
+            break; // in(y, H-1-x)
+        case 7:
+            start = qsizetype(h - 1) * srcStride + qsizetype(w - 1 - y) * Bytes;
+            step = -srcStride;
+            break; // in(W-1-y, H-1-x)
+        case 8:
+            start = qsizetype(w - 1 - y) * Bytes;
+            step = srcStride;
+            break; // in(W-1-y, x)
+        default:
+            break;
         }
         const std::uint8_t* p = src + start;
         for (int x = 0; x < outW; ++x, p += step, dst += Bytes)
@@ -76,14 +97,21 @@ bool turnsOrMirrors(int orientation)
     return orientation >= 2 && orientation <= 8;
 }
 
-void orientPixels(const std::uint8_t* source, QSize size, qsizetype sourceStride, int bytesPerPixel,
-                  std::uint8_t* target, qsizetype targetStride, int orientation)
+void orientPixels(const std::uint8_t* source, QSize size, qsizetype sourceStride, int bytesPerPixel, std::uint8_t* target,
+                  qsizetype targetStride, int orientation)
 {
     switch (bytesPerPixel) {
-    case 1: remap<1>(source, size.width(), size.height(), sourceStride, target, targetStride, orientation); break;
-    case 3: remap<3>(source, size.width(), size.height(), sourceStride, target, targetStride, orientation); break;
-    case 4: remap<4>(source, size.width(), size.height(), sourceStride, target, targetStride, orientation); break;
-    default: break;
+    case 1:
+        remap<1>(source, size.width(), size.height(), sourceStride, target, targetStride, orientation);
+        break;
+    case 3:
+        remap<3>(source, size.width(), size.height(), sourceStride, target, targetStride, orientation);
+        break;
+    case 4:
+        remap<4>(source, size.width(), size.height(), sourceStride, target, targetStride, orientation);
+        break;
+    default:
+        break;
     }
 }
 
@@ -100,8 +128,8 @@ PixelBuffer applyExifOrientation(const PixelView& pixels, int orientation)
     }
     PixelBuffer out(orientation >= 5 ? pixels.size.transposed() : pixels.size, pixels.layout);
     if (!out.isNull())
-        orientPixels(pixels.bits, pixels.size, pixels.bytesPerLine, bytesPerPixel(pixels.layout), out.row(0),
-                     out.bytesPerLine(), orientation);
+        orientPixels(pixels.bits, pixels.size, pixels.bytesPerLine, bytesPerPixel(pixels.layout), out.row(0), out.bytesPerLine(),
+                     orientation);
     return out;
 }
 

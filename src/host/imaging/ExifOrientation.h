@@ -31,7 +31,7 @@ PixelBuffer applyExifOrientation(const PixelView& pixels, int orientation);
 // The same for pixels of `bytesPerPixel` (1, 3 or 4) bytes in any container: `source` of
 // `size` rows `sourceStride` apart into `target`, whose size is `size` transposed for
 // orientations 5 to 8. Orientation must be 2 to 8.
-void orientPixels(const std::uint8_t* source, QSize size, qsizetype sourceStride, int bytesPerPixel,
-                  std::uint8_t* target, qsizetype targetStride, int orientation);
+void orientPixels(const std::uint8_t* source, QSize size, qsizetype sourceStride, int bytesPerPixel, std::uint8_t* target,
+                  qsizetype targetStride, int orientation);
 
 } // namespace quillory::imaging

@@ -28,8 +28,7 @@ quint64 ceilEighths(quint64 side, int eighths)
 
 bool looksLikeJpeg(QByteArrayView bytes)
 {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xD8;
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
 } // namespace
@@ -92,8 +91,7 @@ RowDecoder::RowDecoder(QByteArrayView bytes, quint32 target)
                 error_ = tooLargeText(sourceSize_);
                 return;
             }
-            jpegEighths_ =
-                jpegScaleEighths(quint32(sourceSize_.width()), quint32(sourceSize_.height()), target_);
+            jpegEighths_ = jpegScaleEighths(quint32(sourceSize_.width()), quint32(sourceSize_.height()), target_);
             size_ = scaledByEighths(sourceSize_, jpegEighths_);
             layout_ = reader.layout();
             route_ = Route::Jpeg;
@@ -159,11 +157,16 @@ bool RowDecoder::decodeGeneral()
 quint64 RowDecoder::ownMemoryNeeded() const
 {
     switch (route_) {
-    case Route::Jpeg: return readers_->jpeg->memoryNeeded(jpegEighths_);
-    case Route::Png: return readers_->png->memoryNeeded();
-    case Route::Gif: return readers_->gif->memoryNeeded();
-    case Route::Qt: return readers_->general->memoryNeeded();
-    case Route::None: break;
+    case Route::Jpeg:
+        return readers_->jpeg->memoryNeeded(jpegEighths_);
+    case Route::Png:
+        return readers_->png->memoryNeeded();
+    case Route::Gif:
+        return readers_->gif->memoryNeeded();
+    case Route::Qt:
+        return readers_->general->memoryNeeded();
+    case Route::None:
+        break;
     }
     return 0;
 }

@@ -45,13 +45,13 @@ struct JpegRowEncoder::Compressor {
         Compressor* owner;
     };
 
-    jpeg_compress_struct info {};
-    ErrorManager errors {};
-    Destination destination {};
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    Destination destination{};
     bool created = false;
     QString error;
     QByteArray bytes;
-    std::vector<std::uint8_t> widened;  // a grey row as RGBX
+    std::vector<std::uint8_t> widened; // a grey row as RGBX
     int rows = 0;
     int height = 0;
     PixelLayout layout = PixelLayout::Rgbx;
@@ -129,13 +129,13 @@ struct JpegRowEncoder::Compressor {
         info.image_width = JDIMENSION(size.width());
         info.image_height = JDIMENSION(size.height());
         info.input_components = 4;
-        if (settings.qtPixelWords)  // 0xAARRGGBB words: B, G, R, A in memory on little-endian machines
+        if (settings.qtPixelWords) // 0xAARRGGBB words: B, G, R, A in memory on little-endian machines
             info.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
         else
-            info.in_color_space = hasAlpha(layout) ? JCS_EXT_RGBA : JCS_EXT_RGBX;  // grey is widened
+            info.in_color_space = hasAlpha(layout) ? JCS_EXT_RGBA : JCS_EXT_RGBX; // grey is widened
         jpeg_set_defaults(&info);
         jpeg_set_colorspace(&info, JCS_YCbCr);
-        jpeg_set_quality(&info, settings.quality, TRUE);  // baseline tables scaled by the quality
+        jpeg_set_quality(&info, settings.quality, TRUE); // baseline tables scaled by the quality
         for (int c = 0; c < info.num_components; ++c) {
             info.comp_info[c].h_samp_factor = 1;
             info.comp_info[c].v_samp_factor = 1;
@@ -283,8 +283,7 @@ struct PngWriter {
         png_set_IHDR(png, info, png_uint_32(rgba.width()), png_uint_32(rgba.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         if (density.dotsPerMeterX > 0 || density.dotsPerMeterY > 0)
-            png_set_pHYs(png, info, png_uint_32(density.dotsPerMeterX), png_uint_32(density.dotsPerMeterY),
-                         PNG_RESOLUTION_METER);
+            png_set_pHYs(png, info, png_uint_32(density.dotsPerMeterX), png_uint_32(density.dotsPerMeterY), PNG_RESOLUTION_METER);
         png_write_info(png, info);
         for (int y = 0; y < rgba.height(); ++y) {
             png_bytep row = const_cast<png_bytep>(rgba.row(y));

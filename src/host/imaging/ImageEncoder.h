@@ -24,7 +24,7 @@ struct EncodedImage {
 struct JpegSettings {
     int quality = 90;
     bool accurateDct = false;
-    int dotsPerInch = 0;       // 0 records no density
+    int dotsPerInch = 0; // 0 records no density
     // Rows are Qt's 32-bit words (Format_RGB32 / ARGB32), read as they lie in memory; the
     // layout is then not used.
     bool qtPixelWords = false;

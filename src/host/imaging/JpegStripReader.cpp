@@ -24,7 +24,7 @@ constexpr int StripRows = 16;
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    bool endedEarly = false;  // the data ran out, or stopped at a marker, in a scan
+    bool endedEarly = false; // the data ran out, or stopped at a marker, in a scan
 };
 
 [[noreturn]] void jumpBack(j_common_ptr info)
@@ -64,9 +64,9 @@ void limitScans(j_common_ptr info)
 } // namespace
 
 struct JpegStripReader::Decoder {
-    jpeg_decompress_struct info {};
-    ErrorManager errors {};
-    jpeg_progress_mgr progress {};
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    jpeg_progress_mgr progress{};
     bool created = false;
     bool headerRead = false;
     bool started = false;
@@ -104,7 +104,7 @@ struct JpegStripReader::Decoder {
             return true;
         case JCS_CMYK:
         case JCS_YCCK:
-            info.out_color_space = JCS_CMYK;  // turned into RGBX row by row
+            info.out_color_space = JCS_CMYK; // turned into RGBX row by row
             return true;
         default:
             return false;

@@ -104,8 +104,7 @@ std::uint8_t toByte(float value)
 }
 
 // out[i] = sum over k of weights[k] * rows[k][i], for i < n.
-void blendColumnsScalar(const std::uint8_t* const* rows, const float* weights, int taps, float* out, size_t from,
-                        size_t n)
+void blendColumnsScalar(const std::uint8_t* const* rows, const float* weights, int taps, float* out, size_t from, size_t n)
 {
     for (size_t i = from; i < n; ++i) {
         float acc = 0.0f;
@@ -201,8 +200,8 @@ __attribute__((target("avx2"))) inline __m256 widenAvx2(const std::uint8_t* at)
 }
 
 // AVX2: 32 bytes per step.
-__attribute__((target("avx2"))) void blendColumnsAvx2(const std::uint8_t* const* rows, const float* weights, int taps,
-                                                      float* out, size_t n)
+__attribute__((target("avx2"))) void blendColumnsAvx2(const std::uint8_t* const* rows, const float* weights, int taps, float* out,
+                                                      size_t n)
 {
     size_t i = 0;
     for (; i + 32 <= n; i += 32) {
@@ -225,16 +224,14 @@ __attribute__((target("avx2"))) void blendColumnsAvx2(const std::uint8_t* const*
 
 __attribute__((target("avx2"))) inline __m128i packedPixelsAvx2(__m256 acc)
 {
-    const __m256i ints =
-        _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(acc, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+    const __m256i ints = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(acc, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
     const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(ints), _mm256_extracti128_si256(ints, 1));
     return _mm_packus_epi16(words, words);
 }
 
 // Two output pixels per register, one in each half; two registers a step, whose sums do not
 // wait on each other.
-__attribute__((target("avx2"))) void blendRowsFourAvx2(const float* in, const AxisWeights& axis, std::uint8_t* out,
-                                                       int outWidth)
+__attribute__((target("avx2"))) void blendRowsFourAvx2(const float* in, const AxisWeights& axis, std::uint8_t* out, int outWidth)
 {
     const int taps = axis.taps;
     int x = 0;
@@ -247,8 +244,7 @@ __attribute__((target("avx2"))) void blendRowsFourAvx2(const float* in, const Ax
         __m256 accB = accA;
         for (int k = 0; k < taps; ++k) {
             const __m256 wA = _mm256_set_m128(_mm_broadcast_ss(weights + taps + k), _mm_broadcast_ss(weights + k));
-            const __m256 wB =
-                _mm256_set_m128(_mm_broadcast_ss(weights + 3 * taps + k), _mm_broadcast_ss(weights + 2 * taps + k));
+            const __m256 wB = _mm256_set_m128(_mm_broadcast_ss(weights + 3 * taps + k), _mm_broadcast_ss(weights + 2 * taps + k));
             const __m256 pA = _mm256_loadu2_m128(pixel[1] + size_t(k) * 4, pixel[0] + size_t(k) * 4);
             const __m256 pB = _mm256_loadu2_m128(pixel[3] + size_t(k) * 4, pixel[2] + size_t(k) * 4);
             accA = _mm256_add_ps(accA, _mm256_mul_ps(wA, pA));
@@ -378,8 +374,8 @@ struct LanczosRowResizer::State {
         const int first = columns.first[size_t(y)];
         for (int k = 0; k < columns.taps; ++k)
             window[size_t(k)] = ring.data() + size_t((first + k) % columns.taps) * rowBytes;
-        blendColumns(window.data(), columns.weights.data() + size_t(y) * size_t(columns.taps), columns.taps,
-                     blended.data(), rowBytes);
+        blendColumns(window.data(), columns.weights.data() + size_t(y) * size_t(columns.taps), columns.taps, blended.data(),
+                     rowBytes);
         if (rows.identity)
             roundRow(blended.data(), out.data(), out.size());
         else if (channels == 4)
@@ -399,10 +395,10 @@ struct LanczosRowResizer::State {
     bool alpha;
     bool straightAlpha;
     bool passThrough;
-    AxisWeights columns;  // down the columns: source rows into output rows
-    AxisWeights rows;     // along a row: source pixels into output pixels
+    AxisWeights columns; // down the columns: source rows into output rows
+    AxisWeights rows;    // along a row: source pixels into output pixels
     size_t rowBytes = 0;
-    std::vector<std::uint8_t> ring;  // the last columns.taps source rows, row r at r % taps
+    std::vector<std::uint8_t> ring; // the last columns.taps source rows, row r at r % taps
     std::vector<const std::uint8_t*> window;
     std::vector<float> blended;
     std::vector<std::uint8_t> out;
@@ -420,8 +416,8 @@ quint64 LanczosRowResizer::memoryNeeded(QSize from, QSize to, PixelLayout layout
     // The ring of source rows, the blended row in floats, the output row, and the weights
     // and first samples of both axes.
     return rowBytes * down + rowBytes * sizeof(float) + quint64(to.width()) * 4
-        + (quint64(to.height()) * down + quint64(to.width()) * along) * sizeof(float)
-        + (quint64(to.height()) + quint64(to.width())) * sizeof(int);
+           + (quint64(to.height()) * down + quint64(to.width()) * along) * sizeof(float)
+           + (quint64(to.height()) + quint64(to.width())) * sizeof(int);
 }
 
 LanczosRowResizer::LanczosRowResizer(QSize from, QSize to, PixelLayout layout, RowSink& next)

@@ -97,7 +97,7 @@ struct PngRowReader::Decoder {
     PixelLayout layout = PixelLayout::Rgbx;
     std::vector<std::uint8_t> row;
     quint32 rowsSent = 0;
-    std::uint8_t* whole = nullptr;  // an interlaced picture, gathered
+    std::uint8_t* whole = nullptr; // an interlaced picture, gathered
     std::vector<png_bytep> rowPointers;
 
     ~Decoder()
@@ -132,7 +132,7 @@ struct PngRowReader::Decoder {
         const int bitDepth = png_get_bit_depth(png, info);
         const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
         if (bitDepth == 16)
-            png_set_scale_16(png);  // rounds as v / 257, like Qt's 16-to-8-bit conversion
+            png_set_scale_16(png); // rounds as v / 257, like Qt's 16-to-8-bit conversion
         if (colorType == PNG_COLOR_TYPE_PALETTE)
             png_set_palette_to_rgb(png);
         if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)

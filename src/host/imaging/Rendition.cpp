@@ -64,8 +64,7 @@ std::optional<RenditionHeader> readRenditionHeader(const QByteArray& record)
 bool isCompleteRendition(const QByteArray& record)
 {
     const auto header = readRenditionHeader(record);
-    return header
-        && quint64(RenditionHeader::Size) + header->thumbLen + header->displayLen == quint64(record.size());
+    return header && quint64(RenditionHeader::Size) + header->thumbLen + header->displayLen == quint64(record.size());
 }
 
 } // namespace quillory::imaging

@@ -12,12 +12,12 @@ namespace quillory::imaging {
 struct RenditionHeader {
     static constexpr int Size = 25;
 
-    quint32 width = 0;       // of the display copy when made, else of the thumbnail
+    quint32 width = 0; // of the display copy when made, else of the thumbnail
     quint32 height = 0;
     quint32 thumbLen = 0;
-    quint32 displayLen = 0;  // 0 when no display copy was made
-    quint64 sourceLen = 0;   // byte length of the source image data
-    quint8 format = 0;       // 1: both copies PNG, 0: both JPEG
+    quint32 displayLen = 0; // 0 when no display copy was made
+    quint64 sourceLen = 0;  // byte length of the source image data
+    quint8 format = 0;      // 1: both copies PNG, 0: both JPEG
 };
 
 enum RenditionFormat : quint8 { JpegCopies = 0, PngCopies = 1 };

@@ -51,8 +51,7 @@ bool readStamp(const QByteArray& path, SourceStamp& stamp, QString& error)
 #else
     const struct timespec modified = info.st_mtim;
 #endif
-    stamp.modifiedNanos =
-        modified.tv_sec < 0 ? 0 : quint64(modified.tv_sec) * 1'000'000'000ULL + quint64(modified.tv_nsec);
+    stamp.modifiedNanos = modified.tv_sec < 0 ? 0 : quint64(modified.tv_sec) * 1'000'000'000ULL + quint64(modified.tv_nsec);
     return true;
 }
 
@@ -67,8 +66,8 @@ quint64 renditionCacheKey(const SourceStamp& source, quint32 thumbMax, quint32 d
     hasher.write(source.canonicalPath.constData(), size_t(source.canonicalPath.size()));
     hasher.write(&separator, 1);
     hasher.writeLittleEndian<quint64>(source.length);
-    hasher.writeLittleEndian<quint64>(source.modifiedNanos);  // low half of the 128-bit count
-    hasher.writeLittleEndian<quint64>(0);                     // high half
+    hasher.writeLittleEndian<quint64>(source.modifiedNanos); // low half of the 128-bit count
+    hasher.writeLittleEndian<quint64>(0);                    // high half
     hasher.writeLittleEndian<quint32>(thumbMax);
     hasher.writeLittleEndian<quint32>(displayMax);
     return hasher.finish();
@@ -88,8 +87,7 @@ QString renditionTemporaryName(quint64 key)
         .arg(counter.fetch_add(1, std::memory_order_relaxed));
 }
 
-RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, quint32 displayMax,
-                                         const QString& cacheFolder)
+RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, quint32 displayMax, const QString& cacheFolder)
 {
     RenditionResult result;
     const auto givenPath = systemPath(path, &result.error);
@@ -121,7 +119,8 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
             return result;
     }
     if (result.truncated) {
-        qCWarning(lcRenditions).noquote() << "The image file" << path << "ends early; its renditions show only the part that arrived";
+        qCWarning(lcRenditions).noquote() << "The image file" << path
+                                          << "ends early; its renditions show only the part that arrived";
         // Not kept: an entry could not tell a later request that the file is damaged.
         return result;
     }

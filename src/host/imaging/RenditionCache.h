@@ -10,7 +10,7 @@ namespace quillory::imaging {
 
 // The identity of a source file as the key sees it.
 struct SourceStamp {
-    QByteArray canonicalPath;  // the path's bytes as the file system names them
+    QByteArray canonicalPath; // the path's bytes as the file system names them
     quint64 length = 0;
     quint64 modifiedNanos = 0; // since 1970-01-01 UTC; 0 for earlier times
 };

@@ -27,10 +27,7 @@ QString outOfMemoryText()
 class CopyOutput {
 public:
     // The memory a copy of `size` may take at most: gathered, turned and encoded.
-    static quint64 memoryNeeded(QSize size)
-    {
-        return quint64(size.width()) * quint64(size.height()) * 4 * 3;
-    }
+    static quint64 memoryNeeded(QSize size) { return quint64(size.width()) * quint64(size.height()) * 4 * 3; }
 
     CopyOutput(QSize size, PixelLayout layout, int orientation, int quality)
         : png_(hasAlpha(layout))

@@ -42,7 +42,6 @@ RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint3
 
 // makeRendition for the file at `path`, served from and stored into `cacheFolder` (created
 // when missing). A truncated rendition is answered but not stored.
-RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, quint32 displayMax,
-                                         const QString& cacheFolder);
+RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, quint32 displayMax, const QString& cacheFolder);
 
 } // namespace quillory::imaging

@@ -20,7 +20,11 @@ public:
 // Hands every row to two sinks, the first first.
 class RowFanOut final : public RowSink {
 public:
-    RowFanOut(RowSink& first, RowSink& second) : first_(first), second_(second) {}
+    RowFanOut(RowSink& first, RowSink& second)
+        : first_(first)
+        , second_(second)
+    {
+    }
     void takeRow(const std::uint8_t* row) override;
 
 private:

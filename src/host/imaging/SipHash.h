@@ -82,10 +82,20 @@ private:
 
     static void round(std::uint64_t& v0, std::uint64_t& v1, std::uint64_t& v2, std::uint64_t& v3)
     {
-        v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
-        v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
-        v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
-        v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+        v0 += v1;
+        v1 = rotl(v1, 13);
+        v1 ^= v0;
+        v0 = rotl(v0, 32);
+        v2 += v3;
+        v3 = rotl(v3, 16);
+        v3 ^= v2;
+        v0 += v3;
+        v3 = rotl(v3, 21);
+        v3 ^= v0;
+        v2 += v1;
+        v1 = rotl(v1, 17);
+        v1 ^= v2;
+        v2 = rotl(v2, 32);
     }
 
     void compress(std::uint64_t word)
@@ -97,7 +107,7 @@ private:
     }
 
     std::uint64_t v0_, v1_, v2_, v3_;
-    unsigned char buffer_[8] = {};  // bytes not yet compressed
+    unsigned char buffer_[8] = {}; // bytes not yet compressed
     std::size_t buffered_ = 0;
     std::uint64_t length_ = 0;
 };

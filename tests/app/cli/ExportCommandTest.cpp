@@ -125,15 +125,17 @@ TEST_F(ExportCommandTest, ImagesIntoAFolderWithASummaryLine)
     EXPECT_EQ(summary["damaged"], Json::array());
 
     // Existing names are replaced, or kept beside the new files with --keep-both.
-    const CliRun again = run({project, QStringLiteral("--format"), QStringLiteral("jpeg"), QStringLiteral("--dpi"),
-                              QStringLiteral("100"), QStringLiteral("--out"), out, QStringLiteral("--current"), QStringLiteral("2")});
+    const CliRun again =
+        run({project, QStringLiteral("--format"), QStringLiteral("jpeg"), QStringLiteral("--dpi"), QStringLiteral("100"),
+             QStringLiteral("--out"), out, QStringLiteral("--current"), QStringLiteral("2")});
     EXPECT_EQ(again.summary()["files"], Json::array({(out + "/spread_2.jpg").toStdString()}));
-    const CliRun kept = run({project, QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("--dpi"), QStringLiteral("100"),
-                             QStringLiteral("--out"), out, QStringLiteral("--current"), QStringLiteral("2")});
+    const CliRun kept =
+        run({project, QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("--dpi"), QStringLiteral("100"),
+             QStringLiteral("--out"), out, QStringLiteral("--current"), QStringLiteral("2")});
     EXPECT_EQ(kept.summary()["files"], Json::array({(out + "/spread_2.png").toStdString()}));
-    const CliRun both = run({project, QStringLiteral("--format"), QStringLiteral("jpeg"), QStringLiteral("--dpi"),
-                             QStringLiteral("100"), QStringLiteral("--out"), out, QStringLiteral("--current"), QStringLiteral("2"),
-                             QStringLiteral("--keep-both")});
+    const CliRun both =
+        run({project, QStringLiteral("--format"), QStringLiteral("jpeg"), QStringLiteral("--dpi"), QStringLiteral("100"),
+             QStringLiteral("--out"), out, QStringLiteral("--current"), QStringLiteral("2"), QStringLiteral("--keep-both")});
     EXPECT_EQ(both.summary()["files"], Json::array({(out + "/spread_2 (2).jpg").toStdString()}));
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
               (QStringList{"cover.jpg", "spread_2 (2).jpg", "spread_2.jpg", "spread_2.png", "spread_3.jpg"}));
@@ -161,8 +163,8 @@ TEST_F(ExportCommandTest, PdfToAFile)
 {
     const QString project = writeProject(QStringLiteral("Trip.album"));
     const QString pdf = path(QStringLiteral("Trip.pdf"));
-    const CliRun result = run({project, QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--dpi"), QStringLiteral("100"),
-                               QStringLiteral("--numbers"), QStringLiteral("--out"), pdf});
+    const CliRun result = run({project, QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--dpi"),
+                               QStringLiteral("100"), QStringLiteral("--numbers"), QStringLiteral("--out"), pdf});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.summary()["files"], Json::array({pdf.toStdString()}));
     EXPECT_EQ(result.summary()["pages"], 3);

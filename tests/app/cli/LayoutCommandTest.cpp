@@ -112,8 +112,8 @@ TEST_F(LayoutCommand, EdgeAndEditorialListsAreTheEnginesOwn)
     const std::vector<LayoutPhoto> photos = {{1.5, false, {}}, {1.25, true, {}}, {0.75, false, {}}, {1.5, false, {}}};
     const LayoutOptions options{{12, 8}, pageSpacing(PageInches{12, 8}, 10, 5)};
 
-    const CliRun edge = runCli({"--size", "12x8", "--margin", "10", "--gap", "5", "--ratios", "1.5,1.25,0.75,1.5",
-                                "--smart-square", "1"});
+    const CliRun edge =
+        runCli({"--size", "12x8", "--margin", "10", "--gap", "5", "--ratios", "1.5,1.25,0.75,1.5", "--smart-square", "1"});
     ASSERT_EQ(edge.exitCode, 0) << edge.err.constData();
     const Json edgeJson = Json::parse(edge.out.toStdString());
     expectSameCandidates(edgeJson, smartSpreadLayouts(photos, options));
@@ -122,8 +122,7 @@ TEST_F(LayoutCommand, EdgeAndEditorialListsAreTheEnginesOwn)
         anyVariant = anyVariant || item["backgroundCrop"].get<bool>();
     EXPECT_TRUE(anyVariant) << "the smart-square photo gives square variants";
 
-    const CliRun editorial = runCli({"--size=12x8", "--margin=10", "--gap=5", "--ratios=1.5,1.25,0.75,1.5",
-                                     "--style=editorial"});
+    const CliRun editorial = runCli({"--size=12x8", "--margin=10", "--gap=5", "--ratios=1.5,1.25,0.75,1.5", "--style=editorial"});
     ASSERT_EQ(editorial.exitCode, 0) << editorial.err.constData();
     const Json editorialJson = Json::parse(editorial.out.toStdString());
     expectSameCandidates(editorialJson, editorialLayouts(photos, options));

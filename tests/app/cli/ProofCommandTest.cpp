@@ -55,8 +55,8 @@ protected:
     QStringList addresses() const
     {
         const ProofServiceSettings settings = service.settings();
-        return {QStringLiteral("--site"), settings.site, QStringLiteral("--api"), settings.api, QStringLiteral("--account"),
-                settings.account};
+        return {QStringLiteral("--site"),    settings.site,   QStringLiteral("--api"), settings.api,
+                QStringLiteral("--account"), settings.account};
     }
 
     // A cover and one spread with a red photo inside the file.
@@ -90,17 +90,18 @@ protected:
 TEST_F(ProofCommandTest, UploadsANewOnlineAlbumAndPrintsItsLink)
 {
     const QString project = writeProject();
-    const CliRun result = run(QStringList{project, QStringLiteral("--new"), QStringLiteral("Smith proofs"), QStringLiteral("--numbers")}
-                                  + addresses(),
-                              service.accountToken);
+    const CliRun result = run(
+        QStringList{project, QStringLiteral("--new"), QStringLiteral("Smith proofs"), QStringLiteral("--numbers")} + addresses(),
+        service.accountToken);
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QList<QByteArray> lines = result.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 1);
     const Json summary = Json::parse(lines[0].toStdString(), nullptr, false);
-    EXPECT_EQ(summary.dump(), Json::parse(QStringLiteral(R"({"link":"%1/albums/smith-proofs","title":"Smith proofs","spreads":2})")
-                                              .arg(service.root())
-                                              .toStdString())
-                                  .dump());
+    EXPECT_EQ(summary.dump(),
+              Json::parse(QStringLiteral(R"({"link":"%1/albums/smith-proofs","title":"Smith proofs","spreads":2})")
+                              .arg(service.root())
+                              .toStdString())
+                  .dump());
     EXPECT_TRUE(result.err.contains("Uploading spread 2 of 2 (1/2)")) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains("Publishing the new album revision (2/2)"));
     EXPECT_TRUE(result.err.contains("Proof uploaded and link created"));
@@ -144,16 +145,20 @@ TEST_F(ProofCommandTest, FailuresExitWithTheirMessage)
     const QStringList make{project, QStringLiteral("--new"), QStringLiteral("X")};
     const std::vector<Case> cases{
         {"no token", make + addresses(), std::nullopt, 1, "Sign in before uploading a proof."},
-        {"refused token", make + addresses(), QStringLiteral("wrong"), 1, "Could not authorize the proof upload. Please sign in again."},
-        {"plain http elsewhere", make + QStringList{QStringLiteral("--site"), QStringLiteral("https://p.example"), QStringLiteral("--api"),
-                                                    QStringLiteral("http://p.example/api/v1"), QStringLiteral("--account"),
-                                                    QStringLiteral("https://p.example/account")},
+        {"refused token", make + addresses(), QStringLiteral("wrong"), 1,
+         "Could not authorize the proof upload. Please sign in again."},
+        {"plain http elsewhere",
+         make
+             + QStringList{QStringLiteral("--site"), QStringLiteral("https://p.example"), QStringLiteral("--api"),
+                           QStringLiteral("http://p.example/api/v1"), QStringLiteral("--account"),
+                           QStringLiteral("https://p.example/account")},
          service.accountToken, 1, "The API address must use https."},
         {"no addresses", make, service.accountToken, 1, "The site address is not set."},
-        {"both modes", make + QStringList{QStringLiteral("--replace"), QStringLiteral("u")} + addresses(), service.accountToken, 2,
-         "give one of --new and --replace"},
+        {"both modes", make + QStringList{QStringLiteral("--replace"), QStringLiteral("u")} + addresses(), service.accountToken,
+         2, "give one of --new and --replace"},
         {"no mode", QStringList{project} + addresses(), service.accountToken, 2, "give one of --new NAME and --replace UUID"},
-        {"missing file", QStringList{path(QStringLiteral("none.album")), QStringLiteral("--new"), QStringLiteral("X")} + addresses(),
+        {"missing file",
+         QStringList{path(QStringLiteral("none.album")), QStringLiteral("--new"), QStringLiteral("X")} + addresses(),
          service.accountToken, 1, "Invalid project file"},
     };
     for (const Case& c : cases) {

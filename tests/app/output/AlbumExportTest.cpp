@@ -37,8 +37,10 @@ TEST(ExportOptions, PrintAndProofChoices)
     EXPECT_EQ(options.dpi, 300);
     EXPECT_FALSE(options.numbers);
 
-    EXPECT_EQ(conflictQuestion(1), QStringLiteral("1 file with the same name is already in that folder. Replace them, or keep both?"));
-    EXPECT_EQ(conflictQuestion(2), QStringLiteral("2 files with the same name are already in that folder. Replace them, or keep both?"));
+    EXPECT_EQ(conflictQuestion(1),
+              QStringLiteral("1 file with the same name is already in that folder. Replace them, or keep both?"));
+    EXPECT_EQ(conflictQuestion(2),
+              QStringLiteral("2 files with the same name are already in that folder. Replace them, or keep both?"));
     EXPECT_EQ((ExportProgress{1, 3, QStringLiteral("x"), false}).percent(), 33);
     EXPECT_EQ((ExportProgress{0, 0, QStringLiteral("x"), false}).percent(), 0);
     EXPECT_EQ((ExportProgress{2, 3, QStringLiteral("x"), true}).title(), QStringLiteral("Uploading Proof\u2026"));
@@ -52,9 +54,8 @@ TEST_F(AlbumExportTest, RunsWithTheSessionsAlbumAndEndsWithANotice)
     writeFile(QStringLiteral("out/spread_1.jpg"), "old");
     AlbumExport exporter(session, bus);
     QStringList labels;
-    QObject::connect(&exporter, &AlbumExport::progressChanged, [&] {
-        labels << (exporter.progress() ? exporter.progress()->label : QStringLiteral("-"));
-    });
+    QObject::connect(&exporter, &AlbumExport::progressChanged,
+                     [&] { labels << (exporter.progress() ? exporter.progress()->label : QStringLiteral("-")); });
     int asked = 0;
     exporter.setConflictResolver([&](int count) {
         asked = count;

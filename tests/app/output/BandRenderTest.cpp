@@ -124,16 +124,32 @@ TEST_F(BandRenderTest, BandsFromStreamsMatchOnePassFromWholePictures)
     const PhotoRef narrow = photoHeld("narrow", wide);
     const PhotoRef narrowTurned = photoFromFile("narrowTurned", wide);
 
-    const SpreadRef pages = spread(
-        {placed(frameAt("l-1", 5, 5, 60, 50, turned), [](Slot& f) { f.rotation = 7; f.crop = {12, -4}; f.scale = 1.3; }),
-         frameAt("l-2", 5, 60, 40, 35, logo), placed(frameAt("l-3", 50, 60, 45, 35, twice), [](Slot& f) { f.flipV = true; })},
-        {placed(frameAt("r-1", 0, 0, 50, 60, sideways), [](Slot& f) { f.flipH = true; }),
-         placed(frameAt("r-2", 50, 0, 50, 60, mirrored), [](Slot& f) { f.flipH = true; f.crop = {-10, 0}; }),
-         frameAt("r-3", 10, 65, 35, 30, twice), frameAt("r-4", 55, 65, 40, 30, plain)});
-    const SpreadRef narrowFrames = spread(
-        {placed(frameAt("l-1", 10, 10, 30, 50, narrow), [](Slot& f) { f.crop = {60, 0}; }),
-         placed(frameAt("l-2", 55, 10, 30, 50, narrowTurned), [](Slot& f) { f.flipH = true; f.rotation = 4; f.crop = {-40, 0}; })},
-        {}, "narrow");
+    const SpreadRef pages = spread({placed(frameAt("l-1", 5, 5, 60, 50, turned),
+                                           [](Slot& f) {
+                                               f.rotation = 7;
+                                               f.crop = {12, -4};
+                                               f.scale = 1.3;
+                                           }),
+                                    frameAt("l-2", 5, 60, 40, 35, logo),
+                                    placed(frameAt("l-3", 50, 60, 45, 35, twice), [](Slot& f) { f.flipV = true; })},
+                                   {placed(frameAt("r-1", 0, 0, 50, 60, sideways), [](Slot& f) { f.flipH = true; }),
+                                    placed(frameAt("r-2", 50, 0, 50, 60, mirrored),
+                                           [](Slot& f) {
+                                               f.flipH = true;
+                                               f.crop = {-10, 0};
+                                           }),
+                                    frameAt("r-3", 10, 65, 35, 30, twice), frameAt("r-4", 55, 65, 40, 30, plain)});
+    const SpreadRef narrowFrames = spread({placed(frameAt("l-1", 10, 10, 30, 50, narrow),
+                                                  [](Slot& f) {
+                                                      f.crop = {60, 0};
+                                                  }),
+                                           placed(frameAt("l-2", 55, 10, 30, 50, narrowTurned),
+                                                  [](Slot& f) {
+                                                      f.flipH = true;
+                                                      f.rotation = 4;
+                                                      f.crop = {-40, 0};
+                                                  })},
+                                          {}, "narrow");
     auto cover = std::make_shared<Spread>();
     cover->id = "cover";
     cover->isCoverKey = true;

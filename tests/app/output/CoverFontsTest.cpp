@@ -43,8 +43,9 @@ TEST_F(CoverFonts, EveryVibeResolvesToItsBundledFaceAtItsWeight)
         EXPECT_FALSE(info.italic());
         bool styleAtWeight = false;
         for (const QString& style : QFontDatabase::styles(face->qtFamily))
-            styleAtWeight = styleAtWeight || (QFontDatabase::weight(face->qtFamily, style) == vibe.weight
-                                              && !QFontDatabase::italic(face->qtFamily, style));
+            styleAtWeight =
+                styleAtWeight
+                || (QFontDatabase::weight(face->qtFamily, style) == vibe.weight && !QFontDatabase::italic(face->qtFamily, style));
         EXPECT_TRUE(styleAtWeight) << family.toStdString() << " has a face of weight " << vibe.weight;
     }
 }
@@ -57,13 +58,20 @@ TEST_F(CoverFonts, EveryRequestedStyleIsBundled)
         bool italic;
     };
     const Style styles[] = {
-        {"Fraunces", {400, 600}, false},           {"Fraunces", {400}, true},
-        {"Marcellus", {400}, false},                {"Cormorant Garamond", {400, 600}, false},
-        {"Cormorant Garamond", {400}, true},        {"Bodoni Moda", {500, 600, 700}, false},
-        {"Bodoni Moda", {500}, true},               {"Italiana", {400}, false},
-        {"Tenor Sans", {400}, false},               {"Jost", {300, 400, 500}, false},
-        {"Cinzel", {500, 600}, false},              {"Parisienne", {400}, false},
-        {"DM Sans", {400, 500, 600, 700}, false},   {"Outfit", {300, 400, 500, 600, 700, 800}, false},
+        {"Fraunces", {400, 600}, false},
+        {"Fraunces", {400}, true},
+        {"Marcellus", {400}, false},
+        {"Cormorant Garamond", {400, 600}, false},
+        {"Cormorant Garamond", {400}, true},
+        {"Bodoni Moda", {500, 600, 700}, false},
+        {"Bodoni Moda", {500}, true},
+        {"Italiana", {400}, false},
+        {"Tenor Sans", {400}, false},
+        {"Jost", {300, 400, 500}, false},
+        {"Cinzel", {500, 600}, false},
+        {"Parisienne", {400}, false},
+        {"DM Sans", {400, 500, 600, 700}, false},
+        {"Outfit", {300, 400, 500, 600, 700, 800}, false},
     };
     for (const Style& style : styles)
         for (int weight : style.weights) {

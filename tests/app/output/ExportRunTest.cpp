@@ -155,7 +155,8 @@ TEST_F(ExportRunTest, ConflictAnswers)
 
     seed();
     dialogs.answer({exportFolder()});
-    EXPECT_EQ(exportWith(plainAlbum(3), options, 0, [](int) { return ConflictAnswer::Keep; }).kind, ExportOutcome::Kind::Exported);
+    EXPECT_EQ(exportWith(plainAlbum(3), options, 0, [](int) { return ConflictAnswer::Keep; }).kind,
+              ExportOutcome::Kind::Exported);
     EXPECT_EQ(conflictCounts, QList<int>{2});
     EXPECT_EQ(exported(), (QStringList{"spread_1 (2).jpg", "spread_1.jpg", "spread_2 (2).jpg", "spread_2.jpg", "spread_3.jpg"}));
     EXPECT_EQ(readFile(QStringLiteral("out/spread_1.jpg")), QByteArray("old one"));
@@ -228,8 +229,8 @@ TEST_F(ExportRunTest, PdfIsWrittenPageByPageAndReadsBack)
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString() << check.readAllStandardError().toStdString();
 
     QProcess raster;
-    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), target,
-                                               path(QStringLiteral("page"))});
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), target, path(QStringLiteral("page"))});
     ASSERT_TRUE(raster.waitForFinished(30000));
     ASSERT_EQ(raster.exitCode(), 0) << raster.readAllStandardError().toStdString();
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
@@ -281,9 +282,9 @@ TEST_F(ExportRunTest, OriginalsAreDrawnWhenTheHostCanReadThem)
     Album album;
     album.settings = squareAlbum();
     album.photos = PhotoList(std::vector<PhotoRef>{fromDisk, missing, broken, held});
-    album.spreads = SpreadList(std::vector<SpreadRef>{spread(
-        {frameAt("l-1", 0, 0, 50, 100, fromDisk), frameAt("l-2", 50, 0, 50, 100, missing)},
-        {frameAt("r-1", 0, 0, 50, 100, broken), frameAt("r-2", 50, 0, 50, 100, held)})});
+    album.spreads = SpreadList(
+        std::vector<SpreadRef>{spread({frameAt("l-1", 0, 0, 50, 100, fromDisk), frameAt("l-2", 50, 0, 50, 100, missing)},
+                                      {frameAt("r-1", 0, 0, 50, 100, broken), frameAt("r-2", 50, 0, 50, 100, held)})});
     dialogs.answer({exportFolder()});
     ExportOptions options;
     options.dpi = 100;
@@ -304,9 +305,10 @@ TEST_F(ExportRunTest, LowResolutionPhotosAreReported)
     auto large = std::make_shared<PoolPhoto>(*picturedPhoto("large", solidPicture(3300, 2200, kBlue)));
     Album album = plainAlbum(1);
     album.photos = PhotoList(std::vector<PhotoRef>{small, large});
-    album.spreads = SpreadList(std::vector<SpreadRef>{
-        spread({frameAt("l-1", 0, 0, 100, 100, large)}, {}, "a"),
-        spread({frameAt("l-1", 0, 0, 50, 50), frameAt("l-2", 0, 0, 100, 100, large)}, {frameAt("r-1", 0, 0, 100, 100, small)}, "b")});
+    album.spreads =
+        SpreadList(std::vector<SpreadRef>{spread({frameAt("l-1", 0, 0, 100, 100, large)}, {}, "a"),
+                                          spread({frameAt("l-1", 0, 0, 50, 50), frameAt("l-2", 0, 0, 100, 100, large)},
+                                                 {frameAt("r-1", 0, 0, 100, 100, small)}, "b")});
     dialogs.answer({exportFolder()});
     ExportOptions options;
     options.dpi = 100;

@@ -95,7 +95,8 @@ inline QImage detailedPicture(int width, int height)
         for (int x = 0; x < width; ++x) {
             const int texture = ((x * 7 + y * 13) % 23) * 3;
             const bool quadrant = x < width / 2 && y < height / 2;
-            row[x] = qRgb(std::min(255, (quadrant ? 150 : 40) + texture), (x * 200 / width + texture) % 256, (y * 200 / height) % 256);
+            row[x] =
+                qRgb(std::min(255, (quadrant ? 150 : 40) + texture), (x * 200 / width + texture) % 256, (y * 200 / height) % 256);
         }
     }
     return image;

@@ -87,7 +87,8 @@ protected:
 
     ExportOutcome upload(const ProofRequest& request, SpreadCanvases& spreads, std::shared_ptr<ProofCancel> cancel = {})
     {
-        return uploadProofOutcome(request, spreads, [this](const ExportProgress& p) { progress << p; }, cancel);
+        return uploadProofOutcome(
+            request, spreads, [this](const ExportProgress& p) { progress << p; }, cancel);
     }
 
     // The revision deletes the service saw.
@@ -132,8 +133,10 @@ TEST_F(ProofUploadTest, AnAlbumWithACoverIsPublishedAsOneNewRevision)
                          QStringLiteral("POST ") + albumPath + QStringLiteral("/revisions/start")};
     for (int i = 0; i < 3; ++i)
         expected << QStringLiteral("POST ") + albumPath + QStringLiteral("/spreads/sign") << QStringLiteral("PUT")
-                 << QStringLiteral("PUT") << QStringLiteral("PUT") << QStringLiteral("POST ") + albumPath + QStringLiteral("/spreads/register");
-    expected << QStringLiteral("POST ") + albumPath + QStringLiteral("/revisions/commit") << QStringLiteral("GET /api/v1/admin/settings");
+                 << QStringLiteral("PUT") << QStringLiteral("PUT")
+                 << QStringLiteral("POST ") + albumPath + QStringLiteral("/spreads/register");
+    expected << QStringLiteral("POST ") + albumPath + QStringLiteral("/revisions/commit")
+             << QStringLiteral("GET /api/v1/admin/settings");
     QStringList seen = service.lines();
     for (QString& line : seen)
         if (line.startsWith(QLatin1String("PUT /storage/")))
@@ -170,11 +173,12 @@ TEST_F(ProofUploadTest, AnAlbumWithACoverIsPublishedAsOneNewRevision)
     const QSize spreadSize = canvasPixelSize(*album.spreads[1], album.settings, 100);
     for (int i = 0; i < 3; ++i) {
         const Json sign = signs[std::size_t(i)].json();
-        EXPECT_EQ(sign.dump(), Json::parse(QStringLiteral(R"({"file_name":"spread_%1.jpg","revision_uuid":"rev-2","sort_order":%2})")
-                                               .arg(i + 1)
-                                               .arg(i)
-                                               .toStdString())
-                                   .dump());
+        EXPECT_EQ(sign.dump(),
+                  Json::parse(QStringLiteral(R"({"file_name":"spread_%1.jpg","revision_uuid":"rev-2","sort_order":%2})")
+                                  .arg(i + 1)
+                                  .arg(i)
+                                  .toStdString())
+                      .dump());
         // Register: the fields in their order, the sizes of the drawn spread and its pictures.
         const Json fields = registers[std::size_t(i)].json();
         std::vector<std::string> keys;
@@ -185,7 +189,9 @@ TEST_F(ProofUploadTest, AnAlbumWithACoverIsPublishedAsOneNewRevision)
         const std::string spreadUuid = fields.value("spread_uuid", "");
         EXPECT_EQ(fields.value("upload_grant", ""), "grant-" + spreadUuid);
         const auto& objects = service.objects();
-        const auto object = [&](const char* side) { return objects.at(QString::fromStdString(spreadUuid) + QLatin1Char('-') + QLatin1String(side)); };
+        const auto object = [&](const char* side) {
+            return objects.at(QString::fromStdString(spreadUuid) + QLatin1Char('-') + QLatin1String(side));
+        };
         const QSize drawn = i == 0 ? coverSize : spreadSize;
         EXPECT_EQ(fields.value("spread_width", 0), drawn.width());
         EXPECT_EQ(fields.value("spread_height", 0), drawn.height());
@@ -223,10 +229,9 @@ TEST_F(ProofUploadTest, PageAndPreviewSizes)
         int left, right;
         QSize preview;
     };
-    for (const Case& c : {Case{{2001, 1000}, 1000, 1001, {1200, 600}},  // 599.7 rounds up
-                          Case{{900, 300}, 450, 450, {900, 300}},         // narrow: kept
-                          Case{{1200, 7}, 600, 600, {1200, 7}},
-                          Case{{6000, 2}, 3000, 3000, {1200, 1}}}) {     // never below 1 row
+    for (const Case& c : {Case{{2001, 1000}, 1000, 1001, {1200, 600}},                                     // 599.7 rounds up
+                          Case{{900, 300}, 450, 450, {900, 300}},                                          // narrow: kept
+                          Case{{1200, 7}, 600, 600, {1200, 7}}, Case{{6000, 2}, 3000, 3000, {1200, 1}}}) { // never below 1 row
         QImage canvas(c.spread, QImage::Format_RGB32);
         canvas.fill(Qt::gray);
         const ProofImages images = makeProofImages(canvas);
@@ -286,9 +291,10 @@ TEST_F(ProofUploadTest, AFailingStepEndsTheUploadWithItsMessageAndDeletesAStarte
          QStringLiteral("Quota reached"), false},
         {"sign without grant", [](ProofServiceDouble& s) { s.dropGrantAt(2); },
          QStringLiteral("Proof upload authorization is missing. Please try again."), true},
-        {"sign", [](ProofServiceDouble& s) { s.failAt(Step::Sign, 1, "<html>oops</html>"); }, QStringLiteral("Request failed (500)"),
+        {"sign", [](ProofServiceDouble& s) { s.failAt(Step::Sign, 1, "<html>oops</html>"); },
+         QStringLiteral("Request failed (500)"), true},
+        {"storage", [](ProofServiceDouble& s) { s.failAt(Step::Put, 5, ""); }, QStringLiteral("Storage upload failed (500)"),
          true},
-        {"storage", [](ProofServiceDouble& s) { s.failAt(Step::Put, 5, ""); }, QStringLiteral("Storage upload failed (500)"), true},
         {"register", [](ProofServiceDouble& s) { s.failAt(Step::Register, 2); }, QStringLiteral("Service unavailable"), true},
         {"commit", [](ProofServiceDouble& s) { s.failAt(Step::Commit); }, QStringLiteral("Service unavailable"), true},
         {"an answer echoing the token",
@@ -412,19 +418,23 @@ TEST_F(ProofUploadTest, TheLinkPrefersAVerifiedCustomDomainThenTheSubdomainThenT
         QString link;
     };
     const QString site = service.root();
-    for (const Case& c : {
-             Case{R"({"custom_domain":"  proofs.smith.photo ","domain_verified":true,"subdomain":"smith","main_host":"albums.example"})",
-                  QStringLiteral("https://proofs.smith.photo/albums/ann-tom")},
-             Case{R"({"custom_domain":"proofs.smith.photo","domain_verified":"true","subdomain":" smith ","main_host":"albums.example"})",
-                  QStringLiteral("https://smith.albums.example/albums/ann-tom")},
-             Case{R"({"custom_domain":"proofs.smith.photo","domain_verified":false,"subdomain":"smith"})",
-                  QStringLiteral("https://smith.127.0.0.1/albums/ann-tom")},
-             Case{R"({"custom_domain":"proofs.smith.photo"})", site + QStringLiteral("/albums/ann-tom")},
-             Case{R"({})", site + QStringLiteral("/albums/ann-tom")},
-         }) {
+    for (
+        const Case& c : {
+            Case{
+                R"({"custom_domain":"  proofs.smith.photo ","domain_verified":true,"subdomain":"smith","main_host":"albums.example"})",
+                QStringLiteral("https://proofs.smith.photo/albums/ann-tom")},
+            Case{
+                R"({"custom_domain":"proofs.smith.photo","domain_verified":"true","subdomain":" smith ","main_host":"albums.example"})",
+                QStringLiteral("https://smith.albums.example/albums/ann-tom")},
+            Case{R"({"custom_domain":"proofs.smith.photo","domain_verified":false,"subdomain":"smith"})",
+                 QStringLiteral("https://smith.127.0.0.1/albums/ann-tom")},
+            Case{R"({"custom_domain":"proofs.smith.photo"})", site + QStringLiteral("/albums/ann-tom")},
+            Case{R"({})", site + QStringLiteral("/albums/ann-tom")},
+        }) {
         service.settingsAnswer = Json::parse(c.settings);
         ProofHttp http;
-        EXPECT_EQ(ProofClient(service.settings(), http).proofLink(service.apiToken, QStringLiteral("ann-tom")), c.link) << c.settings;
+        EXPECT_EQ(ProofClient(service.settings(), http).proofLink(service.apiToken, QStringLiteral("ann-tom")), c.link)
+            << c.settings;
     }
 
     // A failed lookup keeps the site and says why in the log.

@@ -33,7 +33,7 @@ TEST(SpreadRenderer, PixelSizes)
         double dpi;
         QSize pixels;
     };
-    const Case cases[] = {{"12x8", 300, {7200, 2400}}, {"12x8", 100, {2400, 800}}, {"10x10", 300, {6000, 3000}},
+    const Case cases[] = {{"12x8", 300, {7200, 2400}},  {"12x8", 100, {2400, 800}},   {"10x10", 300, {6000, 3000}},
                           {"10x10", 100, {2000, 1000}}, {"12x12", 300, {7200, 3600}}, {"not a size", 300, {6000, 3000}}};
     for (const Case& c : cases) {
         AlbumSettings settings;
@@ -146,8 +146,9 @@ TEST(SpreadRenderer, PhotoNumbersCountPhotoFramesPerSpread)
     pictures.insert(*b, solidPicture(40, 40, kBlue));
     // Left: two photos and an empty frame between them; right: one photo whose picture
     // did not load, which still gets its number.
-    const SpreadRef first = spread({frameAt("l-1", 0, 0, 50, 50, a), frameAt("l-2", 50, 0, 50, 50), frameAt("l-3", 0, 50, 50, 50, b)},
-                                   {frameAt("r-1", 10, 10, 50, 50, unloaded)});
+    const SpreadRef first =
+        spread({frameAt("l-1", 0, 0, 50, 50, a), frameAt("l-2", 50, 0, 50, 50), frameAt("l-3", 0, 50, 50, 50, b)},
+               {frameAt("r-1", 10, 10, 50, 50, unloaded)});
     const SpreadRef second = spread({}, {frameAt("r-1", 10, 10, 50, 50, b)}, "s2");
     const AlbumSettings settings = squareAlbum();
 
@@ -160,7 +161,8 @@ TEST(SpreadRenderer, PhotoNumbersCountPhotoFramesPerSpread)
     EXPECT_TRUE(colourNear(numbered, int(badge.center().x()), int(badge.top()) + 2, QColor(0xf5, 0xc5, 0x18), 2));
 
     const QImage next = render(second, settings, pictures, true, 100);
-    EXPECT_EQ(next, withBadges(render(second, settings, pictures, false, 100), {{1, {1100, 100}}})) << "each spread counts from 1";
+    EXPECT_EQ(next, withBadges(render(second, settings, pictures, false, 100), {{1, {1100, 100}}}))
+        << "each spread counts from 1";
 }
 
 TEST(SpreadRenderer, RotatedAndMirroredPhotosStillCoverTheirFrames)

@@ -109,8 +109,7 @@ TEST_F(ArrangeSpread, StaleResultsAreDropped)
     // Photos with real pictures are decoded on the pool, so their result arrives later. Each
     // request gets new photo objects: analysed ones would be answered from the cache at once.
     const auto two = [] { return std::vector<PhotoRef>{picturePhoto("a", 300, 200), picturePhoto("b", 200, 300)}; };
-    const std::vector<PhotoRef> three = {picturePhoto("c", 300, 200), picturePhoto("d", 200, 300),
-                                         picturePhoto("e", 200, 200)};
+    const std::vector<PhotoRef> three = {picturePhoto("c", 300, 200), picturePhoto("d", 200, 300), picturePhoto("e", 200, 200)};
 
     // A later request wins over an earlier one.
     openWith({blankSpread(), blankSpread("spread2")});

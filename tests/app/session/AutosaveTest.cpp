@@ -9,7 +9,11 @@ namespace {
 struct LogCapture {
     static inline QStringList lines;
     QtMessageHandler previous;
-    LogCapture() { lines.clear(); previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m; }); }
+    LogCapture()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m; });
+    }
     ~LogCapture() { qInstallMessageHandler(previous); }
 };
 } // namespace

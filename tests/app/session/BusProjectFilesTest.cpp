@@ -155,7 +155,7 @@ TEST_F(BusProjectFilesTest, SavingKeepsTheNameUnlessAnotherIsTyped)
         {"Smith Baby Book", "Smith_Baby_Book.album", "Smith Baby Book"}, // the offer accepted
         {"Smith Baby Book", "Baby Book 2024.album", "Baby Book 2024"},   // another name typed
         {"Smith_Baby_Book", "Smith_Baby_Book.album", "Smith_Baby_Book"}, // already file-safe
-        {"", "album_12x8.album", ""},                                      // the size's offer for a nameless album
+        {"", "album_12x8.album", ""},                                    // the size's offer for a nameless album
     };
     Preferences preferences(dir.filePath(QStringLiteral("settings.ini")));
     quillory::testing::FakeStore store;
@@ -216,11 +216,11 @@ TEST_F(BusProjectFilesTest, RelinkChecksEachPathOnceShowsFoundOriginalsAndLogsTh
     std::vector<PhotoRef> list{needing("found", onDisk), photo("fine", std::nullopt)};
     // More missing paths than one check takes, each shared by two photos.
     for (int i = 0; i < 2 * kRelinkPathsPerCheck + 10; ++i)
-        list.push_back(needing("lost" + std::to_string(i), dir.filePath(QStringLiteral("lost%1.jpg").arg(i / 2 * 2 == i ? i : i - 1))));
+        list.push_back(
+            needing("lost" + std::to_string(i), dir.filePath(QStringLiteral("lost%1.jpg").arg(i / 2 * 2 == i ? i : i - 1))));
     const PhotoList photos(list);
     QList<QPair<int, int>> reports;
-    const PhotoList relinked =
-        wait(files.relinkOnOpen(photos, [&](int done, int total) { reports.append({done, total}); }));
+    const PhotoList relinked = wait(files.relinkOnOpen(photos, [&](int done, int total) { reports.append({done, total}); }));
     ASSERT_EQ(relinked.size(), photos.size());
     // Found: shown from the file on disk until the display loader makes its copy.
     EXPECT_FALSE(relinked[0]->needsFull);

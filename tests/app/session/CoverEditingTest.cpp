@@ -202,8 +202,14 @@ TEST_F(CoverEditing, EachOperationIsOneStepThatUndoRestoresExactly)
         {"zoomCoverPhoto", [&] { session.zoomCoverPhoto(CoverSide::Back, 0.1); }},
         {"rotateCoverPhoto", [&] { session.rotateCoverPhoto(CoverSide::Back, -1); }},
         {"flipCoverPhoto", [&] { session.flipCoverPhoto(CoverSide::Back, false); }},
-        {"setCoverCrop", [&] { session.setCoverCrop(CoverSide::Front, Point{0.1, 0.1}); }},
-        {"dropPhotosOnCover", [&] { session.dropPhotosOnCover(CoverSide::Front, {c, a}); }},
+        {"setCoverCrop",
+         [&] {
+             session.setCoverCrop(CoverSide::Front, Point{0.1, 0.1});
+         }},
+        {"dropPhotosOnCover",
+         [&] {
+             session.dropPhotosOnCover(CoverSide::Front, {c, a});
+         }},
     };
     for (const auto& [name, operation] : operations) {
         const SpreadList before = session.spreads();
@@ -272,8 +278,8 @@ TEST_F(CoverEditing, AddingAlreadyPlacedPhotosAsksAndCancelPlacesOnlyTheOthers)
     ASSERT_TRUE(session.confirmRequest());
     EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
     EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
-    EXPECT_TRUE(session.confirmRequest()->message.startsWith(
-        QStringLiteral("The following photo(s) are already placed on the cover:")));
+    EXPECT_TRUE(
+        session.confirmRequest()->message.startsWith(QStringLiteral("The following photo(s) are already placed on the cover:")));
     const std::size_t before = steps();
     session.answerConfirm(false);
     settle();

@@ -123,7 +123,8 @@ TEST_F(DisplayLoaderTest, PriorityRequestForAQueuedBackgroundPhotoRunsItAsPriori
     ASSERT_EQ(jobs.started.size(), 2u);
 
     int calls = 0;
-    loader.requestDisplay(photo("d"), [&] { ++calls; }, true);
+    loader.requestDisplay(
+        photo("d"), [&] { ++calls; }, true);
     EXPECT_EQ(jobs.started.back(), "d");
     EXPECT_EQ(loader.runningPriorityJobs(), 1);
 
@@ -150,7 +151,8 @@ TEST_F(DisplayLoaderTest, ReadyEntriesAreLeftAloneAndListenersCalledOnce)
     EXPECT_EQ(second, 1);
     EXPECT_EQ(textOf(loader.readyDisplayUrl("a")), "thumb of a") << "no display copy: the thumbnail";
 
-    loader.requestDisplay(photo("a"), [&] { ++late; }, true);
+    loader.requestDisplay(
+        photo("a"), [&] { ++late; }, true);
     settle();
     EXPECT_EQ(late, 0);
     EXPECT_EQ(jobs.started.size(), 1u);

@@ -76,13 +76,34 @@ TEST_F(FrameOperations, EveryFrameEditIsOneStepThatUndoRestores)
         {"update both pages", [&] { session.updateFrames(moved(), {}); }},
         {"flip", [&] { session.flipSpread(); }},
         {"add empty frame", [&] { EXPECT_EQ(session.addEmptyFrame(), 2); }},
-        {"remove frames", [&] { session.removeFrames({{false, 1}, {true, 0}}); }},
-        {"zoom photo", [&] { session.zoomFramePhoto({false, 0}, 0.1); }},
-        {"rotate photo", [&] { session.rotateFramePhoto({true, 0}, 1); }},
-        {"flip photo", [&] { session.flipFramePhoto({false, 0}, false); }},
-        {"pan photo", [&] { session.setFrameCrop({false, 0}, {1, 1}); }},
-        {"swap photos", [&] { session.swapFramePhotos({false, 0}, {true, 0}); }},
-        {"place photo", [&] { waitFor(session.placePhoto({false, 1}, sizedPhoto("c", "c.jpg", 5))); }},
+        {"remove frames",
+         [&] {
+             session.removeFrames({{false, 1}, {true, 0}});
+         }},
+        {"zoom photo",
+         [&] {
+             session.zoomFramePhoto({false, 0}, 0.1);
+         }},
+        {"rotate photo",
+         [&] {
+             session.rotateFramePhoto({true, 0}, 1);
+         }},
+        {"flip photo",
+         [&] {
+             session.flipFramePhoto({false, 0}, false);
+         }},
+        {"pan photo",
+         [&] {
+             session.setFrameCrop({false, 0}, {1, 1});
+         }},
+        {"swap photos",
+         [&] {
+             session.swapFramePhotos({false, 0}, {true, 0});
+         }},
+        {"place photo",
+         [&] {
+             waitFor(session.placePhoto({false, 1}, sizedPhoto("c", "c.jpg", 5)));
+         }},
     };
     for (const auto& [what, edit] : edits) {
         const SpreadRef before = current();
@@ -194,8 +215,7 @@ TEST_F(FrameOperations, SwappingMovesOnlyThePhotos)
     EXPECT_EQ(left.image, b);
     EXPECT_EQ(right.image, a);
     EXPECT_EQ((std::vector<double>{left.scaleOr1(), left.rotationOr0(), left.x}), (std::vector<double>{1.5, 4, 5}));
-    EXPECT_EQ((std::vector<double>{right.scaleOr1(), right.rotationOr0(), right.x}),
-              (std::vector<double>{2, -3, 10}));
+    EXPECT_EQ((std::vector<double>{right.scaleOr1(), right.rotationOr0(), right.x}), (std::vector<double>{2, -3, 10}));
     EXPECT_TRUE(left.isFlippedH());
     EXPECT_FALSE(right.isFlippedH());
     EXPECT_EQ(left.crop, (Point{0, 0}));

@@ -37,11 +37,11 @@ QByteArray formatOf(const Bytes& bytes)
 QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation)
 {
     QByteArray tiff("II*\0\x08\0\0\0", 8);
-    tiff += QByteArray("\x01\0", 2);                             // one entry
-    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8);           // 0x0112, SHORT, count 1
+    tiff += QByteArray("\x01\0", 2);                   // one entry
+    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8); // 0x0112, SHORT, count 1
     tiff += char(orientation & 0xFF);
     tiff += char(orientation >> 8);
-    tiff += QByteArray("\0\0\0\0\0\0", 6);                       // padding, no next IFD
+    tiff += QByteArray("\0\0\0\0\0\0", 6); // padding, no next IFD
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     const int length = int(payload.size()) + 2;
     QByteArray segment("\xFF\xE1", 2);
@@ -207,8 +207,7 @@ TEST_F(ImagePipelineTest, RoutesFallBackInOrder)
     // The host refuses the cache folder: the path route fails, the bytes route serves.
     writeFile(QStringLiteral("renditions"), "a file where the cache folder should be");
     const QString jpeg = writeJpeg(QStringLiteral("a.jpg"), 800, 600);
-    const PhotoRef fromBytes =
-        await(pipeline.importFile(PhotoFile{nullptr, QStringLiteral("a.jpg"), QString(), jpeg, 0}));
+    const PhotoRef fromBytes = await(pipeline.importFile(PhotoFile{nullptr, QStringLiteral("a.jpg"), QString(), jpeg, 0}));
     ASSERT_TRUE(fromBytes);
     EXPECT_TRUE(log.contains(QStringLiteral("Path import failed, trying bytes tier")));
     EXPECT_FALSE(log.contains(QStringLiteral("Bytes import failed")));
@@ -219,8 +218,8 @@ TEST_F(ImagePipelineTest, RoutesFallBackInOrder)
 
     // A format the host does not take: both host routes fail, the picture is decoded here.
     const QString ppm = writeFile(QStringLiteral("b.ppm"), encoded(gradientPicture(90, 60), "PPM"));
-    const PhotoRef decodedHere =
-        await(pipeline.importFile(PhotoFile{nullptr, QStringLiteral("b.ppm"), QStringLiteral("image/x-portable-pixmap"), ppm, 0}));
+    const PhotoRef decodedHere = await(
+        pipeline.importFile(PhotoFile{nullptr, QStringLiteral("b.ppm"), QStringLiteral("image/x-portable-pixmap"), ppm, 0}));
     ASSERT_TRUE(decodedHere);
     EXPECT_TRUE(log.contains(QStringLiteral("Bytes import failed, falling back to webview decode")));
     EXPECT_EQ(sizeOf(decodedHere->thumbBlob), QSize(90, 60));

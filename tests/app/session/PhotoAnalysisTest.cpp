@@ -142,8 +142,9 @@ TEST(PhotoAnalysis, AFailedAnalysisKeepsTheStoredAspectAndIsNotSmartSquare)
     missingFile.path = folder.filePath(QStringLiteral("gone.jpg")).toStdString();
 
     PhotoAnalyser analyser;
-    for (const auto& [label, source] : std::vector<std::pair<const char*, ImageSource>>{
-             {"undecodable bytes", garbage}, {"missing file", missingFile}, {"no image at all", ImageSource{}}}) {
+    for (const auto& [label, source] : std::vector<std::pair<const char*, ImageSource>>{{"undecodable bytes", garbage},
+                                                                                        {"missing file", missingFile},
+                                                                                        {"no image at all", ImageSource{}}}) {
         const PhotoRef copy = await(analyser.analysePhoto(withAspect(source)));
         EXPECT_DOUBLE_EQ(copy->aspectRatio, 1.7) << label;
         EXPECT_EQ(copy->smartSquare, std::optional<bool>(false)) << label;

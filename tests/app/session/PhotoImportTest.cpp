@@ -15,7 +15,10 @@ protected:
 
     void SetUp() override { session.startProject(albumSettings()); }
 
-    PickedFile picked(const QString& path) const { return PickedFile{path, QFileInfo(path).fileName(), double(QFileInfo(path).size())}; }
+    PickedFile picked(const QString& path) const
+    {
+        return PickedFile{path, QFileInfo(path).fileName(), double(QFileInfo(path).size())};
+    }
 
     QList<PickedFile> pickedFolder(const QStringList& paths) const
     {
@@ -34,9 +37,14 @@ TEST(NaturalNameOrder, NumbersByValueLettersWithoutCaseOrAccents)
         int order;
     };
     const Case cases[] = {
-        {"img_1.jpg", "IMG_9.jpg", -1},  {"IMG_9.jpg", "IMG_10.jpg", -1}, {"IMG_2", "img_10", -1},
-        {"photo007", "photo7", 0},       {"Été.jpg", "ete.jpg", 0},       {"b.jpg", "Ä.jpg", 1},
-        {"a", "a1", -1},                 {"x99999999999999999999", "x100000000000000000000", -1},
+        {"img_1.jpg", "IMG_9.jpg", -1},
+        {"IMG_9.jpg", "IMG_10.jpg", -1},
+        {"IMG_2", "img_10", -1},
+        {"photo007", "photo7", 0},
+        {"Été.jpg", "ete.jpg", 0},
+        {"b.jpg", "Ä.jpg", 1},
+        {"a", "a1", -1},
+        {"x99999999999999999999", "x100000000000000000000", -1},
     };
     for (const Case& c : cases) {
         const int order = naturalNameCompare(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
@@ -46,8 +54,8 @@ TEST(NaturalNameOrder, NumbersByValueLettersWithoutCaseOrAccents)
 
 TEST_F(PhotoImportTest, PickedFilesArriveInNaturalOrder)
 {
-    const QList<PickedFile> files = pickedFolder({writeJpeg("IMG_9.jpg", 60, 40), writeJpeg("IMG_10.jpg", 61, 40),
-                                                  writeJpeg("img_1.jpg", 62, 40)});
+    const QList<PickedFile> files =
+        pickedFolder({writeJpeg("IMG_9.jpg", 60, 40), writeJpeg("IMG_10.jpg", 61, 40), writeJpeg("img_1.jpg", 62, 40)});
     await(imports.importPicked(files));
     EXPECT_EQ(poolNames(), (QStringList{"img_1.jpg", "IMG_9.jpg", "IMG_10.jpg"}));
     for (const PhotoRef& photo : session.photos()) {
@@ -107,7 +115,9 @@ TEST(ImportNotice, NamesWhatWasSkippedAndWhatIsDamaged)
         {{"notes.txt", "fake.jpg"}, {}, "2 files skipped: fake.jpg, notes.txt"},
         {{}, {"truncated.jpg"}, "1 damaged photo: truncated.jpg"},
         {{}, {"IMG_10.jpg", "IMG_9.jpg"}, "2 damaged photos: IMG_9.jpg, IMG_10.jpg"},
-        {{"fake.jpg", "notes.txt"}, {"truncated.jpg"}, "2 files skipped: fake.jpg, notes.txt \u00b7 1 damaged photo: truncated.jpg"},
+        {{"fake.jpg", "notes.txt"},
+         {"truncated.jpg"},
+         "2 files skipped: fake.jpg, notes.txt \u00b7 1 damaged photo: truncated.jpg"},
         {seven, {}, "7 files skipped: img_1.jpg, img_2.jpg, img_4.jpg, img_5.jpg, img_6.jpg and 2 more"},
     };
     for (const Case& c : cases)
@@ -130,9 +140,11 @@ TEST_F(PhotoImportTest, DamagedAndUnreadableFilesEndTheRunWithOneNotice)
     QList<PhotoFile> typed;
     for (const QString& path : paths) {
         const QString name = QFileInfo(path).fileName();
-        typed << PhotoFile{nullptr, name, name.endsWith(".txt") ? "text/plain" : "image/jpeg", path, double(QFileInfo(path).size())};
+        typed << PhotoFile{nullptr, name, name.endsWith(".txt") ? "text/plain" : "image/jpeg", path,
+                           double(QFileInfo(path).size())};
     }
-    const QString notice = QStringLiteral("3 files skipped: fake.jpg, notes.txt, random.jpg \u00b7 1 damaged photo: truncated.jpg");
+    const QString notice =
+        QStringLiteral("3 files skipped: fake.jpg, notes.txt, random.jpg \u00b7 1 damaged photo: truncated.jpg");
     for (const bool byPath : {false, true}) {
         SCOPED_TRACE(byPath ? "dropped by path" : "dropped on the pool");
         session.goHome();

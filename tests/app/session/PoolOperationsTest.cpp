@@ -24,8 +24,8 @@ protected:
         zoomed->scale = 1.5;
         zoomed->rotation = 10;
         zoomed->flipH = true;
-        session.changeSpreads(SpreadList({cover, spreadOf({frameAt("l-1", 0, 0, 50, 100, b), zoomed},
-                                                          {frameAt("r-1", 10, 10, 80, 80, c)})}));
+        session.changeSpreads(
+            SpreadList({cover, spreadOf({frameAt("l-1", 0, 0, 50, 100, b), zoomed}, {frameAt("r-1", 10, 10, 80, 80, c)})}));
     }
 
     SpreadRef cover() const { return session.spreads()[0]; }

@@ -144,9 +144,9 @@ TEST_F(SpacingEdit, ASpreadMadeCurrentDuringADragIsNotGivenTheOthersFrames)
 TEST_F(SpacingEdit, ASpreadReachingAcrossTheCreaseIsDraggedAsOneCanvas)
 {
     // The middle photo starts on the left page and lies mostly on the right one.
-    openWith({spreadOf({frameAt("l-a", 2.5, 3.8, 66, 92.5, aspectPhoto("a", 1.5)),
-                        frameAt("l-b", 70, 3.8, 70, 92.5, aspectPhoto("b", 1))},
-                       {frameAt("r-c", 41.2, 3.8, 56.3, 92.5, aspectPhoto("c", 1))})});
+    openWith({spreadOf(
+        {frameAt("l-a", 2.5, 3.8, 66, 92.5, aspectPhoto("a", 1.5)), frameAt("l-b", 70, 3.8, 70, 92.5, aspectPhoto("b", 1))},
+        {frameAt("r-c", 41.2, 3.8, 56.3, 92.5, aspectPhoto("c", 1))})});
     session.spacingDragStart();
     for (int value = 11; value <= 14; ++value)
         session.spacingChange(margin(value));

@@ -57,8 +57,8 @@ inline QImage testPicture(int width, int height, bool padded)
     // test looks two pixels past the bars.
     const int inset = side / 10;
     const QRect content = padded
-        ? QRect((width - side) / 2 + inset, (height - side) / 2 + inset, side - 2 * inset, side - 2 * inset)
-        : image.rect();
+                              ? QRect((width - side) / 2 + inset, (height - side) / 2 + inset, side - 2 * inset, side - 2 * inset)
+                              : image.rect();
     const int cell = std::max(1, side / 8);
     for (int y = content.top(); y <= content.bottom(); y += cell)
         for (int x = content.left(); x <= content.right(); x += cell)

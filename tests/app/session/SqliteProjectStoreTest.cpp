@@ -141,8 +141,7 @@ TEST_F(SqliteProjectStoreTest, CollectionKeepsBytesThatAnyRecordNames)
     wait(store.saveAlbum("backup", albumOf("C", {kept}), {kept}));
 
     wait(store.deleteProject("proj_a"));
-    EXPECT_EQ(photoKeys(file), QStringList({"kept", "kept.display", "kept.thumb", "shared", "shared.display",
-                                            "shared.thumb"}));
+    EXPECT_EQ(photoKeys(file), QStringList({"kept", "kept.display", "kept.thumb", "shared", "shared.display", "shared.thumb"}));
     const auto recent = wait(store.listRecent());
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0].key, "proj_b");
@@ -230,7 +229,8 @@ TEST(SqliteProjectStoreChild, AutosavesUntilKilled)
         ++n;
         std::vector<PhotoRef> photos;
         for (int i = 0; i < n % 7 + 1; ++i)
-            photos.push_back(fullPhoto(std::string("p").append(std::to_string(n)).append("_").append(std::to_string(i)), std::nullopt));
+            photos.push_back(
+                fullPhoto(std::string("p").append(std::to_string(n)).append("_").append(std::to_string(i)), std::nullopt));
         store.saveAlbum("__autosave__", albumOf(std::to_string(n), photos), QList<PhotoRef>(photos.begin(), photos.end()))
             .waitForFinished();
         std::printf("saved %d\n", n);
@@ -249,8 +249,7 @@ TEST(SqliteProjectStoreKill, KilledWhileAutosavingLeavesAWholeRecord)
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QUILLORY_STORE_CHILD_FILE", file);
         child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=SqliteProjectStoreChild.AutosavesUntilKilled"});
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SqliteProjectStoreChild.AutosavesUntilKilled"});
         ASSERT_TRUE(child.waitForStarted());
         // Let it commit a few writes, then kill it at an arbitrary moment.
         QByteArray output;

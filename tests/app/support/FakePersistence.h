@@ -94,7 +94,7 @@ public:
 class FakeFiles : public ProjectFileApi {
 public:
     FileSaveOutcome saveOutcome;
-    QString saveError; // fails the save with this message when set
+    QString saveError;                               // fails the save with this message when set
     std::vector<std::pair<bool, QString>> saveCalls; // (light, base name)
     std::optional<Album> openResult;
     bool failOpen = false;

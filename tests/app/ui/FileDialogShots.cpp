@@ -24,7 +24,8 @@ TEST(FileDialogShots, ImportAndSaveInBothThemes)
             QFileDialog dialog;
             dialog.setOption(QFileDialog::DontUseNativeDialog);
             dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-            dialog.setNameFilter(save ? QStringLiteral("Album project (*.album)") : QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.tif *.tiff)"));
+            dialog.setNameFilter(save ? QStringLiteral("Album project (*.album)")
+                                      : QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.tif *.tiff)"));
             dialog.setDirectory(QStringLiteral("/usr/share"));
             if (save)
                 dialog.selectFile(QStringLiteral("Smith_Baby_Book.album"));

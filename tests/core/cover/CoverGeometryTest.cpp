@@ -35,8 +35,7 @@ TEST(CoverGeometry, SpineWidthRules)
         {0.0, 0.75},          // zero counts as missing
         {0.05, 0.1},          // thinner than the minimum
         {-2.0, 0.1},          // negative
-        {0.1, 0.1},
-        {1.5, 1.5},
+        {0.1, 0.1},           {1.5, 1.5},
     };
     for (const Case& c : cases) {
         const CoverGeometry g = coverGeometry(PageInches{12, 8}, c.width);
@@ -113,8 +112,8 @@ TEST(NewCover, TakesTheNewCoverValues)
     ASSERT_TRUE(c.textColor.has_value());
     EXPECT_FALSE(c.textColor->has_value()) << "null: the preset's colour";
     // Left for later edits: absent, so readers take their defaults.
-    EXPECT_FALSE(c.backRotation || c.frontRotation || c.backFlipH || c.frontFlipV || c.fontWeight
-                 || c.fontItalic || c.customFont || c.shadowEnabled || c.shadowOpacity);
+    EXPECT_FALSE(c.backRotation || c.frontRotation || c.backFlipH || c.frontFlipV || c.fontWeight || c.fontItalic || c.customFont
+                 || c.shadowEnabled || c.shadowOpacity);
 
     const CoverGeometry g = coverGeometry(settings.size, 0.75);
     EXPECT_EQ(c.logoPos, backPageCentre(g));

@@ -9,14 +9,15 @@ namespace {
 
 TEST(CoverVibes, TableAndIndexOutsideIt)
 {
-    const std::vector<std::string> expected = {"Fraunces", "Marcellus", "Cormorant Garamond", "Bodoni Moda",
-                                               "Italiana", "Tenor Sans", "Jost", "Cinzel", "Parisienne", "DM Sans"};
+    const std::vector<std::string> expected = {
+        "Fraunces", "Marcellus", "Cormorant Garamond", "Bodoni Moda", "Italiana", "Tenor Sans",
+        "Jost",     "Cinzel",    "Parisienne",         "DM Sans"};
     ASSERT_EQ(vibes().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(primaryFamily(vibes()[i]), expected[i]);
 
-    for (std::optional<double> index : {std::optional<double>(99), std::optional<double>(-1),
-                                        std::optional<double>(2.5), std::optional<double>()}) {
+    for (std::optional<double> index :
+         {std::optional<double>(99), std::optional<double>(-1), std::optional<double>(2.5), std::optional<double>()}) {
         CoverFields cover;
         cover.vibe = index;
         EXPECT_EQ(vibeOf(cover).name, "Fraunces") << (index ? *index : -999);

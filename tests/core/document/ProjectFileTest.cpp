@@ -56,10 +56,7 @@ struct FileImage {
         std::memcpy(&length, data.data() + 8, 4);
         return length;
     }
-    Json header() const
-    {
-        return Json::parse(data.begin() + 12, data.begin() + 12 + headerLength());
-    }
+    Json header() const { return Json::parse(data.begin() + 12, data.begin() + 12 + headerLength()); }
 };
 
 Album album(std::vector<PhotoRef> photos, const std::string& name = "Trip")
@@ -113,8 +110,9 @@ TEST(ProjectFile, LightFileHoldsHeaderAndThumbnailsOnly)
     for (const auto& [key, value] : header.items())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"app", "version", "savedAt", "lightweight", "settings", "spreads", "photos"}));
-    EXPECT_EQ(header["photos"][0].dump(),
-              R"({"id":"a","name":"a.jpg","size":100,"aspectRatio":1.5,"path":"/p/a.jpg","fullType":"image/jpeg","fullLen":0,"thumbLen":3})");
+    EXPECT_EQ(
+        header["photos"][0].dump(),
+        R"({"id":"a","name":"a.jpg","size":100,"aspectRatio":1.5,"path":"/p/a.jpg","fullType":"image/jpeg","fullLen":0,"thumbLen":3})");
     EXPECT_EQ(header["photos"][1]["fullType"], "image/png");
     EXPECT_EQ(header["photos"][2]["fullType"], "image/webp");
     EXPECT_EQ(header["lightweight"], true);

@@ -11,7 +11,7 @@ TEST(SpreadLabel, CountsOrdinarySpreadsFromOneWithOrWithoutACover)
         bool coverFirst;
         const char* label;
     } cases[] = {
-        {0, true, "Cover"},     {1, true, "Spread 1"},  {2, true, "Spread 2"},  {11, true, "Spread 11"},
+        {0, true, "Cover"},     {1, true, "Spread 1"},  {2, true, "Spread 2"},    {11, true, "Spread 11"},
         {0, false, "Spread 1"}, {1, false, "Spread 2"}, {11, false, "Spread 12"},
     };
     for (const Case& c : cases)

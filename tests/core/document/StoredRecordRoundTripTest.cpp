@@ -17,7 +17,10 @@ PhotosById pool()
     return {{"p1", p}};
 }
 
-Json roundTripSpreads(const Json& stored) { return toStoredSpreads(fromStoredSpreads(stored, pool())); }
+Json roundTripSpreads(const Json& stored)
+{
+    return toStoredSpreads(fromStoredSpreads(stored, pool()));
+}
 
 struct RoundTripCase {
     const char* name;
@@ -54,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"NumbersKeepTheirSpelling",
                       R"([{"id":"s","left":[{"id":"a","x":5.0,"y":-0.0,"w":1e2,"h":12345678901234567890,"scale":1.50,)"
                       R"("cropCost":0.1,"imageId":null}],"right":[]}])"},
-        RoundTripCase{"IdsMoveToTheEnd",
-                      R"([{"id":"s","left":[{"imageId":"p1","image":{"id":"p1"},"id":"a"}],"right":[]}])",
+        RoundTripCase{"IdsMoveToTheEnd", R"([{"id":"s","left":[{"imageId":"p1","image":{"id":"p1"},"id":"a"}],"right":[]}])",
                       R"([{"id":"s","left":[{"id":"a","imageId":"p1"}],"right":[]}])"},
         RoundTripCase{"CoverKeysInAnyOrder",
                       R"([{"logoId":"p1","vibe":3.0,"isCover":true,"title":5,"logoPos":{"x":1,"y":2,"note":"n"},)"
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     StoredForm, SettingsRoundTrip,
     testing::Values(RoundTripCase{"Empty", "{}"},
                     RoundTripCase{"WrongTypes", R"({"gap":"5","margin":null,"name":7,"activeVibe":3,"cornerRadius":"4"})"},
-                    RoundTripCase{"UnusualOrder", R"({"theme":"x","cornerRadius":4.0,"activeVibe":null,"unit":"cm","name":"A","gap":5})"}),
+                    RoundTripCase{"UnusualOrder",
+                                  R"({"theme":"x","cornerRadius":4.0,"activeVibe":null,"unit":"cm","name":"A","gap":5})"}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 // Reads one frame from a stored spread and writes it back after `edit`.
@@ -109,7 +112,8 @@ TEST(StoredForm, EditedFieldsChangeInPlaceAndNewOnesFollow)
         s.rotation = 90;
         s.w = 40;
     });
-    EXPECT_EQ(moved.dump(), R"({"crop":{"y":5,"note":"n","x":4},"x":12,"id":"a","mystery":1,"w":40,"rotation":90,"imageId":null})");
+    EXPECT_EQ(moved.dump(),
+              R"({"crop":{"y":5,"note":"n","x":4},"x":12,"id":"a","mystery":1,"w":40,"rotation":90,"imageId":null})");
 
     // A field an edit sets to what reading gave is the value stored.
     const Json same = editedFrame(R"({"id":"a","x":5.0,"imageId":null})", [](Slot& s) { s.x = 5; });

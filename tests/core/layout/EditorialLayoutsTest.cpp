@@ -31,8 +31,7 @@ TEST(LayoutEditorial, OnePhotoKeepsItsShapeOnTheLeft)
 {
     const auto candidates = editorialLayouts(photosWithRatios({1.2}), albumOptions());
     ASSERT_EQ(candidates.size(), 6u);
-    const char* names[] = {"Lead Story", "Paired Panels", "Wide Narrative", "Opening Frame", "Vertical Study",
-                           "Closing Frame"};
+    const char* names[] = {"Lead Story", "Paired Panels", "Wide Narrative", "Opening Frame", "Vertical Study", "Closing Frame"};
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const LayoutCandidate& c = candidates[i];
         EXPECT_EQ(c.name, names[i]);
@@ -104,8 +103,7 @@ TEST(LayoutEditorial, ThreePhotosInARowOrOneBesideTwo)
     const LayoutCandidate row = wideNarrative({0.75, 0.75, 0.75, 1, 1, 1});
     ASSERT_EQ(row.left.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        expectRect(row.left[static_cast<std::size_t>(i)], i * 100 / 3.0, 18 + (64 - rowHeight) / 2, 100 / 3.0,
-                   rowHeight);
+        expectRect(row.left[static_cast<std::size_t>(i)], i * 100 / 3.0, 18 + (64 - rowHeight) / 2, 100 / 3.0, rowHeight);
 
     const LayoutCandidate beside = wideNarrative({1.5, 1.5, 1.5, 1, 1, 1});
     const double top = 18 + (64 - rowHeight) / 2;
@@ -116,8 +114,7 @@ TEST(LayoutEditorial, ThreePhotosInARowOrOneBesideTwo)
 
 TEST(LayoutEditorial, ManyPhotosUseTheBestFittingComputedLayout)
 {
-    const auto candidates = editorialLayouts(photosWithRatios({1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5}),
-                                             albumOptions());
+    const auto candidates = editorialLayouts(photosWithRatios({1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5}), albumOptions());
     const LayoutCandidate& paired = candidates[1]; // box 0.08…0.92 of the content on both pages
     const double boxX = 2.5 + 0.08 * 95;
     const double boxY = 3.75 + 0.08 * 92.5;

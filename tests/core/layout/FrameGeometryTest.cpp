@@ -43,12 +43,9 @@ TEST(GeometryCropLimit, LandscapeInSquareFrame)
         Point expected;
     };
     const Case cases[] = {
-        {1, {40, 10}, {25, 0}},     // image 150 × 100: x within ±25, y forced to 0
-        {1, {-40, -10}, {-25, 0}},
-        {1, {12, 0}, {12, 0}},
-        {2, {150, 70}, {100, 50}},  // image 300 × 200
-        {2, {-150, -70}, {-100, -50}},
-        {0.5, {40, 0}, {25, 0}},    // zoom below 1 counts as 1
+        {1, {40, 10}, {25, 0}}, // image 150 × 100: x within ±25, y forced to 0
+        {1, {-40, -10}, {-25, 0}},     {1, {12, 0}, {12, 0}},   {2, {150, 70}, {100, 50}}, // image 300 × 200
+        {2, {-150, -70}, {-100, -50}}, {0.5, {40, 0}, {25, 0}},                            // zoom below 1 counts as 1
     };
     for (const Case& c : cases) {
         const Point clamped = clampFrameCrop(c.requested, 100, 100, 1.5, c.scale);

@@ -56,9 +56,8 @@ TEST(LayoutPhotoRatio, FallsBackToOne)
         double expected;
     };
     const Case cases[] = {
-        {1.5, std::nullopt, 1.5}, {1.5, 1.0, 1.0}, {1.5, 0.0, 1.5}, {1.5, -2.0, 1.5},
-        {std::nan(""), std::nullopt, 1}, {0, std::nullopt, 1}, {-1.5, std::nullopt, 1},
-        {INFINITY, std::nullopt, 1},
+        {1.5, std::nullopt, 1.5},        {1.5, 1.0, 1.0},      {1.5, 0.0, 1.5},         {1.5, -2.0, 1.5},
+        {std::nan(""), std::nullopt, 1}, {0, std::nullopt, 1}, {-1.5, std::nullopt, 1}, {INFINITY, std::nullopt, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(layoutRatio({c.aspect, false, c.layoutAspect}), c.expected) << c.aspect;

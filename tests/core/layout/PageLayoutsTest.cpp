@@ -65,8 +65,8 @@ TEST(LayoutPage, GapsAndMarginsInsideTheContentBox)
 TEST(LayoutPage, EveryLayoutTilesTheContentBox)
 {
     const auto photos = photosWithRatios({1.5, 0.667, 1, 1.333, 0.75, 2, 0.8});
-    for (const LayoutOptions& options : {LayoutOptions{{10, 10}, std::nullopt},
-                                         LayoutOptions{{12, 8}, pageSpacing(PageInches{12, 8}, 10, 0)}}) {
+    for (const LayoutOptions& options :
+         {LayoutOptions{{10, 10}, std::nullopt}, LayoutOptions{{12, 8}, pageSpacing(PageInches{12, 8}, 10, 0)}}) {
         const PageBox box = pageBox(options);
         const auto layouts = pageLayouts(photos, options);
         ASSERT_EQ(layouts.size(), static_cast<std::size_t>(kTreesPerRange));

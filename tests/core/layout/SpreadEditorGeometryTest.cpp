@@ -51,17 +51,15 @@ TEST(EditorSpacing, MarginAndFullGapInPagePercent)
 
 TEST(SnapLines, OwnPageFirstThenTheOtherShifted)
 {
-    const Spread spread = spreadOf({frame("l-1", 10, 20, 30, 40), frame("l-2", 0, 0, 5, 5)},
-                                   {frame("r-1", 5, 10, 20, 30)});
+    const Spread spread = spreadOf({frame("l-1", 10, 20, 30, 40), frame("l-2", 0, 0, 5, 5)}, {frame("r-1", 5, 10, 20, 30)});
     EXPECT_EQ(snapLinesX(spread, false, {L1}, kSpacing),
-              (std::vector<double>{0, 50, 100, 2.5, 97.5, 10, 40, 25, 41.25, 8.75, 100, 150, 200, 102.5, 197.5,
-                                   105, 125, 115, 126.25, 103.75}));
+              (std::vector<double>{0,   50,  100, 2.5,   97.5,  10,  40,  25,  41.25,  8.75,
+                                   100, 150, 200, 102.5, 197.5, 105, 125, 115, 126.25, 103.75}));
     EXPECT_EQ(snapLinesX(spread, true, {L1}, kSpacing),
-              (std::vector<double>{0, 50, 100, 2.5, 97.5, 5, 25, 15, 26.25, 3.75, -100, -50, 0, -97.5, -2.5, -90,
-                                   -60, -75, -58.75, -91.25}));
-    EXPECT_EQ(snapLinesY(spread, true, {L1}, kSpacing),
-              (std::vector<double>{0, 50, 100, 2.5, 97.5, 10, 40, 25, 41.25, 8.75, 0, 50, 100, 2.5, 97.5, 20, 60,
-                                   40, 61.25, 18.75}));
+              (std::vector<double>{0,    50,  100, 2.5,   97.5, 5,   25,  15,  26.25,  3.75,
+                                   -100, -50, 0,   -97.5, -2.5, -90, -60, -75, -58.75, -91.25}));
+    EXPECT_EQ(snapLinesY(spread, true, {L1}, kSpacing), (std::vector<double>{0, 50, 100, 2.5, 97.5, 10, 40, 25, 41.25, 8.75,
+                                                                             0, 50, 100, 2.5, 97.5, 20, 60, 40, 61.25, 18.75}));
 }
 
 TEST(SnapLines, NearestBelowThresholdFirstOnTie)
@@ -74,10 +72,9 @@ TEST(SnapLines, NearestBelowThresholdFirstOnTie)
         bool snapped;
     };
     const Case cases[] = {
-        {15, {14, 16}, 1.4, 14, true},     // tie: first in list order
-        {15, {16, 14}, 1.4, 16, true},
-        {15, {13, 15.5, 14}, 1.4, 15.5, true},
-        {3, {1}, 2, 3, false},             // exactly at the threshold: no snap
+        {15, {14, 16}, 1.4, 14, true}, // tie: first in list order
+        {15, {16, 14}, 1.4, 16, true}, {15, {13, 15.5, 14}, 1.4, 15.5, true},
+        {3, {1}, 2, 3, false}, // exactly at the threshold: no snap
         {3, {1.25}, 2, 1.25, true},
     };
     for (const Case& c : cases) {
@@ -178,7 +175,7 @@ TEST(FrameResize, OneFrameStopsAtEightPercentKeepingTheOppositeEdge)
         {ResizeHandle::N, 0, 50, 20, 42, 30, 8},
         {ResizeHandle::SE, -30, -30, 20, 20, 8, 8},
         {ResizeHandle::NW, -30, -30, 2.5, 2.5, 47.5, 47.5}, // held by the margins
-        {ResizeHandle::S, 0, 10.7, 20, 20, 30, 40},      // 60.7 snaps to the other frame's top
+        {ResizeHandle::S, 0, 10.7, 20, 20, 30, 40},         // 60.7 snaps to the other frame's top
         {ResizeHandle::S, 0, 15.3, 20, 20, 30, 45.3},
         {ResizeHandle::E, 8.5, 0, 20, 20, 38.8, 30}, // 58.5 snaps to the other frame's left − gap
     };
@@ -219,8 +216,8 @@ TEST(FrameResize, ResizeAcrossTheCreaseChangesPageOnlyWhenTheCentrePasses)
 TEST(FrameResize, GroupResizeMakesNearGapsTheAlbumGapAndStretchesWiderSpaces)
 {
     // Side by side, overlapping down: gaps of 2 and 3 (≤ max(4 · 1.25, 3)) and a space of 10.
-    const Spread spread = spreadOf({frame("l-a", 10, 20, 20, 40), frame("l-b", 32, 20, 20, 40),
-                                    frame("l-c", 55, 20, 20, 40), frame("l-d", 85, 20, 10, 40)});
+    const Spread spread = spreadOf(
+        {frame("l-a", 10, 20, 20, 40), frame("l-b", 32, 20, 20, 40), frame("l-c", 55, 20, 20, 40), frame("l-d", 85, 20, 10, 40)});
     const FrameKeys all{{false, 0}, {false, 1}, {false, 2}, {false, 3}};
     const SpreadBox box = selectionBox(spread, all);
     EXPECT_EQ(box.left, 5);
@@ -262,9 +259,9 @@ TEST(GapKeepingMap, DetectsNearestNeighboursAndJoinsCloseGaps)
     // Two rows whose gaps lie almost on one line join into one gap; a frame beside both rows
     // only counts its nearest neighbour.
     const std::vector<AxisFrame> frames = {
-        {0, 30, 0, 40}, {32, 60, 0, 40},   // top row, gap 30 … 32
+        {0, 30, 0, 40},  {32, 60, 0, 40},    // top row, gap 30 … 32
         {0, 30, 50, 90}, {32.1, 60, 50, 90}, // bottom row, gap 30 … 32.1
-        {70, 80, 0, 90},                   // 10 from both rows: wider than max(4 · 1, 3)
+        {70, 80, 0, 90},                     // 10 from both rows: wider than max(4 · 1, 3)
     };
     const std::vector<AxisInterval> gaps = detectGaps(frames, 1);
     ASSERT_EQ(gaps.size(), 1u);
@@ -276,8 +273,7 @@ TEST(GapKeepingMap, DetectsNearestNeighboursAndJoinsCloseGaps)
 
 TEST(SpreadFlip, MirrorsAcrossTheCreaseAndTwiceRestores)
 {
-    Spread spread = spreadOf({frame("l-1", 10, 10, 30, 40), frame("l-2", 55.3, 20, 40, 30)},
-                             {frame("r-3", 5.5, 10, 20, 20)});
+    Spread spread = spreadOf({frame("l-1", 10, 10, 30, 40), frame("l-2", 55.3, 20, 40, 30)}, {frame("r-3", 5.5, 10, 20, 20)});
     spread.bgLeft = "#111111";
 
     const Spread once = flippedSpread(spread);

@@ -70,9 +70,8 @@ TEST(LayoutSpread, CutRule)
         int photos, left;
         bool allowed;
     };
-    const Case cases[] = {{6, 1, true},  {7, 1, true},   {7, 6, true},   {8, 1, false}, {8, 2, true},
-                          {8, 6, true},  {8, 7, false},  {24, 5, false}, {24, 6, true}, {24, 18, true},
-                          {24, 19, false}};
+    const Case cases[] = {{6, 1, true},  {7, 1, true},   {7, 6, true},  {8, 1, false},  {8, 2, true},   {8, 6, true},
+                          {8, 7, false}, {24, 5, false}, {24, 6, true}, {24, 18, true}, {24, 19, false}};
     for (const Case& c : cases)
         EXPECT_EQ(spreadCutAllowed(c.photos, c.left), c.allowed) << c.photos << " | " << c.left;
 

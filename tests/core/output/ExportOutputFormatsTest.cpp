@@ -60,7 +60,9 @@ TEST(JpegDensity, LeadingJfifIsPatchedInPlace)
 TEST(JpegDensity, OtherJpegsGetAnInsertedSegment)
 {
     // Starts with an EXIF segment instead of JFIF.
-    const std::string source = std::string("\xFF\xD8\xFF\xE1\x00\x08" "Exif\x00\x00\xFF\xD9", 14);
+    const std::string source = std::string("\xFF\xD8\xFF\xE1\x00\x08"
+                                           "Exif\x00\x00\xFF\xD9",
+                                           14);
     const std::string stamped = stampJpegDpi(source, "image/jpeg", 300);
     ASSERT_EQ(stamped.size(), source.size() + 18);
     const auto segment = jfifDensitySegment(300);

@@ -12,7 +12,10 @@ namespace {
 // longer side.
 class Picture {
 public:
-    Picture(int width, int height, int barDepth) : width_(width), height_(height), pixels_(width * height * 4)
+    Picture(int width, int height, int barDepth)
+        : width_(width)
+        , height_(height)
+        , pixels_(width * height * 4)
     {
         const bool landscape = width >= height;
         for (int y = 0; y < height; ++y) {

@@ -69,10 +69,17 @@ TEST_F(BusDispatch, CatalogueIsComplete)
 {
     // The catalogue, plus begin_pdf_save and abandon_save (the PDF export's protected save) and
     // begin_open_path (a project file named on the window's command line).
-    const QStringList expected = {"abandon_save", "begin_image_export", "begin_open", "begin_open_path", "begin_pdf_save", "begin_save",
-                                  "edit_in_photoshop", "end_image_export", "end_open", "end_save", "export_conflicts",
-                                  "file_versions", "import_renditions", "import_renditions_from_bytes",
-                                  "list_system_fonts", "open_url", "pick_photos", "read_chunk", "read_file_bytes",
-                                  "sample_screen_color", "show_in_explorer", "write_chunk", "write_image_file"};
+    const QStringList expected = {"abandon_save",      "begin_image_export",
+                                  "begin_open",        "begin_open_path",
+                                  "begin_pdf_save",    "begin_save",
+                                  "edit_in_photoshop", "end_image_export",
+                                  "end_open",          "end_save",
+                                  "export_conflicts",  "file_versions",
+                                  "import_renditions", "import_renditions_from_bytes",
+                                  "list_system_fonts", "open_url",
+                                  "pick_photos",       "read_chunk",
+                                  "read_file_bytes",   "sample_screen_color",
+                                  "show_in_explorer",  "write_chunk",
+                                  "write_image_file"};
     EXPECT_EQ(bus.commandNames(), expected);
 }

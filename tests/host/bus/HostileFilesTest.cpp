@@ -99,8 +99,8 @@ TEST_F(HostileFiles, PathsWithANulCharacterTouchNothing)
 TEST_F(HostileFiles, NamesThatAreNotUtf8AreReadByTheirBytes)
 {
     // Every byte sequence survives the trip into a text path and back.
-    const QByteArray samples[] = {"plain.jpg", "caf\xc3\xa9.jpg", "\xff\xfe.jpg", "a\xc3(b", "\xed\xa0\x80 surrogate",
-                                  "\xf0\x9f\x93\xb7.jpg"};
+    const QByteArray samples[] = {"plain.jpg", "caf\xc3\xa9.jpg",        "\xff\xfe.jpg",
+                                  "a\xc3(b",   "\xed\xa0\x80 surrogate", "\xf0\x9f\x93\xb7.jpg"};
     for (const QByteArray& sample : samples)
         EXPECT_EQ(systemPath(pathFromSystem(sample)), sample) << sample.toHex().toStdString();
 
@@ -118,9 +118,8 @@ TEST_F(HostileFiles, ACommandThatThrowsAnswersItsFailure)
 {
     bus.add(QStringLiteral("throws_here"), CommandBus::Runs::Main,
             [](const BusRequest&) -> CommandBus::Prepared { throw std::bad_alloc(); });
-    bus.add(QStringLiteral("throws_later"), CommandBus::Runs::Background, [](const BusRequest&) -> CommandBus::Prepared {
-        return []() -> BusResult { throw std::runtime_error("broken"); };
-    });
+    bus.add(QStringLiteral("throws_later"), CommandBus::Runs::Background,
+            [](const BusRequest&) -> CommandBus::Prepared { return []() -> BusResult { throw std::runtime_error("broken"); }; });
     EXPECT_EQ(errorOf(call("throws_here")), "command throws_here failed: out of memory");
     EXPECT_EQ(errorOf(call("throws_later")), "background task failed: broken");
 }

@@ -33,7 +33,8 @@ TEST_F(PhotoFileCommands, PickedPhotosCarryMetadataOnly)
     dialogs.answer({path("b.jpg"), path("gone.webp"), path("a.png")});
     const Json picked = call("pick_photos").json;
     ASSERT_EQ(picked.size(), 3u);
-    EXPECT_EQ(picked[0].dump(), Json::parse(R"({"path":")" + path("b.jpg").toStdString() + R"(","name":"b.jpg","size":2})").dump());
+    EXPECT_EQ(picked[0].dump(),
+              Json::parse(R"({"path":")" + path("b.jpg").toStdString() + R"(","name":"b.jpg","size":2})").dump());
     EXPECT_EQ(picked[1]["name"], "gone.webp");
     EXPECT_EQ(picked[1]["size"], 0);
     EXPECT_EQ(picked[2]["name"], "a.png");
@@ -140,7 +141,8 @@ TEST_F(ExportCommands, ConflictsAndNumberedNames)
     };
     for (const auto& c : cases) {
         const QByteArray body = "image:" + c.name;
-        EXPECT_TRUE(call("write_image_file", BusPayload::bytes(body), fileHeaders(c.name, c.overwrite)).json.is_null()) << c.name.constData();
+        EXPECT_TRUE(call("write_image_file", BusPayload::bytes(body), fileHeaders(c.name, c.overwrite)).json.is_null())
+            << c.name.constData();
         EXPECT_EQ(readFile(c.written), body) << c.name.constData();
     }
     EXPECT_EQ(readFile("out/spread_1 (2).jpg"), QByteArray("two"));
@@ -180,7 +182,8 @@ TEST_F(DesktopCommands, PhotoshopIsFoundInItsRoots)
     EXPECT_EQ(errorOf(call("edit_in_photoshop", BusPayload::json(args))), "Adobe Photoshop was not found on this PC");
     bus.context().photoshopRoots = {path("missing"), path("first/Adobe"), path("second/Adobe")};
     EXPECT_TRUE(call("edit_in_photoshop", BusPayload::json(args)).json.is_null());
-    EXPECT_EQ(desktop.calls, QStringList{"start " + path("second/Adobe/Adobe Photoshop 2024/Photoshop.exe") + " " + path("photo.jpg")});
+    EXPECT_EQ(desktop.calls,
+              QStringList{"start " + path("second/Adobe/Adobe Photoshop 2024/Photoshop.exe") + " " + path("photo.jpg")});
 
     EXPECT_EQ(errorOf(call("edit_in_photoshop", BusPayload::json({{"path", path("deleted.jpg").toStdString()}}))),
               "File not found on disk");
@@ -203,7 +206,8 @@ TEST_F(DesktopCommands, FontsColoursAndUrls)
         EXPECT_TRUE(QStringList({"Could not locate the pointer", "Could not read the screen", "Could not sample this pixel"})
                         .contains(sample.error));
     else
-        EXPECT_TRUE(QRegularExpression("^#[0-9a-f]{6}$").match(QString::fromStdString(sample.json.get<std::string>())).hasMatch());
+        EXPECT_TRUE(
+            QRegularExpression("^#[0-9a-f]{6}$").match(QString::fromStdString(sample.json.get<std::string>())).hasMatch());
 
     EXPECT_TRUE(call("open_url", R"({"url":"https://example.com/proof"})").json.is_null());
     EXPECT_EQ(desktop.calls.last(), "url https://example.com/proof");

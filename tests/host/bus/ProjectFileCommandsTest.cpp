@@ -33,8 +33,9 @@ TEST_F(ProjectFileCommands, SaveChannelCreatesTheFileAndAppendsChunks)
 
 TEST_F(ProjectFileCommands, SaveAnswersTheChosenStem)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Trip", "Trip"}, {"trip.final.album", "trip.final"}, {".album", ".album"}};
+    const std::pair<const char*, const char*> cases[] = {{"Trip", "Trip"},
+                                                         {"trip.final.album", "trip.final"},
+                                                         {".album", ".album"}};
     for (const auto& [typed, stem] : cases) {
         dialogs.answer({path(typed)});
         EXPECT_EQ(call("begin_save", R"({"defaultName":"x.album"})").json, stem) << typed;

@@ -34,16 +34,13 @@ QImage imageOf(const Grid& grid, QImage::Format format)
 TEST(ImagingOrientationTest, EachValueTurnsOrMirrorsAsDefined)
 {
     const Grid source = {{1, 2, 3}, {11, 12, 13}};
-    const struct { int orientation; Grid expected; } cases[] = {
-        {1, {{1, 2, 3}, {11, 12, 13}}},
-        {2, {{3, 2, 1}, {13, 12, 11}}},
-        {3, {{13, 12, 11}, {3, 2, 1}}},
-        {4, {{11, 12, 13}, {1, 2, 3}}},
-        {5, {{1, 11}, {2, 12}, {3, 13}}},
-        {6, {{11, 1}, {12, 2}, {13, 3}}},
-        {7, {{13, 3}, {12, 2}, {11, 1}}},
-        {8, {{3, 13}, {2, 12}, {1, 11}}},
-        {0, {{1, 2, 3}, {11, 12, 13}}},
+    const struct {
+        int orientation;
+        Grid expected;
+    } cases[] = {
+        {1, {{1, 2, 3}, {11, 12, 13}}},   {2, {{3, 2, 1}, {13, 12, 11}}},   {3, {{13, 12, 11}, {3, 2, 1}}},
+        {4, {{11, 12, 13}, {1, 2, 3}}},   {5, {{1, 11}, {2, 12}, {3, 13}}}, {6, {{11, 1}, {12, 2}, {13, 3}}},
+        {7, {{13, 3}, {12, 2}, {11, 1}}}, {8, {{3, 13}, {2, 12}, {1, 11}}}, {0, {{1, 2, 3}, {11, 12, 13}}},
         {9, {{1, 2, 3}, {11, 12, 13}}},
     };
     for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_RGB888, QImage::Format_RGBA8888})
@@ -65,7 +62,7 @@ TEST(ImagingOrientationTest, ReadsTheTagFromJpegPngTiffAndWebp)
 TEST(ImagingOrientationTest, MissingOrInvalidMeansUpright)
 {
     const QByteArray jpeg = cameraJpeg(photoLikeImage(32, 32));
-    EXPECT_EQ(readExifOrientation(jpeg), 1);  // no EXIF at all
+    EXPECT_EQ(readExifOrientation(jpeg), 1); // no EXIF at all
     EXPECT_EQ(readExifOrientation(withOrientation(jpeg, 0)), 1);
     EXPECT_EQ(readExifOrientation(withOrientation(jpeg, 9)), 1);
     EXPECT_EQ(readExifOrientation(QByteArray()), 1);

@@ -41,7 +41,11 @@ QList<std::pair<qsizetype, qsizetype>> chunksOf(const QByteArray& png)
 // Lowers the process's decode budget for one test.
 class BudgetOf {
 public:
-    explicit BudgetOf(quint64 bytes) : saved_(DecodeBudget::shared().capacity()) { DecodeBudget::shared().setCapacity(bytes); }
+    explicit BudgetOf(quint64 bytes)
+        : saved_(DecodeBudget::shared().capacity())
+    {
+        DecodeBudget::shared().setCapacity(bytes);
+    }
     ~BudgetOf() { DecodeBudget::shared().setCapacity(saved_); }
 
 private:
@@ -53,8 +57,8 @@ QByteArray hugeCanvasGif(int side)
 {
     const char size[4] = {char(side & 0xff), char(side >> 8), char(side & 0xff), char(side >> 8)};
     QByteArray gif("GIF89a");
-    gif += QByteArray(size, 4) + QByteArray(3, '\0');                   // screen, no colour table
-    gif += QByteArray("\x2c\0\0\0\0", 5) + QByteArray(size, 4) + '\0'; // the frame
+    gif += QByteArray(size, 4) + QByteArray(3, '\0');                          // screen, no colour table
+    gif += QByteArray("\x2c\0\0\0\0", 5) + QByteArray(size, 4) + '\0';         // the frame
     gif += QByteArray("\x02\x08\x44\x01\x00\x00\x00\x00\x00\x00\x00\x3b", 12); // a scrap of data
     return gif;
 }
@@ -74,9 +78,15 @@ TEST(HostileImageTest, PngChunksMustFitInTheFile)
     ASSERT_GE(chunks.size(), 3);
     const qsizetype idat = png.indexOf("IDAT") - 4;
     const QByteArray text = pngChunk("tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(400, 'x'), 0x7ffffff0u);
-    const struct { const char* name; QByteArray file; const char* error; } cases[] = {
-        {"text chunk claiming 2 GB", png.left(idat) + text + png.mid(idat), "Corrupt PNG: a chunk claims more bytes than the file holds"},
-        {"length above 2^31 - 1", png.left(idat) + pngChunk("tEXt", "a", 0x80000001u) + png.mid(idat), "Corrupt PNG: a chunk length is out of range"},
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* error;
+    } cases[] = {
+        {"text chunk claiming 2 GB", png.left(idat) + text + png.mid(idat),
+         "Corrupt PNG: a chunk claims more bytes than the file holds"},
+        {"length above 2^31 - 1", png.left(idat) + pngChunk("tEXt", "a", 0x80000001u) + png.mid(idat),
+         "Corrupt PNG: a chunk length is out of range"},
         {"image data cut short", png.left(idat + 20), "Corrupt PNG: a chunk claims more bytes than the file holds"},
         {"cut in a chunk header", png.left(idat + 6), "Corrupt PNG: the file ends inside a chunk header"},
         {"header chunk cut short", png.left(30), "Corrupt PNG: a chunk claims more bytes than the file holds"},
@@ -101,12 +111,16 @@ TEST(HostileImageTest, PngRowsMatchQtsReader)
     QImage withAlpha = photo.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < withAlpha.height(); ++y)
         for (int x = 0; x < withAlpha.width(); ++x)
-            withAlpha.setPixelColor(x, y, QColor::fromRgba((withAlpha.pixelColor(x, y).rgb() & 0xffffffu) | ((quint32(x * 7 + y) % 256) << 24)));
+            withAlpha.setPixelColor(
+                x, y, QColor::fromRgba((withAlpha.pixelColor(x, y).rgb() & 0xffffffu) | ((quint32(x * 7 + y) % 256) << 24)));
     QImage mono(37, 23, QImage::Format_Mono);
     for (int y = 0; y < mono.height(); ++y)
         for (int x = 0; x < mono.width(); ++x)
             mono.setPixel(x, y, (x * y) % 3 == 0 ? 1 : 0);
-    const struct { const char* name; QByteArray file; } cases[] = {
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
         {"rgb", encodeWithQt(photo, "png")},
         {"rgba", encodeWithQt(withAlpha, "png")},
         {"grey", encodeWithQt(photo.convertToFormat(QImage::Format_Grayscale8), "png")},
@@ -145,7 +159,10 @@ TEST(HostileImageTest, GifRowsMatchQtsReader)
     const auto gifOf = [&](QSize screen, QRect frame, int transparent, bool interlaced) {
         return GifPicture{screen, frame, palette, 3, transparent, interlaced, pattern(frame.size())};
     };
-    const struct { const char* name; GifPicture gif; } cases[] = {
+    const struct {
+        const char* name;
+        GifPicture gif;
+    } cases[] = {
         {"whole screen", gifOf({21, 13}, {0, 0, 21, 13}, -1, false)},
         {"transparent colour", gifOf({21, 13}, {0, 0, 21, 13}, 2, false)},
         {"frame inside the screen", gifOf({30, 20}, {5, 4, 11, 9}, -1, false)},
@@ -198,7 +215,11 @@ TEST(HostileImageTest, HugePicturesInSmallFilesStayWithinTheBudget)
 {
     const QByteArray bmp = encodeWithQt(QImage(3000, 2000, QImage::Format_RGB32), "bmp");
     const BudgetOf budget(16u << 20);
-    const struct { const char* name; QByteArray file; bool truncated; } cases[] = {
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool truncated;
+    } cases[] = {
         {"GIF of 8000 x 8000 in 35 bytes", hugeCanvasGif(8000), true},
         {"16-bit RGBA PNG of 3000 x 3000", zeroRgba64Png(3000, 3000), false},
         {"CMYK JPEG header claiming 15800 x 15800", jpegClaiming(cmykJpeg(16, 16), 15800, 15800), true},
@@ -221,7 +242,7 @@ TEST(HostileImageTest, HugePicturesInSmallFilesStayWithinTheBudget)
 TEST(HostileImageTest, ConcurrentDecodesShareTheBudget)
 {
     const QByteArray bmp = encodeWithQt(photoLikeImage(1200, 800), "bmp");
-    const BudgetOf budget(8u << 20);  // one 3.8 MB decode and its stages at a time
+    const BudgetOf budget(8u << 20); // one 3.8 MB decode and its stages at a time
     std::vector<RenditionResult> results(4);
     std::vector<std::thread> threads;
     for (auto& result : results)
@@ -246,7 +267,11 @@ TEST(HostileImageTest, DataEndingEarlyIsShownAndSaidSo)
         gif.indexes.push_back(uchar((i * 31 / 7) % 2));
     const QByteArray gifBytes = gifFile(gif);
 
-    const struct { const char* name; QByteArray whole; QByteArray cut; } cases[] = {
+    const struct {
+        const char* name;
+        QByteArray whole;
+        QByteArray cut;
+    } cases[] = {
         {"baseline JPEG", baseline, baseline.left(baseline.size() / 2)},
         {"progressive JPEG", progressive, progressive.left(progressive.size() / 2)},
         {"PNG without its later data chunks", png, png.left(secondData)},

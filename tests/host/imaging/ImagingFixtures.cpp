@@ -60,8 +60,8 @@ QByteArray turboJpeg(const QImage& image, int quality, int flags)
     tjhandle handle = tjInitCompress();
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    tjCompress2(handle, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), TJPF_RGB, &buffer, &size,
-                TJSAMP_420, quality, flags);
+    tjCompress2(handle, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), TJPF_RGB, &buffer, &size, TJSAMP_420,
+                quality, flags);
     QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
     tjFree(buffer);
     tjDestroy(handle);
@@ -96,8 +96,8 @@ QImage wholeImageDecode(const QByteArray& jpeg, int eighths)
 
 QByteArray cmykJpeg(int width, int height)
 {
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     unsigned char* buffer = nullptr;
@@ -113,7 +113,7 @@ QByteArray cmykJpeg(int width, int height)
     std::vector<unsigned char> row(size_t(width) * 4);
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < width; ++x) {
-            row[size_t(x) * 4 + 0] = uchar(255 * x / width);  // cyan ramp
+            row[size_t(x) * 4 + 0] = uchar(255 * x / width); // cyan ramp
             row[size_t(x) * 4 + 1] = 40;
             row[size_t(x) * 4 + 2] = uchar(255 * info.next_scanline / JDIMENSION(height));
             row[size_t(x) * 4 + 3] = 10;
@@ -187,8 +187,8 @@ QByteArray pngChunk(const char* type, const QByteArray& data, std::optional<quin
 QByteArray zeroRgba64Png(int width, int height)
 {
     QByteArray header = bigEndian32(quint32(width)) + bigEndian32(quint32(height));
-    header += QByteArray("\x10\x06\x00\x00\x00", 5);  // 16 bits, RGBA, not interlaced
-    z_stream stream {};
+    header += QByteArray("\x10\x06\x00\x00\x00", 5); // 16 bits, RGBA, not interlaced
+    z_stream stream{};
     deflateInit(&stream, 9);
     const std::vector<unsigned char> row(size_t(width) * 8 + 1, 0);
     QByteArray compressed;
@@ -206,7 +206,7 @@ QByteArray zeroRgba64Png(int width, int height)
     }
     deflateEnd(&stream);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", compressed)
-        + pngChunk("IEND", QByteArray());
+           + pngChunk("IEND", QByteArray());
 }
 
 namespace {

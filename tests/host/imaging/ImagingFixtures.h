@@ -53,9 +53,9 @@ QByteArray interlacedPng(const QImage& image);
 struct GifPicture {
     QSize screen;
     QRect frame;
-    QList<QRgb> palette;        // the global colour table: 2, 4, ... 256 entries
+    QList<QRgb> palette; // the global colour table: 2, 4, ... 256 entries
     int background = 0;
-    int transparent = -1;       // a palette index, or -1
+    int transparent = -1; // a palette index, or -1
     bool interlaced = false;
     std::vector<uchar> indexes;
 };

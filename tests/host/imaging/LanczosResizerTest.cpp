@@ -12,19 +12,23 @@ using namespace quillory::imaging;
 
 TEST(ResizeTest, FitWithinKeepsSmallImagesAndRoundsEachSide)
 {
-    const struct { QSize size; quint32 max; QSize expected; } cases[] = {
+    const struct {
+        QSize size;
+        quint32 max;
+        QSize expected;
+    } cases[] = {
         {{6000, 4000}, 1400, {1400, 933}},
         {{1500, 1000}, 1400, {1400, 933}},
         {{750, 500}, 400, {400, 267}},
         {{933, 1400}, 400, {267, 400}},
-        {{300, 200}, 1400, {300, 200}},  // never enlarged
+        {{300, 200}, 1400, {300, 200}}, // never enlarged
         {{400, 267}, 400, {400, 267}},
-        {{10000, 1}, 100, {100, 1}},     // at least one pixel
+        {{10000, 1}, 100, {100, 1}}, // at least one pixel
         {{5, 3}, 0, {1, 1}},
-        {{3, 2}, 2, {2, 1}},             // 1.333 rounds down
-        {{5, 3}, 2, {2, 1}},             // 1.2
-        {{7, 5}, 2, {2, 1}},             // 1.43
-        {{4, 3}, 2, {2, 2}},             // 1.5 rounds half away from zero
+        {{3, 2}, 2, {2, 1}}, // 1.333 rounds down
+        {{5, 3}, 2, {2, 1}}, // 1.2
+        {{7, 5}, 2, {2, 1}}, // 1.43
+        {{4, 3}, 2, {2, 2}}, // 1.5 rounds half away from zero
     };
     for (const auto& c : cases)
         EXPECT_EQ(fitWithin(c.size, c.max), c.expected) << c.size.width() << "x" << c.size.height() << " in " << c.max;
@@ -107,14 +111,16 @@ int maxDifference(const QImage& a, const QImage& b)
 // direct formula up to the 8-bit rounding between the two passes.
 TEST(ResizeTest, MatchesDirectEvaluationOfTheFilter)
 {
-    const struct { int inW, inH, outW, outH; } sizes[] = {
+    const struct {
+        int inW, inH, outW, outH;
+    } sizes[] = {
         {97, 61, 40, 25}, {64, 64, 64, 17}, {73, 50, 29, 50}, {50, 37, 1, 1}, {5, 300, 2, 7}, {200, 3, 33, 2},
     };
     unsigned seed = 1;
     for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_RGB888, QImage::Format_RGBA8888_Premultiplied})
         for (const auto& s : sizes) {
             QImage src = randomImage(s.inW, s.inH, format, seed++);
-            if (format == QImage::Format_RGBA8888_Premultiplied)  // opaque, so every pixel is valid
+            if (format == QImage::Format_RGBA8888_Premultiplied) // opaque, so every pixel is valid
                 for (int y = 0; y < src.height(); ++y)
                     for (int x = 0; x < src.width(); ++x)
                         src.scanLine(y)[4 * x + 3] = 255;

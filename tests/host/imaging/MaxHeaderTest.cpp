@@ -6,7 +6,10 @@ using namespace quillory::imaging;
 
 TEST(RenditionMaxHeaderTest, ParsesUnsignedDecimalElseFallsBack)
 {
-    const struct { std::optional<QByteArray> value; quint32 expected; } cases[] = {
+    const struct {
+        std::optional<QByteArray> value;
+        quint32 expected;
+    } cases[] = {
         {std::nullopt, 400},
         {QByteArray("abc"), 400},
         {QByteArray("+300"), 300},
@@ -26,7 +29,10 @@ TEST(RenditionMaxHeaderTest, ParsesUnsignedDecimalElseFallsBack)
         {QByteArray("3\t"), 400},
         {QByteArray("1e3"), 400},
         {QByteArray("30\x80"), 400},
-        {QByteArray("3\0""00", 4), 400},
+        {QByteArray("3\0"
+                    "00",
+                    4),
+         400},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseMaxHeader(c.value, 400), c.expected) << (c.value ? c.value->toStdString() : "<absent>");

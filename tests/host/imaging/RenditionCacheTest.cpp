@@ -113,7 +113,9 @@ TEST_F(RenditionCacheFiles, SecondImportIsServedFromTheEntry)
 TEST_F(RenditionCacheFiles, TouchedFileGetsANewEntry)
 {
     ASSERT_TRUE(importRenditionsFromPath(photo, 100, 0, cache).ok());
-    const struct utimbuf later { 2'000'000'000, 2'000'000'000 };
+    const struct utimbuf later {
+        2'000'000'000, 2'000'000'000
+    };
     ASSERT_EQ(::utime(QFile::encodeName(photo).constData(), &later), 0);
     ASSERT_TRUE(importRenditionsFromPath(photo, 100, 0, cache).ok());
     EXPECT_EQ(entries().size(), 2);
@@ -126,10 +128,10 @@ TEST_F(RenditionCacheFiles, ShortOrInconsistentEntriesAreRebuilt)
     const QString entry = cache + '/' + entries()[0];
 
     const QByteArray damaged[] = {
-        made.bytes.left(20),                 // cut inside the header
+        made.bytes.left(20), // cut inside the header
         made.bytes.left(24),
-        made.bytes.left(made.bytes.size() / 2),  // header promises more than is there
-        made.bytes + "trailing",             // or less
+        made.bytes.left(made.bytes.size() / 2), // header promises more than is there
+        made.bytes + "trailing",                // or less
         QByteArray(),
     };
     for (const QByteArray& bytes : damaged) {
@@ -145,13 +147,13 @@ TEST_F(RenditionCacheFiles, ShortOrInconsistentEntriesAreRebuilt)
 TEST_F(RenditionCacheFiles, ConcurrentRequestsForOneKeyLeaveOneWholeEntry)
 {
     QList<int> requests(16);
-    const QList<RenditionResult> results = QtConcurrent::blockingMapped(
-        requests, [this](int) { return importRenditionsFromPath(photo, 120, 480, cache); });
+    const QList<RenditionResult> results =
+        QtConcurrent::blockingMapped(requests, [this](int) { return importRenditionsFromPath(photo, 120, 480, cache); });
     for (const RenditionResult& result : results) {
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
         EXPECT_EQ(result.bytes, results[0].bytes);
     }
-    ASSERT_EQ(entries().size(), 1);  // and no temporary file left behind
+    ASSERT_EQ(entries().size(), 1); // and no temporary file left behind
     EXPECT_EQ(readAll(cache + '/' + entries()[0]), results[0].bytes);
 }
 

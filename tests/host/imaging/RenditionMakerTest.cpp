@@ -32,12 +32,18 @@ Parts split(const RenditionResult& result)
     return parts;
 }
 
-bool isJpeg(const QByteArray& b) { return b.startsWith("\xFF\xD8"); }
-bool isPng(const QByteArray& b) { return b.startsWith("\x89PNG\r\n\x1a\n"); }
+bool isJpeg(const QByteArray& b)
+{
+    return b.startsWith("\xFF\xD8");
+}
+bool isPng(const QByteArray& b)
+{
+    return b.startsWith("\x89PNG\r\n\x1a\n");
+}
 
 // What the frame and quantisation segments of a JPEG say.
 struct JpegFacts {
-    int frameMarker = 0;            // 0xC0 for baseline
+    int frameMarker = 0; // 0xC0 for baseline
     int components = 0;
     bool fullChroma = true;         // every component sampled 1 x 1
     int luminanceQuant[2] = {0, 0}; // first two entries of table 0
@@ -79,7 +85,10 @@ const QByteArray& largeCameraJpeg()
     return jpeg;
 }
 
-bool isRed(const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; }
+bool isRed(const QColor& c)
+{
+    return c.red() > 180 && c.green() < 90 && c.blue() < 90;
+}
 
 } // namespace
 
@@ -139,13 +148,13 @@ TEST(RenditionMakerTest, OrientationSixTurnsBothCopiesClockwise)
 
 TEST(RenditionMakerTest, DecodesJpegAtTheSmallestSufficientScale)
 {
-    EXPECT_EQ(jpegScaleEighths(6000, 4000, 1400), 2);  // 750 x 500 is too small
+    EXPECT_EQ(jpegScaleEighths(6000, 4000, 1400), 2); // 750 x 500 is too small
     EXPECT_EQ(jpegScaleEighths(6000, 4000, 400), 1);
     EXPECT_EQ(jpegScaleEighths(6000, 4000, 751), 2);
-    EXPECT_EQ(jpegScaleEighths(4000, 6000, 1500), 2);  // either side may reach it
+    EXPECT_EQ(jpegScaleEighths(4000, 6000, 1500), 2); // either side may reach it
     EXPECT_EQ(jpegScaleEighths(6000, 4000, 3001), 8);
     EXPECT_EQ(jpegScaleEighths(300, 200, 1400), 8);
-    EXPECT_EQ(jpegScaleEighths(9, 9, 2), 1);           // ceil(9 / 8) = 2
+    EXPECT_EQ(jpegScaleEighths(9, 9, 2), 1); // ceil(9 / 8) = 2
     EXPECT_EQ(clampDecodeTarget(0), 1u);
     EXPECT_EQ(clampDecodeTarget(70000), 65535u);
     EXPECT_EQ(clampDecodeTarget(1400), 1400u);
@@ -203,7 +212,11 @@ TEST(RenditionMakerTest, CmykJpegGivesColourJpegCopies)
 TEST(RenditionMakerTest, OtherFormatsAndPixelDepths)
 {
     const QImage photo = photoLikeImage(90, 60);
-    const struct { const char* name; QByteArray file; int format; } cases[] = {
+    const struct {
+        const char* name;
+        QByteArray file;
+        int format;
+    } cases[] = {
         {"grey jpeg", encodeWithQt(photo.convertToFormat(QImage::Format_Grayscale8), "jpg"), 0},
         {"16-bit png", encodeWithQt(photo.convertToFormat(QImage::Format_RGBX64), "png"), 0},
         {"16-bit grey png", encodeWithQt(photo.convertToFormat(QImage::Format_Grayscale16), "png"), 0},
@@ -232,11 +245,10 @@ TEST(RenditionMakerTest, OtherFormatsAndPixelDepths)
 // Qt has no GIF writer: a 6 x 4 GIF (8 colours, no transparency) made by ImageMagick.
 TEST(RenditionMakerTest, GifIsDecoded)
 {
-    static const unsigned char gif[] = {
-        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x06, 0x00, 0x04, 0x00, 0xf1, 0x00, 0x00, 0xff,
-        0x00, 0x00, 0xaa, 0x00, 0x55, 0x55, 0x00, 0xaa, 0x00, 0x00, 0xff, 0x21, 0xf9, 0x04,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00, 0x04, 0x00,
-        0x00, 0x02, 0x07, 0x84, 0x1f, 0xa9, 0xc2, 0x3d, 0x0f, 0x0b, 0x00, 0x3b};
+    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x06, 0x00, 0x04, 0x00, 0xf1, 0x00, 0x00, 0xff,
+                                        0x00, 0x00, 0xaa, 0x00, 0x55, 0x55, 0x00, 0xaa, 0x00, 0x00, 0xff, 0x21, 0xf9, 0x04,
+                                        0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00, 0x04, 0x00,
+                                        0x00, 0x02, 0x07, 0x84, 0x1f, 0xa9, 0xc2, 0x3d, 0x0f, 0x0b, 0x00, 0x3b};
     const Parts parts = split(makeRendition(QByteArray(reinterpret_cast<const char*>(gif), sizeof gif), 3, 0));
     EXPECT_EQ(parts.header.format, 0);
     EXPECT_EQ(decode(parts.thumbnail).size(), QSize(3, 2));
@@ -268,8 +280,7 @@ QByteArray pngClaiming(quint32 width, quint32 height)
         return QByteArray(bytes, 4);
     };
     const QByteArray body = QByteArray("IHDR") + big32(width) + big32(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + big32(13) + body + big32(crc32(body)) + big32(0) + "IDAT"
-        + big32(crc32("IDAT"));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + big32(13) + body + big32(crc32(body)) + big32(0) + "IDAT" + big32(crc32("IDAT"));
 }
 
 } // namespace
@@ -279,8 +290,11 @@ TEST(RenditionMakerTest, BadInputGivesAnErrorText)
     const QByteArray jpeg = cameraJpeg(photoLikeImage(64, 64));
     const QByteArray png = encodeWithQt(photoLikeImage(64, 64), "png");
     QByteArray flippedPng = png;
-    flippedPng[40] = char(flippedPng[40] ^ 0x55);  // inside the image data: checksum fails
-    const struct { const char* name; QByteArray bytes; } cases[] = {
+    flippedPng[40] = char(flippedPng[40] ^ 0x55); // inside the image data: checksum fails
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
         {"empty", QByteArray()},
         {"text", QByteArray("this is not an image")},
         {"jpeg marker only", QByteArray("\xFF\xD8", 2)},

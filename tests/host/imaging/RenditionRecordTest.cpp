@@ -17,8 +17,9 @@ TEST(RenditionRecordTest, PacksLittleEndianHeaderThenCopies)
                                            "\x05\x00\x00\x00"
                                            "\x04\x00\x00\x00"
                                            "\x88\x77\x66\x55\x44\x33\x22\x11"
-                                           "\x01", 25)
-        + "THUMBDISP";
+                                           "\x01",
+                                           25)
+                                + "THUMBDISP";
     EXPECT_EQ(record, expected);
 
     const auto read = readRenditionHeader(record);

@@ -54,15 +54,15 @@ QSize storedSize(const QByteArray& file)
 
 // The copies made from whole pictures, before encoding.
 struct WholePictureCopies {
-    QImage display;  // null without a display copy
+    QImage display; // null without a display copy
     QImage thumbnail;
 };
 
 WholePictureCopies wholePictureCopies(const QByteArray& jpeg, quint32 thumbMax, quint32 displayMax, int orientation)
 {
     const QSize stored = storedSize(jpeg);
-    const int eighths = jpegScaleEighths(quint32(stored.width()), quint32(stored.height()),
-                                         clampDecodeTarget(std::max(thumbMax, displayMax)));
+    const int eighths =
+        jpegScaleEighths(quint32(stored.width()), quint32(stored.height()), clampDecodeTarget(std::max(thumbMax, displayMax)));
     const QImage decoded = wholeImageDecode(jpeg, eighths);
     WholePictureCopies copies;
     if (displayMax == 0) {

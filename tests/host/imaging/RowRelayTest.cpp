@@ -11,7 +11,10 @@ namespace {
 
 class RecordedRows final : public RowSink {
 public:
-    explicit RecordedRows(size_t rowBytes) : rowBytes_(rowBytes) {}
+    explicit RecordedRows(size_t rowBytes)
+        : rowBytes_(rowBytes)
+    {
+    }
     void takeRow(const std::uint8_t* row) override { rows.emplace_back(row, row + rowBytes_); }
     std::vector<std::vector<std::uint8_t>> rows;
 

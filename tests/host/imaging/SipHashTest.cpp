@@ -21,10 +21,12 @@ std::vector<unsigned char> counting(size_t length)
 // round function, padding and length byte.
 TEST(SipHashTest, ReferenceVectorsOfTwoFour)
 {
-    const struct { size_t length; std::uint64_t expected; } cases[] = {
-        {0, 0x726fdb47dd0e0e31ULL},  {1, 0x74f839c593dc67fdULL},  {7, 0xab0200f58b01d137ULL},
-        {8, 0x93f5f5799a932462ULL},  {15, 0xa129ca6149be45e5ULL}, {16, 0x3f2acc7f57c29bdbULL},
-        {63, 0x958a324ceb064572ULL},
+    const struct {
+        size_t length;
+        std::uint64_t expected;
+    } cases[] = {
+        {0, 0x726fdb47dd0e0e31ULL},  {1, 0x74f839c593dc67fdULL},  {7, 0xab0200f58b01d137ULL},  {8, 0x93f5f5799a932462ULL},
+        {15, 0xa129ca6149be45e5ULL}, {16, 0x3f2acc7f57c29bdbULL}, {63, 0x958a324ceb064572ULL},
     };
     for (const auto& c : cases) {
         SipHasher24 hasher(0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL);

@@ -16,7 +16,8 @@ constexpr double kMarkerRadius = 7;
 
 } // namespace
 
-ColourArea::ColourArea(QWidget* parent) : QWidget(parent)
+ColourArea::ColourArea(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("colourArea"));
     setAccessibleName(QStringLiteral("Saturation and brightness"));
@@ -123,11 +124,20 @@ void ColourArea::keyPressEvent(QKeyEvent* event)
 {
     const double step = event->modifiers() & Qt::ShiftModifier ? 0.1 : 0.01;
     switch (event->key()) {
-    case Qt::Key_Left: pick(saturation_ - step, value_); break;
-    case Qt::Key_Right: pick(saturation_ + step, value_); break;
-    case Qt::Key_Up: pick(saturation_, value_ + step); break;
-    case Qt::Key_Down: pick(saturation_, value_ - step); break;
-    default: return QWidget::keyPressEvent(event);
+    case Qt::Key_Left:
+        pick(saturation_ - step, value_);
+        break;
+    case Qt::Key_Right:
+        pick(saturation_ + step, value_);
+        break;
+    case Qt::Key_Up:
+        pick(saturation_, value_ + step);
+        break;
+    case Qt::Key_Down:
+        pick(saturation_, value_ - step);
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
     }
     Q_EMIT pickFinished();
 }

@@ -25,8 +25,7 @@ ColourButton::ColourButton(ScreenServices& services, QWidget* parent)
     setMinimumHeight(2 * kSwatchInsetPx + 16);
 
     dialog_ = new ColourDialog(this);
-    sampler_ = new ScreenSampler(services_.bus ? screenSampleOverBus(*services_.bus) : ScreenSampler::SampleFunction{},
-                                 this);
+    sampler_ = new ScreenSampler(services_.bus ? screenSampleOverBus(*services_.bus) : ScreenSampler::SampleFunction{}, this);
     dialog_->setSamplingAvailable(sampler_->canSample());
 
     connect(this, &QPushButton::clicked, this, &ColourButton::openDialog);

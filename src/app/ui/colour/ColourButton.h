@@ -2,8 +2,8 @@
 // The colour control: a swatch button showing `value` that opens the "Choose colour" dialog.
 // Every change in the dialog, and every sample of the pipette, is announced at once through
 // `colourChanged`, so what the colour is for follows it live; the caller answers with
-// `setValue`, and records the edit as one step at `editFinished`. Escape or the right button during sampling announce the colour from before the
-// pipette was pressed.
+// `setValue`, and records the edit as one step at `editFinished`. Escape or the right button during sampling announce the colour
+// from before the pipette was pressed.
 //
 // Its accessible name is "Choose colour"; a caller's title becomes its tooltip (setToolTip).
 // It is at least 36 pixels wide (callers may set another size) with 5 pixels of space around

@@ -69,7 +69,8 @@ QPushButton* iconButton(const QString& objectName, const QString& title, QWidget
 
 } // namespace
 
-ColourDialog::ColourDialog(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint)
+ColourDialog::ColourDialog(QWidget* parent)
+    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("colourDialog"));
     setAccessibleName(QStringLiteral("Choose colour"));

@@ -4,7 +4,8 @@
 
 namespace quillory {
 
-HexColourField::HexColourField(QWidget* parent) : QLineEdit(parent)
+HexColourField::HexColourField(QWidget* parent)
+    : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("colourHex"));
     setAccessibleName(QStringLiteral("Hex colour"));

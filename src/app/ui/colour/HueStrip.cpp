@@ -22,7 +22,8 @@ double wrapped(double hue)
 
 } // namespace
 
-HueStrip::HueStrip(QWidget* parent) : QWidget(parent)
+HueStrip::HueStrip(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("colourHue"));
     setAccessibleName(QStringLiteral("Hue"));
@@ -118,10 +119,15 @@ void HueStrip::keyPressEvent(QKeyEvent* event)
     const double step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Down: pick(wrapped(hue_ - step)); break;
+    case Qt::Key_Down:
+        pick(wrapped(hue_ - step));
+        break;
     case Qt::Key_Right:
-    case Qt::Key_Up: pick(wrapped(hue_ + step)); break;
-    default: return QWidget::keyPressEvent(event);
+    case Qt::Key_Up:
+        pick(wrapped(hue_ + step));
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
     }
     Q_EMIT pickFinished();
 }

@@ -137,9 +137,7 @@ void ScreenSampler::send(bool final)
     lastSampleAt_ = clock_();
     inFlight_ = true;
     const int generation = generation_;
-    sample_().then(this, [this, generation, final](const QFuture<QString>& answer) {
-        answered(answer, generation, final);
-    });
+    sample_().then(this, [this, generation, final](const QFuture<QString>& answer) { answered(answer, generation, final); });
 }
 
 void ScreenSampler::answered(const QFuture<QString>& answer, int generation, bool final)

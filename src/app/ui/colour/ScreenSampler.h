@@ -75,8 +75,8 @@ private:
     Clock clock_;
     QElapsedTimer steady_;
     bool active_ = false;
-    bool finishing_ = false;      // the final sample was asked for
-    bool finalWaiting_ = false;   // ... and waits for the request in flight
+    bool finishing_ = false;    // the final sample was asked for
+    bool finalWaiting_ = false; // ... and waits for the request in flight
     bool inFlight_ = false;
     std::optional<qint64> lastSampleAt_;
     int generation_ = 0;

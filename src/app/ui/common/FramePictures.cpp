@@ -61,32 +61,33 @@ void FramePictures::start(const QString& key, Entry& entry, const PhotoPlacement
     ++running_;
     const Preparation made = entry.wanted;
     QPointer<FramePictures> self(this);
-    QtConcurrent::run(&pool_, [source = entry.wantedSource, placement] { return pictureForPlacement(source, placement); })
-        .then(this, [self, key, made, placement](QImage picture) {
-            if (!self)
-                return;
-            --self->running_;
-            const auto it = self->entries_.find(key);
-            if (it == self->entries_.end())
-                return;
-            Entry& e = it.value();
-            e.running = false;
-            if (!picture.isNull() && made.source == e.wanted.source) {
-                e.held = made;
-                e.picture = std::move(picture);
-            }
-            if (!(e.wanted == made)) {
-                // Asked for another size while this one was made: make that one now.
-                PhotoPlacement latest = placement;
-                latest.size = QSizeF(e.wanted.size);
-                latest.mirrorX = e.wanted.mirrorX;
-                latest.mirrorY = e.wanted.mirrorY;
-                self->start(key, e, latest);
-            } else {
-                e.wantedSource = QImage(); // held in `picture` now; the source may be dropped
-            }
-            Q_EMIT self->prepared(key);
-        });
+    QtConcurrent::run(&pool_, [source = entry.wantedSource, placement] {
+        return pictureForPlacement(source, placement);
+    }).then(this, [self, key, made, placement](QImage picture) {
+        if (!self)
+            return;
+        --self->running_;
+        const auto it = self->entries_.find(key);
+        if (it == self->entries_.end())
+            return;
+        Entry& e = it.value();
+        e.running = false;
+        if (!picture.isNull() && made.source == e.wanted.source) {
+            e.held = made;
+            e.picture = std::move(picture);
+        }
+        if (!(e.wanted == made)) {
+            // Asked for another size while this one was made: make that one now.
+            PhotoPlacement latest = placement;
+            latest.size = QSizeF(e.wanted.size);
+            latest.mirrorX = e.wanted.mirrorX;
+            latest.mirrorY = e.wanted.mirrorY;
+            self->start(key, e, latest);
+        } else {
+            e.wantedSource = QImage(); // held in `picture` now; the source may be dropped
+        }
+        Q_EMIT self->prepared(key);
+    });
 }
 
 void FramePictures::keepOnly(const QSet<QString>& keys)
@@ -99,8 +100,8 @@ void FramePictures::keepOnly(const QSet<QString>& keys)
     }
 }
 
-void FramePictures::draw(QPainter& painter, const Picture& picture, const PhotoPlacement& placement,
-                         const QPainterPath& clip, double top, double bottom)
+void FramePictures::draw(QPainter& painter, const Picture& picture, const PhotoPlacement& placement, const QPainterPath& clip,
+                         double top, double bottom)
 {
     PhotoPlacement drawn = placement;
     drawn.mirrorX = drawn.mirrorY = false; // mirrored in the picture

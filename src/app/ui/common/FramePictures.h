@@ -22,7 +22,7 @@ public:
         QImage image;
         bool mirrorX = false; // the mirroring already in `image`
         bool mirrorY = false;
-        bool exact = false;   // prepared for this very placement and source
+        bool exact = false; // prepared for this very placement and source
     };
 
     explicit FramePictures(QObject* parent = nullptr);
@@ -43,8 +43,8 @@ public:
     // Draws a picture `find` answered for `placement` into `clip`, for the canvas rows
     // [top, bottom): an exact one by the routine that prints photos, any other scaled and
     // mirrored into place until the prepared one arrives.
-    static void draw(QPainter& painter, const Picture& picture, const PhotoPlacement& placement,
-                     const QPainterPath& clip, double top, double bottom);
+    static void draw(QPainter& painter, const Picture& picture, const PhotoPlacement& placement, const QPainterPath& clip,
+                     double top, double bottom);
 
 Q_SIGNALS:
     void prepared(const QString& key);

@@ -201,8 +201,8 @@ void PhotoImages::forget(const std::string& photoId)
     const auto it = s.entries.find(photoId);
     if (it == s.entries.end())
         return;
-    s.held -= costOf(it->second.picture[0]) + costOf(it->second.picture[1]) + costOf(it->second.fresh[0])
-        + costOf(it->second.fresh[1]);
+    s.held -=
+        costOf(it->second.picture[0]) + costOf(it->second.picture[1]) + costOf(it->second.fresh[0]) + costOf(it->second.fresh[1]);
     s.recency.erase(it->second.use);
     s.entries.erase(it);
     std::erase_if(s.waiting, [&](const State::Job& j) { return j.id == photoId; });
@@ -262,11 +262,12 @@ void PhotoImages::pump()
         ++s.running;
         const int generation = s.generation[job.id];
         QPointer<PhotoImages> self(this);
-        QtConcurrent::run(&s.pool, [source = job.source] { return decodeSource(source); })
-            .then(this, [self, job, generation](QImage image) {
-                if (self)
-                    self->finish(job.id, job.quality, generation, std::move(image));
-            });
+        QtConcurrent::run(&s.pool, [source = job.source] {
+            return decodeSource(source);
+        }).then(this, [self, job, generation](QImage image) {
+            if (self)
+                self->finish(job.id, job.quality, generation, std::move(image));
+        });
     }
 }
 
@@ -284,9 +285,9 @@ void PhotoImages::finish(const std::string& id, Quality quality, int generation,
             target[int(quality)] = std::move(image);
             // A refreshed photo switches once: when its new display copy is in, or its new
             // thumbnail when no display copy was shown or none is on its way.
-            const bool switchNow = e.refreshing
-                && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull()
-                    || !e.queued[int(Quality::Display)]);
+            const bool switchNow =
+                e.refreshing
+                && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull() || !e.queued[int(Quality::Display)]);
             if (switchNow) {
                 for (int q : {0, 1}) {
                     s.held -= costOf(e.picture[q]);
@@ -296,8 +297,8 @@ void PhotoImages::finish(const std::string& id, Quality quality, int generation,
                 e.refreshing = false;
             }
             // A thumbnail arriving under a display copy changes nothing on screen.
-            const bool better = !e.refreshing
-                && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull() || switchNow);
+            const bool better =
+                !e.refreshing && (quality == Quality::Display || e.picture[int(Quality::Display)].isNull() || switchNow);
             trim(id);
             if (better)
                 Q_EMIT imageReady(QString::fromStdString(id));

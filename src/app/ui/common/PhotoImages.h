@@ -25,8 +25,7 @@ public:
 
     // `loader` makes display copies on request; without one only the photo's own copies are
     // decoded (its display bytes, else its thumbnail).
-    explicit PhotoImages(DisplayLoader* loader = nullptr, qint64 budgetBytes = kDefaultBudgetBytes,
-                         QObject* parent = nullptr);
+    explicit PhotoImages(DisplayLoader* loader = nullptr, qint64 budgetBytes = kDefaultBudgetBytes, QObject* parent = nullptr);
     ~PhotoImages() override;
 
     // The best picture decoded now for `photo`: the `wanted` quality when decoded, else the other

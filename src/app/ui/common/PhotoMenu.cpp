@@ -35,9 +35,8 @@ PhotoMenu::PhotoMenu(ScreenServices& services, const PhotoRef& photo, std::funct
     QAction* edit = addTitled(QStringLiteral("Edit in Adobe Photoshop"));
     for (QAction* action : {reload, show, edit})
         action->setEnabled(onDisk);
-    connect(show, &QAction::triggered, this, [this] {
-        runFileCommand(QStringLiteral("show_in_explorer"), {}, QStringLiteral("Could not open Explorer"));
-    });
+    connect(show, &QAction::triggered, this,
+            [this] { runFileCommand(QStringLiteral("show_in_explorer"), {}, QStringLiteral("Could not open Explorer")); });
     connect(edit, &QAction::triggered, this, [this] {
         runFileCommand(QStringLiteral("edit_in_photoshop"), QStringLiteral("Opening in Photoshop…"),
                        QStringLiteral("Could not open Photoshop"));

@@ -20,7 +20,7 @@ class PhotoToolbar : public QFrame {
 public:
     static constexpr int kWidth = 232;
     static constexpr int kHeight = 36;
-    static constexpr int kFrameGap = 16;  // from the frame's top or bottom edge
+    static constexpr int kFrameGap = 16; // from the frame's top or bottom edge
     static constexpr int kHideDelayMs = 120;
 
     static inline const QString kMoveTitle = QStringLiteral("Drag to move frame freely");

@@ -43,8 +43,8 @@ CoverEditor::CoverEditor(ScreenServices& services, QWidget* parent)
     setProperty("data-drop-import", true);
 
     DesignerSession& session = services.session;
-    const PhotoToolbar::Titles titles{QStringLiteral("Move photo"),        QStringLiteral("Drag to swap cover photos"),
-                                      QStringLiteral("Zoom photo in"),     QStringLiteral("Zoom photo out"),
+    const PhotoToolbar::Titles titles{QStringLiteral("Move photo"),           QStringLiteral("Drag to swap cover photos"),
+                                      QStringLiteral("Zoom photo in"),        QStringLiteral("Zoom photo out"),
                                       QStringLiteral("Rotate left 1 degree"), QStringLiteral("Rotate right 1 degree"),
                                       QStringLiteral("Remove photo")};
     for (const CoverSide side : {CoverSide::Back, CoverSide::Front}) {
@@ -54,7 +54,8 @@ CoverEditor::CoverEditor(ScreenServices& services, QWidget* parent)
         bar->setAccessibleName(back ? QStringLiteral("Back cover photo tools") : QStringLiteral("Front cover photo tools"));
         bar->hide();
         (back ? backBar_ : frontBar_) = bar;
-        connect(bar, &PhotoToolbar::movePressed, this, [this, side](QPointF global) { beginGesture(CoverGesture::Pan, global, side); });
+        connect(bar, &PhotoToolbar::movePressed, this,
+                [this, side](QPointF global) { beginGesture(CoverGesture::Pan, global, side); });
         connect(bar, &PhotoToolbar::moveDragged, this, [this](QPointF global) { moveGesture(global); });
         connect(bar, &PhotoToolbar::moveReleased, this, [this] { finishGesture(); });
         connect(bar, &PhotoToolbar::swapDragRequested, this, [this, side] {

@@ -130,16 +130,16 @@ private:
     QToolButton* resizeLogo_ = nullptr;
 
     CoverGestures gestures_;
-    std::optional<QPointF> pressAt_; // a primary press on a region that may become a click
+    std::optional<QPointF> pressAt_;     // a primary press on a region that may become a click
     std::optional<CoverSide> hoverSide_; // the region a drag hovers over
 
     // Cached layers.
     struct TitleLayer {
-        QString look;     // what the block looks like, apart from where it is
-        Point madeAt;     // the anchor it was drawn for
+        QString look; // what the block looks like, apart from where it is
+        Point madeAt; // the anchor it was drawn for
         QImage image;
-        QPointF origin;   // the image's top-left on the sheet
-        QRectF bounds;    // the lines' outline, on the sheet
+        QPointF origin; // the image's top-left on the sheet
+        QRectF bounds;  // the lines' outline, on the sheet
     };
     TitleLayer title_;
     QPixmap grainTile_;

@@ -166,7 +166,8 @@ void CoverEditor::mouseMoveEvent(QMouseEvent* event)
     }
     const QPointF at = event->position();
     const QRectF logo = logoRect();
-    const bool overLogo = !logo.isEmpty() && logo.adjusted(-kLogoButtonSize, -kLogoButtonSize, kLogoButtonSize, kLogoButtonSize).contains(at);
+    const bool overLogo =
+        !logo.isEmpty() && logo.adjusted(-kLogoButtonSize, -kLogoButtonSize, kLogoButtonSize, kLogoButtonSize).contains(at);
     removeLogo_->setVisible(overLogo);
     resizeLogo_->setVisible(overLogo);
     if (overLogo) {

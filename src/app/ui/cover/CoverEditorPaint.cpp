@@ -42,18 +42,19 @@ QString optionalNumber(const std::optional<T>& value)
 // Everything the title block's drawing depends on, apart from its anchor.
 QString titleLook(const CoverFields& c, double dpi, QSize canvas)
 {
-    QStringList parts{optionalText(c.title), optionalText(c.eventName), optionalText(c.date), optionalText(c.textAlign),
-                      optionalNumber(c.titleScale), optionalNumber(c.vibe), optionalNumber(c.fontItalic),
-                      optionalText(c.shadowColor), optionalNumber(c.shadowEnabled), optionalNumber(c.shadowOpacity),
-                      optionalNumber(c.shadowBlur), optionalNumber(c.shadowX), optionalNumber(c.shadowY),
-                      QString::number(dpi, 'g', 17), QString::number(canvas.width()), QString::number(canvas.height())};
+    QStringList parts{optionalText(c.title),           optionalText(c.eventName),     optionalText(c.date),
+                      optionalText(c.textAlign),       optionalNumber(c.titleScale),  optionalNumber(c.vibe),
+                      optionalNumber(c.fontItalic),    optionalText(c.shadowColor),   optionalNumber(c.shadowEnabled),
+                      optionalNumber(c.shadowOpacity), optionalNumber(c.shadowBlur),  optionalNumber(c.shadowX),
+                      optionalNumber(c.shadowY),       QString::number(dpi, 'g', 17), QString::number(canvas.width()),
+                      QString::number(canvas.height())};
     parts << (c.textColor ? optionalText(*c.textColor) : QStringLiteral("~"));
     parts << (c.fontWeight ? optionalNumber(*c.fontWeight) : QStringLiteral("~"));
     if (c.customFont && *c.customFont)
-        parts << QString::fromStdString((*c.customFont)->name) << QString::number(qHash(QByteArray::fromStdString((*c.customFont)->data)));
+        parts << QString::fromStdString((*c.customFont)->name)
+              << QString::number(qHash(QByteArray::fromStdString((*c.customFont)->data)));
     return parts.join(QChar(0x1f));
 }
-
 
 } // namespace
 
@@ -65,7 +66,8 @@ QString titleLook(const CoverFields& c, double dpi, QSize canvas)
 class CoverEditor::ScreenLayers final : public PageLayers {
 public:
     ScreenLayers(CoverEditor& editor, const CoverFields& fields)
-        : editor_(editor), fields_(fields)
+        : editor_(editor)
+        , fields_(fields)
     {
     }
 
@@ -75,9 +77,9 @@ public:
         if (editor_.sidePhoto(fields_, side))
             editor_.paintSide(painter, fields_, side);
         else
-            editor_.paintPlaceholder(painter, coverPixelRect(back ? editor_.geometry_.backPage : editor_.geometry_.frontPage,
-                                                             editor_.pixelsPerInch()),
-                                     back ? kBackPlaceholder : kFrontPlaceholder);
+            editor_.paintPlaceholder(
+                painter, coverPixelRect(back ? editor_.geometry_.backPage : editor_.geometry_.frontPage, editor_.pixelsPerInch()),
+                back ? kBackPlaceholder : kFrontPlaceholder);
     }
     void drawGrain(QPainter& painter, const QRectF&) override { editor_.paintGrain(painter, fields_); }
     void drawLogo(QPainter& painter) override { editor_.paintLogo(painter, fields_); }
@@ -226,7 +228,8 @@ void CoverEditor::paintMarks(QPainter& painter)
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     painter.setFont(font);
-    for (const auto& [page, label] : {std::pair{geometry_.backPage, QStringLiteral("BACK")}, std::pair{geometry_.frontPage, QStringLiteral("FRONT")}}) {
+    for (const auto& [page, label] :
+         {std::pair{geometry_.backPage, QStringLiteral("BACK")}, std::pair{geometry_.frontPage, QStringLiteral("FRONT")}}) {
         const QRectF area = coverPixelRect(page, d).adjusted(6, 6, -6, -6);
         drawLabel(area, Qt::AlignRight | Qt::AlignTop, label);
     }
@@ -310,7 +313,9 @@ void CoverEditor::ensureTitleLayer(const CoverFields& fields)
     double margin = 2;
     if (fields.shadowEnabled.value_or(true)) {
         const double size = 0.085 * sheet.height() * fields.titleScaleOr();
-        margin += size * (3 * fields.shadowBlur.value_or(0.07) + std::abs(fields.shadowX.value_or(0)) + std::abs(fields.shadowY.value_or(0)));
+        margin += size
+                  * (3 * fields.shadowBlur.value_or(0.07) + std::abs(fields.shadowX.value_or(0))
+                     + std::abs(fields.shadowY.value_or(0)));
     }
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin).toAlignedRect();
     title_.origin = area.topLeft();

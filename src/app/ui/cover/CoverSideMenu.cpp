@@ -8,15 +8,16 @@ namespace quillory {
 
 CoverSideMenu::CoverSideMenu(ScreenServices& services, CoverSide side, const PhotoRef& photo, QWidget* parent)
     : PhotoMenu(
-          services, photo, [&session = services.session, side](bool horizontal) { session.flipCoverPhoto(side, horizontal); },
-          [photos = services.photos, side] {
-              if (photos)
-                  photos->originals().replaceCoverImage(side);
-          },
-          parent)
+        services, photo, [&session = services.session, side](bool horizontal) { session.flipCoverPhoto(side, horizontal); },
+        [photos = services.photos, side] {
+            if (photos)
+                photos->originals().replaceCoverImage(side);
+        },
+        parent)
 {
     setObjectName(QStringLiteral("coverSideMenu"));
-    setAccessibleName(side == CoverSide::Back ? QStringLiteral("Back cover photo menu") : QStringLiteral("Front cover photo menu"));
+    setAccessibleName(side == CoverSide::Back ? QStringLiteral("Back cover photo menu")
+                                              : QStringLiteral("Front cover photo menu"));
 }
 
 } // namespace quillory

@@ -30,8 +30,8 @@ CoverSnap snapCoverItem(CoverItem item, Point raw, const CoverFields& cover, con
     const double pageCentreX = (page.x + page.w / 2) / g.W * 100;
     const double pageMiddleY = (page.y + page.h / 2) / g.H * 100;
     // The other item's height: the title's for the logo, the logo's for the title.
-    const double otherY = item == CoverItem::Logo ? (cover.textPos ? cover.textPos->y : 50.0)
-                                                  : (cover.logoPos ? cover.logoPos->y : 50.0);
+    const double otherY =
+        item == CoverItem::Logo ? (cover.textPos ? cover.textPos->y : 50.0) : (cover.logoPos ? cover.logoPos->y : 50.0);
     CoverSnap snap{raw, nearest(raw.x, {pageCentreX, 50.0}), nearest(raw.y, {pageMiddleY, otherY})};
     if (snap.guideX)
         snap.position.x = *snap.guideX;

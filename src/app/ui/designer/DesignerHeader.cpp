@@ -109,7 +109,8 @@ DesignerHeader::DesignerHeader(ScreenServices& services, QWidget* parent)
         {"fileSaveLight", "Save project (light)…", [&session] { session.saveToFile(true); }},
         {"fileSaveWithPhotos", "Save with photos (portable)…", [&session] { session.saveToFile(false); }},
         {"fileOpen", "Open project file…", [&session] { session.openFile(); }},
-        {"fileNewProject", "New project", [&session] {
+        {"fileNewProject", "New project",
+         [&session] {
              session.setFileMenuOpen(false);
              session.goHome();
          }},
@@ -186,8 +187,7 @@ void DesignerHeader::refreshAlbum()
     albumSize_->setVisible(!size.isEmpty());
     bullet_->setVisible(!name.isEmpty() && !size.isEmpty());
     const auto saved = session.lastSaved();
-    savedNote_->setText(saved ? QStringLiteral("· ") + savedText(QDateTime::fromMSecsSinceEpoch(*saved), QLocale())
-                              : QString());
+    savedNote_->setText(saved ? QStringLiteral("· ") + savedText(QDateTime::fromMSecsSinceEpoch(*saved), QLocale()) : QString());
     savedNote_->setVisible(saved.has_value());
 }
 

@@ -68,9 +68,21 @@ void DesignerScreen::fill(QWidget* slot, QWidget*& current, QWidget* content)
     }
 }
 
-void DesignerScreen::setPoolPanel(QWidget* panel) { fill(poolSlot_, pool_, panel); }
-void DesignerScreen::setWorkspace(QWidget* workspace) { fill(workspaceSlot_, workspace_, workspace); }
-void DesignerScreen::setSpreadStrip(QWidget* strip) { fill(stripSlot_, strip_, strip); }
-void DesignerScreen::setPropertiesPanel(QWidget* panel) { dock_->setPanel(panel); }
+void DesignerScreen::setPoolPanel(QWidget* panel)
+{
+    fill(poolSlot_, pool_, panel);
+}
+void DesignerScreen::setWorkspace(QWidget* workspace)
+{
+    fill(workspaceSlot_, workspace_, workspace);
+}
+void DesignerScreen::setSpreadStrip(QWidget* strip)
+{
+    fill(stripSlot_, strip_, strip);
+}
+void DesignerScreen::setPropertiesPanel(QWidget* panel)
+{
+    dock_->setPanel(panel);
+}
 
 } // namespace quillory

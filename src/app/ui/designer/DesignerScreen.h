@@ -18,10 +18,10 @@ class DesignerScreen : public QWidget {
 public:
     explicit DesignerScreen(ScreenServices& services, QWidget* parent = nullptr);
 
-    void setPoolPanel(QWidget* panel);        // into "poolSlot"
-    void setWorkspace(QWidget* workspace);    // into "workspaceSlot"
-    void setSpreadStrip(QWidget* strip);      // into "stripSlot"
-    void setPropertiesPanel(QWidget* panel);  // into the dock's "propertiesSlot"
+    void setPoolPanel(QWidget* panel);       // into "poolSlot"
+    void setWorkspace(QWidget* workspace);   // into "workspaceSlot"
+    void setSpreadStrip(QWidget* strip);     // into "stripSlot"
+    void setPropertiesPanel(QWidget* panel); // into the dock's "propertiesSlot"
 
     QWidget* poolPanel() const { return pool_; }
     QWidget* workspace() const { return workspace_; }

@@ -69,6 +69,9 @@ void ErrorScreen::setError(const QString& error, const QString& trace)
     details_->setPlainText(trace.isEmpty() ? error : error + QStringLiteral("\n\n    in ") + trace);
 }
 
-QString ErrorScreen::errorText() const { return details_->toPlainText(); }
+QString ErrorScreen::errorText() const
+{
+    return details_->toPlainText();
+}
 
 } // namespace quillory

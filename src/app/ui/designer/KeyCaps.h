@@ -23,8 +23,14 @@ struct Piece {
 };
 using Line = std::vector<Piece>;
 
-inline Piece key(const QString& text) { return {Piece::Key, text}; }
-inline Piece text(const QString& text) { return {Piece::Text, text}; }
+inline Piece key(const QString& text)
+{
+    return {Piece::Key, text};
+}
+inline Piece text(const QString& text)
+{
+    return {Piece::Text, text};
+}
 // Caps joined by "+": chord({"Ctrl", "S"}).
 Line chord(const QStringList& keys);
 Line operator+(Line first, const Line& second);

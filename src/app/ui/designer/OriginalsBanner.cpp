@@ -78,15 +78,15 @@ OriginalsBanner::OriginalsBanner(ScreenServices& services, QWidget* parent)
 
 void OriginalsBanner::drawIcon()
 {
-    icon_->setPixmap(icons::pixmap(QStringLiteral("image-off"),
-                                   theme::color(services_.session.theme(), PaletteRole::TextSecondary), 16));
+    icon_->setPixmap(
+        icons::pixmap(QStringLiteral("image-off"), theme::color(services_.session.theme(), PaletteRole::TextSecondary), 16));
 }
 
 void OriginalsBanner::refresh()
 {
     const int count = int(services_.session.photosAwaitingOriginals().size());
-    const std::optional<LocateProgress> locating
-        = services_.photos ? services_.photos->originals().locateProgress() : std::nullopt;
+    const std::optional<LocateProgress> locating =
+        services_.photos ? services_.photos->originals().locateProgress() : std::nullopt;
     setVisible(count > 0);
     headline_->setText(headline(count));
     detail_->setText(detail(count));
@@ -94,7 +94,8 @@ void OriginalsBanner::refresh()
     later_->setEnabled(!locating);
     progress_->setVisible(locating && locating->total > 0);
     if (locating)
-        progress_->setText(QStringLiteral("Relinking %1 of %2…").arg(std::min(locating->done + 1, locating->total)).arg(locating->total));
+        progress_->setText(
+            QStringLiteral("Relinking %1 of %2…").arg(std::min(locating->done + 1, locating->total)).arg(locating->total));
 }
 
 } // namespace quillory

@@ -114,6 +114,9 @@ void QuickLookOverlay::paintEvent(QPaintEvent* event)
     painter.drawPixmap(target.topLeft(), scaled_);
 }
 
-void QuickLookOverlay::scrimPressed() { services_.session.setQuickLookPhoto(nullptr); }
+void QuickLookOverlay::scrimPressed()
+{
+    services_.session.setQuickLookPhoto(nullptr);
+}
 
 } // namespace quillory

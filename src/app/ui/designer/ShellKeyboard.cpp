@@ -41,9 +41,8 @@ bool isLetter(const QKeyEvent& event, char letter)
 bool isTyping(const QWidget* focus)
 {
     for (const QWidget* w = focus; w; w = w->parentWidget()) {
-        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
-            || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w)
-            || qobject_cast<const QAbstractSpinBox*>(w))
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+            || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
             return true;
         if (w->isWindow())
             break;
@@ -56,8 +55,8 @@ bool isTyping(const QWidget* focus)
 bool isTextEntry(const QWidget* focus)
 {
     for (const QWidget* w = focus; w; w = w->parentWidget()) {
-        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
-            || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+            || qobject_cast<const QAbstractSpinBox*>(w))
             return true;
         if (const auto* combo = qobject_cast<const QComboBox*>(w))
             return combo->isEditable();
@@ -142,7 +141,7 @@ bool ShellKeyboard::handle(const QKeyEvent& event)
         return true;
     // Space presses a focused button (a swatch, a template): keyboard users need it.
     if (event.key() == Qt::Key_Space && !mod && !alt && !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
-        const PhotoRef photo = session.editorPhoto() ? session.editorPhoto()
+        const PhotoRef photo = session.editorPhoto()               ? session.editorPhoto()
                                : session.poolSelection().isEmpty() ? PhotoRef()
                                                                    : session.poolSelection().last();
         if (!photo)

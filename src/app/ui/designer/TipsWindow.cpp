@@ -57,8 +57,7 @@ std::vector<TipSection> sections()
              {{text(QStringLiteral("Box-select photos"))},
               {text(QStringLiteral("Drag across the spread — works across the center crease"))}},
              {{text(QStringLiteral("Select all on spread"))}, chord({mod, QStringLiteral("A")})},
-             {{text(QStringLiteral("Deselect"))},
-              {text(QStringLiteral("Click empty canvas, or")), key(QStringLiteral("Esc"))}},
+             {{text(QStringLiteral("Deselect"))}, {text(QStringLiteral("Click empty canvas, or")), key(QStringLiteral("Esc"))}},
              {{text(QStringLiteral("Quick-look (full preview)"))}, {key(QStringLiteral("Space"))}},
          },
          {}},
@@ -193,7 +192,8 @@ TipsWindow::TipsWindow(ScreenServices& services, QWidget* host)
     connect(&session, &DesignerSession::transientStateChanged, this, &TipsWindow::follow);
     connect(&session, &DesignerSession::albumOpenChanged, this, &TipsWindow::showFirstTimeIfDue);
     connect(&session, &DesignerSession::themeChanged, this, [this, closeButton] {
-        closeButton->setIcon(icons::icon(QStringLiteral("x"), theme::color(services_.session.theme(), PaletteRole::TextSecondary)));
+        closeButton->setIcon(
+            icons::icon(QStringLiteral("x"), theme::color(services_.session.theme(), PaletteRole::TextSecondary)));
     });
     closeButton->setIcon(icons::icon(QStringLiteral("x"), theme::color(session.theme(), PaletteRole::TextSecondary)));
     follow();
@@ -207,7 +207,10 @@ void TipsWindow::showFirstTimeIfDue()
     services_.session.setTipsOpen(true);
 }
 
-void TipsWindow::follow() { setOpen(services_.session.isTipsOpen()); }
+void TipsWindow::follow()
+{
+    setOpen(services_.session.isTipsOpen());
+}
 
 void TipsWindow::resizeEvent(QResizeEvent* event)
 {
@@ -216,9 +219,15 @@ void TipsWindow::resizeEvent(QResizeEvent* event)
     WindowOverlay::resizeEvent(event);
 }
 
-void TipsWindow::close() { services_.session.setTipsOpen(false); }
+void TipsWindow::close()
+{
+    services_.session.setTipsOpen(false);
+}
 
-void TipsWindow::scrimPressed() { close(); }
+void TipsWindow::scrimPressed()
+{
+    close();
+}
 
 void TipsWindow::keyPressEvent(QKeyEvent* event)
 {

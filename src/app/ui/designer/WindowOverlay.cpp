@@ -6,7 +6,8 @@
 
 namespace quillory {
 
-WindowOverlay::WindowOverlay(QWidget* host) : QWidget(host)
+WindowOverlay::WindowOverlay(QWidget* host)
+    : QWidget(host)
 {
     // The scrim colour comes from the style sheet.
     setAttribute(Qt::WA_StyledBackground);

@@ -180,7 +180,8 @@ void ExportDialog::buildCard()
     destinations_->setSpacing(8);
     local_ = card(QStringLiteral("Save to computer"), QStringLiteral("PDF, JPG or PNG at print or proof quality"),
                   QStringLiteral("exportDestinationLocal"), frame);
-    connect(local_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.destination = QStringLiteral("local"); }); });
+    connect(local_, &QPushButton::clicked, this,
+            [this] { change([](ExportOptions& o) { o.destination = QStringLiteral("local"); }); });
     destinations_->addWidget(local_);
     column->addLayout(destinations_);
     if (OnlineProof* proof = exporter_.onlineProof()) {
@@ -261,7 +262,8 @@ void ExportDialog::buildCard()
     pages->setSpacing(8);
     allPages_ = choiceChip(QString(), QStringLiteral("exportPagesAll"), frame);
     currentPage_ = choiceChip(QStringLiteral("Current page"), QStringLiteral("exportPagesCurrent"), frame);
-    connect(allPages_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("all"); }); });
+    connect(allPages_, &QPushButton::clicked, this,
+            [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("all"); }); });
     connect(currentPage_, &QPushButton::clicked, this,
             [this] { change([](ExportOptions& o) { o.scope = QStringLiteral("current"); }); });
     pages->addWidget(allPages_);
@@ -457,17 +459,21 @@ void ExportDialog::refreshResolution()
         resolutionList_->clear();
         const int listed = int(low.size() + damaged.size());
         if (listed == 0) {
-            resolutionIcon_->setPixmap(icons::pixmap(QStringLiteral("circle-check"), theme::color(themeName, PaletteRole::Success), 18));
+            resolutionIcon_->setPixmap(
+                icons::pixmap(QStringLiteral("circle-check"), theme::color(themeName, PaletteRole::Success), 18));
             resolutionStatus_->setText(QStringLiteral("Every photo prints at 200 dpi or more."));
         } else {
-            resolutionIcon_->setPixmap(icons::pixmap(QStringLiteral("triangle-alert"), theme::color(themeName, PaletteRole::Danger), 18));
+            resolutionIcon_->setPixmap(
+                icons::pixmap(QStringLiteral("triangle-alert"), theme::color(themeName, PaletteRole::Danger), 18));
             QStringList findings;
             if (!low.empty())
-                findings << (low.size() == 1 ? QStringLiteral("1 photo prints below 200 dpi and may look soft in print")
-                                             : QStringLiteral("%1 photos print below 200 dpi and may look soft in print").arg(low.size()));
+                findings << (low.size() == 1
+                                 ? QStringLiteral("1 photo prints below 200 dpi and may look soft in print")
+                                 : QStringLiteral("%1 photos print below 200 dpi and may look soft in print").arg(low.size()));
             if (!damaged.empty())
-                findings << (damaged.size() == 1 ? QStringLiteral("1 damaged photo will print only in part")
-                                                 : QStringLiteral("%1 damaged photos will print only in part").arg(damaged.size()));
+                findings << (damaged.size() == 1
+                                 ? QStringLiteral("1 damaged photo will print only in part")
+                                 : QStringLiteral("%1 damaged photos will print only in part").arg(damaged.size()));
             resolutionStatus_->setText(findings.join(QStringLiteral(". ")) + QLatin1Char(':'));
             for (const LowResolutionPhoto& photo : low)
                 resolutionList_->addItem(lowResolutionLine(photo));

@@ -1,9 +1,8 @@
 #pragma once
 // "Export Album": the choices of an export (destination, quality, format, JPEG compression,
 // pages, photo numbers, or the online album of a proof), the print check of the chosen spreads
-// (photos below 200 dpi and damaged photos), and the button that starts the run. The choices are the exporter's options, kept for the session: every
-// opening shows the last ones. Drawn as a card; Escape, "Close", "Cancel" and a click
-// outside it close it.
+// (photos below 200 dpi and damaged photos), and the button that starts the run. The choices are the exporter's options, kept for
+// the session: every opening shows the last ones. Drawn as a card; Escape, "Close", "Cancel" and a click outside it close it.
 //
 // It also installs the run's own dialogs: the progress dialog, the "Files already exist"
 // question as the exporter's conflict resolver, and "Proof is ready"; and, with a proof

@@ -82,8 +82,9 @@ ProofFields::ProofFields(AlbumExport& exporter, OnlineProof& proof, QWidget* par
     existingColumn->addWidget(note(QStringLiteral("The current proof stays live until the new revision finishes uploading."),
                                    QStringLiteral("exportProofStaysLive"), existing_));
     fieldsColumn->addWidget(existing_);
-    fieldsColumn->addWidget(note(QStringLiteral("All pages upload as lightweight JPG proofs. The first uploaded page becomes the cover."),
-                                 QStringLiteral("exportProofNote"), fields_));
+    fieldsColumn->addWidget(
+        note(QStringLiteral("All pages upload as lightweight JPG proofs. The first uploaded page becomes the cover."),
+             QStringLiteral("exportProofNote"), fields_));
     column->addWidget(fields_);
 
     connect(createNew_, &QPushButton::clicked, this, [this] {
@@ -129,7 +130,7 @@ void ProofFields::refresh()
     const QString problem = proof_.settings().problem();
     // Addresses not all set: what to set; set but unusable: which one and why.
     const ProofServiceSettings service = proof_.settings();
-    setup_->setText(problem.isEmpty() ? QString()
+    setup_->setText(problem.isEmpty()      ? QString()
                     : service.isComplete() ? problem + QLatin1Char(' ') + proofServiceMissingText()
                                            : proofServiceMissingText());
     setup_->setAccessibleName(setup_->text());

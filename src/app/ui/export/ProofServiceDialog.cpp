@@ -39,8 +39,10 @@ ProofServiceDialog::ProofServiceDialog(OnlineProof& proof, QWidget* parent)
         form->addRow(caption, edit);
         return edit;
     };
-    site_ = field(QStringLiteral("Site address"), QStringLiteral("proofServiceSite"), QStringLiteral("https://proofs.example.com"));
-    api_ = field(QStringLiteral("API address"), QStringLiteral("proofServiceApi"), QStringLiteral("https://proofs.example.com/api/v1"));
+    site_ =
+        field(QStringLiteral("Site address"), QStringLiteral("proofServiceSite"), QStringLiteral("https://proofs.example.com"));
+    api_ = field(QStringLiteral("API address"), QStringLiteral("proofServiceApi"),
+                 QStringLiteral("https://proofs.example.com/api/v1"));
     account_ = field(QStringLiteral("Account address"), QStringLiteral("proofServiceAccount"),
                      QStringLiteral("https://account.example.com"));
     body()->addLayout(form);

@@ -61,8 +61,7 @@ std::vector<LowResolutionPhoto> ResolutionCheck::lowResolution(const std::vector
     return lowResolutionPhotos(entries, settings, *table_, dpi);
 }
 
-std::vector<PhotoOnSpread> ResolutionCheck::damaged(const std::vector<ExportEntry>& entries,
-                                                    const AlbumSettings& settings) const
+std::vector<PhotoOnSpread> ResolutionCheck::damaged(const std::vector<ExportEntry>& entries, const AlbumSettings& settings) const
 {
     if (!ready_ || !table_)
         return {};

@@ -1,8 +1,8 @@
 #pragma once
 // Paints one pool card: the photo's thumbnail at the card's size (a placeholder while it is
 // being decoded), the selected check mark, the used mark with its "{n}×" badge, the damaged
-// mark of a photo whose file ends early and, under the pointer, the remove button. Scaled thumbnails are cached, so scrolling draws each card from
-// a ready pixmap.
+// mark of a photo whose file ends early and, under the pointer, the remove button. Scaled thumbnails are cached, so scrolling
+// draws each card from a ready pixmap.
 
 #include "session/ThemeName.h"
 

@@ -121,8 +121,8 @@ QList<int> PoolMasonryView::visibleRows() const
     const int bottom = top + viewport()->height();
     for (const std::vector<int>& column : columnRows_) {
         // Cards of a column are in y order: find the first reaching the viewport.
-        auto first = std::partition_point(column.begin(), column.end(),
-                                          [&](int row) { return rects_[std::size_t(row)].bottom() < top; });
+        auto first =
+            std::partition_point(column.begin(), column.end(), [&](int row) { return rects_[std::size_t(row)].bottom() < top; });
         for (auto it = first; it != column.end() && rects_[std::size_t(*it)].top() < bottom; ++it)
             rows.append(*it);
     }
@@ -202,8 +202,7 @@ QModelIndex PoolMasonryView::moveCursor(CursorAction action, Qt::KeyboardModifie
         const QRect card = rects_[std::size_t(current)];
         const int target = card.center().y() + (action == MovePageUp ? -1 : 1) * viewport()->height();
         const std::vector<int>& rows = columnRows_[std::size_t(columnOf(current))];
-        auto it = std::partition_point(rows.begin(), rows.end(),
-                                       [&](int r) { return rects_[std::size_t(r)].bottom() < target; });
+        auto it = std::partition_point(rows.begin(), rows.end(), [&](int r) { return rects_[std::size_t(r)].bottom() < target; });
         row = it == rows.end() ? rows.back() : *it;
         break;
     }

@@ -116,10 +116,10 @@ void PoolPanel::buildHeader()
     title_ = makeLabel(QStringLiteral("poolTitle"), QString(), this);
     header->addWidget(title_, 1);
 
-    selectAll_ = makeButton(QStringLiteral("poolSelectAll"), QStringLiteral("Select All"),
-                            QStringLiteral("Select All Photos"), this);
-    deleteAll_ = makeButton(QStringLiteral("poolDeleteAll"), QStringLiteral("Delete All"),
-                            QStringLiteral("Delete All Photos"), this);
+    selectAll_ =
+        makeButton(QStringLiteral("poolSelectAll"), QStringLiteral("Select All"), QStringLiteral("Select All Photos"), this);
+    deleteAll_ =
+        makeButton(QStringLiteral("poolDeleteAll"), QStringLiteral("Delete All"), QStringLiteral("Delete All Photos"), this);
     for (QPushButton* button : {selectAll_, deleteAll_}) {
         button->setProperty("variant", QStringLiteral("ghost"));
         header->addWidget(button);
@@ -190,7 +190,8 @@ void PoolPanel::buildSelectionBar()
     selectionHint_->setObjectName(QStringLiteral("poolSelectionHint"));
     auto* hintRow = new QHBoxLayout(selectionHint_);
     hintRow->setContentsMargins(8, 4, 4, 4);
-    auto* hint = makeLabel(QStringLiteral("poolSelectionHintText"), QStringLiteral("Click photos to select them"), selectionHint_);
+    auto* hint =
+        makeLabel(QStringLiteral("poolSelectionHintText"), QStringLiteral("Click photos to select them"), selectionHint_);
     hint->setProperty("role", QStringLiteral("muted"));
     hintRow->addWidget(hint, 1);
 
@@ -290,7 +291,8 @@ void PoolPanel::applyTheme()
     deleteAll_->setIcon(icons::icon(QStringLiteral("trash-2"), secondary, kIconSize));
     clearSelection_->setIcon(icons::icon(QStringLiteral("x"), secondary, kIconSize));
     deleteSelected_->setIcon(icons::icon(QStringLiteral("trash-2"), secondary, kIconSize));
-    import_->setIcon(icons::icon(QStringLiteral("image-plus"), theme::color(ThemeName::Dark, PaletteRole::TextPrimary), kIconSize));
+    import_->setIcon(
+        icons::icon(QStringLiteral("image-plus"), theme::color(ThemeName::Dark, PaletteRole::TextPrimary), kIconSize));
     if (auto* emptyIcon = findChild<QLabel*>(QStringLiteral("poolEmptyIcon")))
         emptyIcon->setPixmap(icons::pixmap(QStringLiteral("images"), theme::color(theme, PaletteRole::TextMuted), 40));
     view_->viewport()->update();
@@ -365,8 +367,7 @@ void PoolPanel::refreshImport()
         return;
     }
     import_->setText(QStringLiteral("Importing %1/%2…").arg(progress->done).arg(progress->total));
-    importProgress_->setValue(
-        progress->total > 0 ? int(std::lround(double(progress->done) / progress->total * 100.0)) : 0);
+    importProgress_->setValue(progress->total > 0 ? int(std::lround(double(progress->done) / progress->total * 100.0)) : 0);
 }
 
 void PoolPanel::importPhotographs()
@@ -392,8 +393,7 @@ void PoolPanel::clickCard(int row)
 void PoolPanel::startCardDrag(int row)
 {
     if (const PhotoRef photo = model_->photoAt(row))
-        services_.session.setPoolSelection(
-            poolselection::afterDragStart(services_.session.poolSelection(), photo, onCover()));
+        services_.session.setPoolSelection(poolselection::afterDragStart(services_.session.poolSelection(), photo, onCover()));
 }
 
 void PoolPanel::setDropOverlayShown(bool shown)

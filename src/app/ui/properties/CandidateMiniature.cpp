@@ -127,8 +127,8 @@ QPixmap CandidateMiniature::render(QSize size, qreal dpr)
             // for only when the slot has more pixels than a thumbnail.
             const QSizeF need = area.size() * dpr;
             const PhotoImages::Quality quality = std::max(need.width(), need.height()) > kThumbnailMax
-                ? PhotoImages::Quality::Display
-                : PhotoImages::Quality::Thumbnail;
+                                                     ? PhotoImages::Quality::Display
+                                                     : PhotoImages::Quality::Thumbnail;
             const QImage picture = photo ? images_.best(photo, quality) : QImage();
             if (picture.isNull() || area.width() < 1 || area.height() < 1) {
                 painter.fillRect(area, theme::color(theme_, PaletteRole::BorderColor));
@@ -137,8 +137,8 @@ QPixmap CandidateMiniature::render(QSize size, qreal dpr)
             // Scaled once to the slot's pixels: a smooth reduction of the whole picture.
             const QRectF source = coverSource(QSizeF(picture.size()), area.size());
             const QSize pixels = (area.size() * dpr).toSize().expandedTo(QSize(1, 1));
-            const QImage fitted = picture.copy(source.toAlignedRect())
-                                      .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage fitted =
+                picture.copy(source.toAlignedRect()).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             painter.drawImage(area, fitted);
         }
     };
@@ -170,7 +170,8 @@ void CandidateMiniature::paintEvent(QPaintEvent*)
     const qreal dpr = devicePixelRatioF();
     if (cached_.isNull() || cached_.deviceIndependentSize().toSize() != miniature)
         cached_ = render(miniature, dpr);
-    const QPoint at = inner.topLeft() + QPoint((inner.width() - miniature.width()) / 2, (inner.height() - miniature.height()) / 2);
+    const QPoint at =
+        inner.topLeft() + QPoint((inner.width() - miniature.width()) / 2, (inner.height() - miniature.height()) / 2);
     if (!isEnabled())
         painter.setOpacity(0.5);
     painter.drawPixmap(at, cached_);

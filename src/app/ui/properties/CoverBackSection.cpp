@@ -24,18 +24,20 @@ CoverBackSection::CoverBackSection(ScreenServices& services, QWidget* parent)
 
     backColourField_ = coverFieldRow(this, QStringLiteral("coverBackColourRow"));
     backColour_ = addColourField(backColourField_, QStringLiteral("coverBackColour"), QStringLiteral("Back colour"),
-                              [](CoverFields& c, const std::string& colour) { c.backColor = colour; });
+                                 [](CoverFields& c, const std::string& colour) { c.backColor = colour; });
     body()->addWidget(backColourField_);
 
     auto* grainBox = coverFieldBox(this, QStringLiteral("coverGrainField"));
-    addSlider(grainBox, QStringLiteral("coverGrain"), 0, 0.6, 0.02,
-              [](double v) { return QStringLiteral("Grain (%1%)").arg(percentText(v)); },
-              [](const CoverFields& c) { return c.grainOr(); }, [](CoverFields& c, double v) { c.grain = v; });
+    addSlider(
+        grainBox, QStringLiteral("coverGrain"), 0, 0.6, 0.02,
+        [](double v) { return QStringLiteral("Grain (%1%)").arg(percentText(v)); },
+        [](const CoverFields& c) { return c.grainOr(); }, [](CoverFields& c, double v) { c.grain = v; });
     body()->addWidget(grainBox);
     grainSizeField_ = coverFieldBox(this, QStringLiteral("coverGrainSizeField"));
-    addSlider(grainSizeField_, QStringLiteral("coverGrainSize"), 0.3, 2, 0.05,
-              [](double v) { return QStringLiteral("Grain size (%1)").arg(v, 0, 'f', 2); },
-              [](const CoverFields& c) { return c.grainScaleOr(); }, [](CoverFields& c, double v) { c.grainScale = v; });
+    addSlider(
+        grainSizeField_, QStringLiteral("coverGrainSize"), 0.3, 2, 0.05,
+        [](double v) { return QStringLiteral("Grain size (%1)").arg(v, 0, 'f', 2); },
+        [](const CoverFields& c) { return c.grainScaleOr(); }, [](CoverFields& c, double v) { c.grainScale = v; });
     body()->addWidget(grainSizeField_);
 }
 

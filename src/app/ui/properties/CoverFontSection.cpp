@@ -41,8 +41,8 @@ struct WeightChoice {
     const char* text;
     int weight; // 0: the preset's own
 };
-constexpr WeightChoice kWeights[] = {{"Weight: Default", 0}, {"Thin", 100},       {"Extra Light", 200}, {"Light", 300},
-                                     {"Regular", 400},       {"Medium", 500},     {"Semi Bold", 600},   {"Bold", 700},
+constexpr WeightChoice kWeights[] = {{"Weight: Default", 0}, {"Thin", 100},   {"Extra Light", 200}, {"Light", 300},
+                                     {"Regular", 400},       {"Medium", 500}, {"Semi Bold", 600},   {"Bold", 700},
                                      {"Extra Bold", 800},    {"Black", 900}};
 
 } // namespace
@@ -135,8 +135,8 @@ CoverFontSection::CoverFontSection(ScreenServices& services, QWidget* parent)
     auto choose = [this](QListWidgetItem* item) {
         const std::string family = item->text().toStdString();
         const SpreadRef spread = services_.session.activeSpread();
-        if (spread && spread->cover.customFont && *spread->cover.customFont
-            && (*spread->cover.customFont)->name == family && (*spread->cover.customFont)->data.empty())
+        if (spread && spread->cover.customFont && *spread->cover.customFont && (*spread->cover.customFont)->name == family
+            && (*spread->cover.customFont)->data.empty())
             return;
         patch([family](CoverFields& cover) { cover.customFont = std::optional<CustomFont>(CustomFont{family, {}}); });
     };
@@ -241,7 +241,8 @@ void CoverFontSection::loadInstalledFonts()
     fontsRequested_ = true;
     auto finish = [this](QStringList names, const QString& emptyMessage) {
         QCollator collator;
-        std::sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        std::sort(names.begin(), names.end(),
+                  [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
         names.erase(std::unique(names.begin(), names.end()), names.end());
         installedFonts_ = names;
         fontsEmptyMessage_ = emptyMessage;

@@ -32,9 +32,10 @@ CoverLogoSection::CoverLogoSection(ScreenServices& services, QWidget* parent)
     connect(logoButton_, &QPushButton::clicked, this, &CoverLogoSection::addLogo);
     body()->addWidget(logoButton_);
     logoFields_ = coverFieldBox(this, QStringLiteral("coverLogoFields"));
-    addSlider(logoFields_, QStringLiteral("coverLogoSize"), 0.3, 4, 0.05,
-              [](double v) { return QStringLiteral("Logo size (%1%)").arg(percentText(v)); },
-              [](const CoverFields& c) { return c.logoScaleOr(); }, [](CoverFields& c, double v) { c.logoScale = v; });
+    addSlider(
+        logoFields_, QStringLiteral("coverLogoSize"), 0.3, 4, 0.05,
+        [](double v) { return QStringLiteral("Logo size (%1%)").arg(percentText(v)); },
+        [](const CoverFields& c) { return c.logoScaleOr(); }, [](CoverFields& c, double v) { c.logoScale = v; });
     removeLogo_ = new QPushButton(QStringLiteral("Remove logo"), logoFields_);
     removeLogo_->setObjectName(QStringLiteral("coverRemoveLogo"));
     removeLogo_->setAccessibleName(QStringLiteral("Remove logo"));

@@ -18,19 +18,22 @@ CoverSpineSection::CoverSpineSection(ScreenServices& services, QWidget* parent)
     body()->addWidget(makeFieldLabel(QStringLiteral("coverSpineFillLabel"), QStringLiteral("Spine fill"), fillRow, this));
     spineFront_ = addChoice(fillRow, QStringLiteral("coverSpineFront"), QStringLiteral("Match front"));
     spineCustom_ = addChoice(fillRow, QStringLiteral("coverSpineCustom"), QStringLiteral("Custom colour"));
-    connect(spineFront_, &QPushButton::clicked, this, [this] { patch([](CoverFields& c) { c.setSpineMode(SpineMode::Front); }); });
-    connect(spineCustom_, &QPushButton::clicked, this, [this] { patch([](CoverFields& c) { c.setSpineMode(SpineMode::Color); }); });
+    connect(spineFront_, &QPushButton::clicked, this,
+            [this] { patch([](CoverFields& c) { c.setSpineMode(SpineMode::Front); }); });
+    connect(spineCustom_, &QPushButton::clicked, this,
+            [this] { patch([](CoverFields& c) { c.setSpineMode(SpineMode::Color); }); });
     body()->addWidget(fillRow);
 
     spineColourField_ = coverFieldRow(this, QStringLiteral("coverSpineColourRow"));
     spineColour_ = addColourField(spineColourField_, QStringLiteral("coverSpineColour"), QStringLiteral("Spine colour"),
-                              [](CoverFields& c, const std::string& colour) { c.spineColor = colour; });
+                                  [](CoverFields& c, const std::string& colour) { c.spineColor = colour; });
     body()->addWidget(spineColourField_);
 
     auto* widthBox = coverFieldBox(this, QStringLiteral("coverSpineWidthField"));
-    addSlider(widthBox, QStringLiteral("coverSpineWidth"), 0.25, 3, 0.05,
-              [](double v) { return QStringLiteral("Spine width (%1\")").arg(v, 0, 'f', 2); },
-              [](const CoverFields& c) { return c.spineWidthOr(); }, [](CoverFields& c, double v) { c.spineWidth = v; });
+    addSlider(
+        widthBox, QStringLiteral("coverSpineWidth"), 0.25, 3, 0.05,
+        [](double v) { return QStringLiteral("Spine width (%1\")").arg(v, 0, 'f', 2); },
+        [](const CoverFields& c) { return c.spineWidthOr(); }, [](CoverFields& c, double v) { c.spineWidth = v; });
     body()->addWidget(widthBox);
 }
 

@@ -18,7 +18,7 @@ CoverTextSection::CoverTextSection(ScreenServices& services, QWidget* parent)
     : CoverSection(services, QStringLiteral("coverText"), QStringLiteral("Cover Text"), parent)
 {
     auto addText = [this](const QString& name, const QString& label, const QString& placeholder,
-                                   std::optional<std::string> CoverFields::*field) {
+                          std::optional<std::string> CoverFields::*field) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
         edit->setPlaceholderText(placeholder);
@@ -43,9 +43,10 @@ CoverTextSection::CoverTextSection(ScreenServices& services, QWidget* parent)
                     &CoverFields::date);
 
     auto* sizeBox = coverFieldBox(this, QStringLiteral("coverTitleSizeField"));
-    addSlider(sizeBox, QStringLiteral("coverTitleSize"), 0.2, 2, 0.05,
-              [](double v) { return QStringLiteral("Title size (%1%)").arg(percentText(v)); },
-              [](const CoverFields& c) { return c.titleScaleOr(); }, [](CoverFields& c, double v) { c.titleScale = v; });
+    addSlider(
+        sizeBox, QStringLiteral("coverTitleSize"), 0.2, 2, 0.05,
+        [](double v) { return QStringLiteral("Title size (%1%)").arg(percentText(v)); },
+        [](const CoverFields& c) { return c.titleScaleOr(); }, [](CoverFields& c, double v) { c.titleScale = v; });
     body()->addWidget(sizeBox);
 
     auto* alignRow = coverFieldRow(this, QStringLiteral("coverAlignmentRow"));
@@ -62,7 +63,7 @@ CoverTextSection::CoverTextSection(ScreenServices& services, QWidget* parent)
 
     auto* positionRow = coverFieldRow(this, QStringLiteral("coverPositionRow"));
     body()->addWidget(makeFieldLabel(QStringLiteral("coverPositionLabel"), QStringLiteral("Position (or drag on the cover)"),
-                                              positionRow, this));
+                                     positionRow, this));
     for (const char* where : {"top", "middle", "bottom"}) {
         const QString key = QString::fromLatin1(where);
         auto* button = new QPushButton(capitalised(key), positionRow);
@@ -76,15 +77,18 @@ CoverTextSection::CoverTextSection(ScreenServices& services, QWidget* parent)
             const AlbumSettings album = *settings;
             patch([album, key](CoverFields& cover) {
                 const TitlePositions places = titlePositions(coverGeometry(album, cover));
-                cover.textPos = key == QLatin1String("top") ? places.top : key == QLatin1String("middle") ? places.middle : places.bottom;
+                cover.textPos = key == QLatin1String("top")      ? places.top
+                                : key == QLatin1String("middle") ? places.middle
+                                                                 : places.bottom;
             });
         });
     }
     body()->addWidget(positionRow);
 
     auto* colourRow = coverFieldRow(this, QStringLiteral("coverTextColourRow"));
-    textColour_ = addColourField(colourRow, QStringLiteral("coverTextColour"), QStringLiteral("Text colour"),
-                              [](CoverFields& cover, const std::string& colour) { cover.textColor = std::optional<std::string>(colour); });
+    textColour_ = addColourField(
+        colourRow, QStringLiteral("coverTextColour"), QStringLiteral("Text colour"),
+        [](CoverFields& cover, const std::string& colour) { cover.textColor = std::optional<std::string>(colour); });
     body()->addWidget(colourRow);
 
     auto* shadowRow = coverFieldRow(this, QStringLiteral("coverShadowRow"));
@@ -106,27 +110,32 @@ CoverTextSection::CoverTextSection(ScreenServices& services, QWidget* parent)
     shadowFields_ = coverFieldBox(this, QStringLiteral("coverShadowFields"));
     auto* shadowColourRow = coverFieldRow(shadowFields_, QStringLiteral("coverShadowColourRow"));
     shadowColour_ = addColourField(shadowColourRow, QStringLiteral("coverShadowColour"), QStringLiteral("Shadow colour"),
-                              [](CoverFields& cover, const std::string& colour) { cover.shadowColor = colour; });
+                                   [](CoverFields& cover, const std::string& colour) { cover.shadowColor = colour; });
     coverFieldColumn(shadowFields_)->addWidget(shadowColourRow);
-    addSlider(shadowFields_, QStringLiteral("coverShadowOpacity"), 0, 1, 0.05,
-              [](double v) { return QStringLiteral("Shadow opacity (%1%)").arg(percentText(v)); },
-              [](const CoverFields& c) { return c.shadowOpacityOr(); }, [](CoverFields& c, double v) { c.shadowOpacity = v; });
-    addSlider(shadowFields_, QStringLiteral("coverShadowSoftness"), 0, 0.4, 0.01,
-              [](double v) { return QStringLiteral("Softness (%1)").arg(percentText(v)); },
-              [](const CoverFields& c) { return c.shadowBlurOr(); }, [](CoverFields& c, double v) { c.shadowBlur = v; });
-    addSlider(shadowFields_, QStringLiteral("coverShadowOffsetX"), -0.25, 0.25, 0.01,
-              [](double v) { return QStringLiteral("Offset X (%1)").arg(percentText(v)); },
-              [](const CoverFields& c) { return c.shadowX.value_or(0.0); }, [](CoverFields& c, double v) { c.shadowX = v; });
-    addSlider(shadowFields_, QStringLiteral("coverShadowOffsetY"), -0.25, 0.25, 0.01,
-              [](double v) { return QStringLiteral("Offset Y (%1)").arg(percentText(v)); },
-              [](const CoverFields& c) { return c.shadowY.value_or(0.0); }, [](CoverFields& c, double v) { c.shadowY = v; });
+    addSlider(
+        shadowFields_, QStringLiteral("coverShadowOpacity"), 0, 1, 0.05,
+        [](double v) { return QStringLiteral("Shadow opacity (%1%)").arg(percentText(v)); },
+        [](const CoverFields& c) { return c.shadowOpacityOr(); }, [](CoverFields& c, double v) { c.shadowOpacity = v; });
+    addSlider(
+        shadowFields_, QStringLiteral("coverShadowSoftness"), 0, 0.4, 0.01,
+        [](double v) { return QStringLiteral("Softness (%1)").arg(percentText(v)); },
+        [](const CoverFields& c) { return c.shadowBlurOr(); }, [](CoverFields& c, double v) { c.shadowBlur = v; });
+    addSlider(
+        shadowFields_, QStringLiteral("coverShadowOffsetX"), -0.25, 0.25, 0.01,
+        [](double v) { return QStringLiteral("Offset X (%1)").arg(percentText(v)); },
+        [](const CoverFields& c) { return c.shadowX.value_or(0.0); }, [](CoverFields& c, double v) { c.shadowX = v; });
+    addSlider(
+        shadowFields_, QStringLiteral("coverShadowOffsetY"), -0.25, 0.25, 0.01,
+        [](double v) { return QStringLiteral("Offset Y (%1)").arg(percentText(v)); },
+        [](const CoverFields& c) { return c.shadowY.value_or(0.0); }, [](CoverFields& c, double v) { c.shadowY = v; });
     body()->addWidget(shadowFields_);
 }
 
 void CoverTextSection::refresh(const CoverFields& cover)
 {
     CoverSection::refresh(cover);
-    for (auto [edit, value] : {std::pair{title_, cover.title}, std::pair{eventName_, cover.eventName}, std::pair{date_, cover.date}})
+    for (auto [edit, value] :
+         {std::pair{title_, cover.title}, std::pair{eventName_, cover.eventName}, std::pair{date_, cover.date}})
         if (!edit->hasFocus() || !edit->isModified())
             edit->setText(QString::fromStdString(value.value_or(std::string())));
     const QString align = QString::fromStdString(cover.textAlignOr());

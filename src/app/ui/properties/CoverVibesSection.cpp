@@ -129,9 +129,8 @@ void CoverVibesSection::refresh(const CoverFields& cover)
 {
     CoverSection::refresh(cover);
     const auto& settings = services_.session.settings();
-    const QString active = settings && settings->activeVibe && *settings->activeVibe
-                               ? QString::fromStdString(**settings->activeVibe)
-                               : QString();
+    const QString active =
+        settings && settings->activeVibe && *settings->activeVibe ? QString::fromStdString(**settings->activeVibe) : QString();
     for (ThemeCard* card : themeCards_)
         card->setActive(card->accessibleName() == active);
     clearVibe_->setVisible(!active.isEmpty());

@@ -29,9 +29,18 @@ int sliderValue(double value)
 
 } // namespace
 
-QString GlobalSettingsSection::marginLabel(double margin) { return pixelsLabel("Page Margin", margin); }
-QString GlobalSettingsSection::gapLabel(double gap) { return pixelsLabel("Gap Spacing", gap); }
-QString GlobalSettingsSection::cornerLabel(double radius) { return pixelsLabel("Photo Corners", radius); }
+QString GlobalSettingsSection::marginLabel(double margin)
+{
+    return pixelsLabel("Page Margin", margin);
+}
+QString GlobalSettingsSection::gapLabel(double gap)
+{
+    return pixelsLabel("Gap Spacing", gap);
+}
+QString GlobalSettingsSection::cornerLabel(double radius)
+{
+    return pixelsLabel("Photo Corners", radius);
+}
 
 GlobalSettingsSection::GlobalSettingsSection(ScreenServices& services, QWidget* parent)
     : PropertiesSection(QStringLiteral("globalSettings"), QStringLiteral("Global Settings"), parent)
@@ -54,7 +63,8 @@ GlobalSettingsSection::GlobalSettingsSection(ScreenServices& services, QWidget* 
     applyAll_ = new QPushButton(QStringLiteral("Apply to all spreads"), this);
     applyAll_->setObjectName(QStringLiteral("applySpacingToAll"));
     applyAll_->setAccessibleName(QStringLiteral("Apply to all spreads"));
-    const QString applyAllTitle = QStringLiteral("Keep every spread's layout and set its margins and gaps to the selected spacing");
+    const QString applyAllTitle =
+        QStringLiteral("Keep every spread's layout and set its margins and gaps to the selected spacing");
     applyAll_->setToolTip(applyAllTitle);
     applyAll_->setAccessibleDescription(applyAllTitle);
     applyAll_->setCursor(Qt::PointingHandCursor);

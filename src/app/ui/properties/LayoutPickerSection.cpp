@@ -181,9 +181,8 @@ void LayoutPickerSection::rebuildCandidates()
         button->setToolTip(title);
         button->setSpreadShape(spreadShape());
         button->setTheme(services_.session.theme());
-        connect(button, &QAbstractButton::clicked, this, [this, spreadId = shownSpreadId_, index = int(i)] {
-            services_.session.chooseLayoutCandidate(spreadId, index);
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, spreadId = shownSpreadId_, index = int(i)] { services_.session.chooseLayoutCandidate(spreadId, index); });
         grid_->addWidget(button, int(i) / kColumns, int(i) % kColumns);
         candidates_.append(button);
     }
@@ -205,11 +204,18 @@ bool LayoutPickerSection::eventFilter(QObject* watched, QEvent* event)
         const LayoutStyle current = watched == edgeTab_ ? LayoutStyle::Edge : LayoutStyle::Editorial;
         const LayoutStyle other = current == LayoutStyle::Edge ? LayoutStyle::Editorial : LayoutStyle::Edge;
         switch (key->key()) {
-        case Qt::Key_Home: selectStyle(LayoutStyle::Edge, true); return true;
-        case Qt::Key_End: selectStyle(LayoutStyle::Editorial, true); return true;
+        case Qt::Key_Home:
+            selectStyle(LayoutStyle::Edge, true);
+            return true;
+        case Qt::Key_End:
+            selectStyle(LayoutStyle::Editorial, true);
+            return true;
         case Qt::Key_Left:
-        case Qt::Key_Right: selectStyle(other, true); return true;
-        default: break;
+        case Qt::Key_Right:
+            selectStyle(other, true);
+            return true;
+        default:
+            break;
         }
     }
     return PropertiesSection::eventFilter(watched, event);

@@ -8,7 +8,8 @@
 
 namespace quillory {
 
-LiveEditSlider::LiveEditSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+LiveEditSlider::LiveEditSlider(QWidget* parent)
+    : QSlider(Qt::Horizontal, parent)
 {
     setProperty("liveEdit", true);
     setPageStep(1);

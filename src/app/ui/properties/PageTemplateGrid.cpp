@@ -112,9 +112,8 @@ PageTemplateGrid::PageTemplateGrid(ScreenServices& services, bool rightPage, QWi
         auto* button = new PageTemplateButton(pageTemplate, this);
         button->setObjectName(prefix + QString::fromUtf8(pageTemplate.id));
         grid->addWidget(button, index / kColumns, index % kColumns);
-        connect(button, &QAbstractButton::clicked, this, [this, id = button->templateId()] {
-            services_.session.applyPageTemplate(rightPage_, id);
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id = button->templateId()] { services_.session.applyPageTemplate(rightPage_, id); });
         buttons_.append(button);
         ++index;
     }

@@ -25,7 +25,7 @@ bool CanvasDrops::accepts(const QMimeData& data) const
 {
     const DesignerSession& session = services_.session;
     return data.hasFormat(kSlotType) || data.hasUrls() || data.hasText() || session.dragSource().has_value()
-        || !session.poolSelection().isEmpty();
+           || !session.poolSelection().isEmpty();
 }
 
 Qt::DropAction CanvasDrops::effect() const
@@ -104,7 +104,6 @@ bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, bool rightPage)
     });
     return true;
 }
-
 
 QMimeData* CanvasDrops::slotData(FrameKey frame, const std::string& photoId)
 {

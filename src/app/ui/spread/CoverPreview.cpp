@@ -45,28 +45,26 @@ void CoverPreview::start(Request request)
     running_ = true;
     QPointer<CoverPreview> self(this);
     const SpreadRef cover = request.cover;
-    QtConcurrent::run(&pool_,
-                      [request = std::move(request)] {
-                          RenderOptions options;
-                          options.dpi = request.dpi;
-                          options.grainSeed = kScreenGrainSeed;
-                          return renderSpread(*request.cover, request.settings, options, request.pictures);
-                      })
-        .then(this, [self, cover](QImage sheet) {
-            if (!self)
-                return;
-            self->running_ = false;
-            if (!sheet.isNull()) {
-                self->sheet_ = std::move(sheet);
-                self->sheetCover_ = cover;
-            }
-            if (self->next_) {
-                Request next = std::move(*self->next_);
-                self->next_.reset();
-                self->start(std::move(next));
-            }
-            Q_EMIT self->rendered();
-        });
+    QtConcurrent::run(&pool_, [request = std::move(request)] {
+        RenderOptions options;
+        options.dpi = request.dpi;
+        options.grainSeed = kScreenGrainSeed;
+        return renderSpread(*request.cover, request.settings, options, request.pictures);
+    }).then(this, [self, cover](QImage sheet) {
+        if (!self)
+            return;
+        self->running_ = false;
+        if (!sheet.isNull()) {
+            self->sheet_ = std::move(sheet);
+            self->sheetCover_ = cover;
+        }
+        if (self->next_) {
+            Request next = std::move(*self->next_);
+            self->next_.reset();
+            self->start(std::move(next));
+        }
+        Q_EMIT self->rendered();
+    });
 }
 
 } // namespace quillory

@@ -7,15 +7,13 @@
 namespace quillory {
 
 FrameContextMenu::FrameContextMenu(ScreenServices& services, FrameKey frame, const PhotoRef& photo, QWidget* parent)
-    : PhotoMenu(services, photo,
-                [&session = services.session, frame](bool horizontal) {
-                    session.flipFramePhoto(frame, horizontal);
-                },
-                [photos = services.photos, frame] {
-                    if (photos)
-                        photos->originals().replaceFrameImage(frame);
-                },
-                parent)
+    : PhotoMenu(
+        services, photo, [&session = services.session, frame](bool horizontal) { session.flipFramePhoto(frame, horizontal); },
+        [photos = services.photos, frame] {
+            if (photos)
+                photos->originals().replaceFrameImage(frame);
+        },
+        parent)
 {
     setObjectName(QStringLiteral("frameContextMenu"));
     setAccessibleName(QStringLiteral("Frame menu"));

@@ -105,12 +105,18 @@ bool FrameGestures::moveTo(QPointF pos)
     pointer_ = pos;
     const QPointF delta = pos - press_;
     switch (kind_) {
-    case GestureKind::Move: return updateMove(delta);
-    case GestureKind::Resize: return updateResize(delta);
-    case GestureKind::GroupResize: return updateGroupResize(delta);
-    case GestureKind::Pan: return updatePan(delta);
-    case GestureKind::Box: return updateBox(pos);
-    case GestureKind::None: break;
+    case GestureKind::Move:
+        return updateMove(delta);
+    case GestureKind::Resize:
+        return updateResize(delta);
+    case GestureKind::GroupResize:
+        return updateGroupResize(delta);
+    case GestureKind::Pan:
+        return updatePan(delta);
+    case GestureKind::Box:
+        return updateBox(pos);
+    case GestureKind::None:
+        break;
     }
     return false;
 }
@@ -243,7 +249,8 @@ FrameGestures::Outcome FrameGestures::finish()
             outcome.crop = std::pair(lead_, crop_);
         break;
     case GestureKind::Box:
-    case GestureKind::None: break;
+    case GestureKind::None:
+        break;
     }
     cancel();
     return outcome;

@@ -42,8 +42,8 @@ void paint(QPainter& painter, const QRectF& mark, ThemeName theme, double scale)
     painter.setBrush(theme::color(theme, PaletteRole::BgSecondary));
     painter.drawRoundedRect(mark, 4 * scale, 4 * scale);
     const int icon = int(std::lround(14 * scale));
-    const QPixmap pixmap = icons::icon(QStringLiteral("triangle-alert"), theme::color(theme, PaletteRole::Danger), icon)
-                               .pixmap(icon, icon);
+    const QPixmap pixmap =
+        icons::icon(QStringLiteral("triangle-alert"), theme::color(theme, PaletteRole::Danger), icon).pixmap(icon, icon);
     painter.drawPixmap(QRectF(mark.center().x() - icon / 2.0, mark.center().y() - icon / 2.0, icon, icon), pixmap,
                        QRectF(pixmap.rect()));
     painter.restore();

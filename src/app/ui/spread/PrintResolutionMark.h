@@ -17,9 +17,9 @@ class QPainter;
 
 namespace quillory::printmark {
 
-inline constexpr double kSizePx = 20;   // logical pixels
-inline constexpr double kInsetPx = 6;   // from the frame's top-right corner
-inline constexpr double kGapPx = 4;     // between marks side by side
+inline constexpr double kSizePx = 20; // logical pixels
+inline constexpr double kInsetPx = 6; // from the frame's top-right corner
+inline constexpr double kGapPx = 4;   // between marks side by side
 
 // Source pixels per printed inch of a photo drawn as `placement` on a canvas of `canvasDpi`
 // pixels per inch, when `display` (a display copy, not a thumbnail) tells the original's width.

@@ -60,7 +60,9 @@ QColor onPage(const QColor& page, int percent)
 std::vector<int> photoNumbers(const Spread& spread, bool right)
 {
     std::vector<int> numbers;
-    int counter = right ? int(std::count_if(spread.left.begin(), spread.left.end(), [](const SlotRef& f) { return f->image != nullptr; })) : 0;
+    int counter =
+        right ? int(std::count_if(spread.left.begin(), spread.left.end(), [](const SlotRef& f) { return f->image != nullptr; }))
+              : 0;
     for (const SlotRef& frame : spread.page(right))
         numbers.push_back(frame->image ? ++counter : 0);
     return numbers;
@@ -318,9 +320,9 @@ bool SpreadCanvas::isCoverShown() const
 {
     if (coverEditor_)
         return spread_ && spread_->isCover() && coverEditor_->isVisible() && coverEditor_->cover() == spread_
-            && coverEditor_->geometry() == drawingRect() && !coverEditor_->picturesPending();
+               && coverEditor_->geometry() == drawingRect() && !coverEditor_->picturesPending();
     return spread_ && spread_->isCover() && !cover_.busy() && !coverTimer_.isActive() && cover_.sheetCover() == spread_
-        && cover_.sheet().size() == canvasSize();
+           && cover_.sheet().size() == canvasSize();
 }
 
 void SpreadCanvas::photoImageReady(const QString& photoId)
@@ -519,7 +521,10 @@ void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
 class CanvasPageLayers final : public PageLayers {
 public:
     CanvasPageLayers(SpreadCanvas& canvas, const Spread& spread, const QRectF& exposed, const QRegion& region)
-        : canvas_(canvas), spread_(spread), exposed_(exposed), region_(region)
+        : canvas_(canvas)
+        , spread_(spread)
+        , exposed_(exposed)
+        , region_(region)
     {
     }
 
@@ -539,8 +544,9 @@ public:
         const double k = canvas_.canvasSize().width() / 800.0; // device pixels per layout unit
         const FrameGestures& gestures = canvas_.gestures_;
         const GestureKind gesture = gestures.kind();
-        const bool changing = gestures.isActive()
-                              && std::find(gestures.frames().begin(), gestures.frames().end(), frame.key) != gestures.frames().end();
+        const bool changing =
+            gestures.isActive()
+            && std::find(gestures.frames().begin(), gestures.frames().end(), frame.key) != gestures.frames().end();
         // A frame being resized draws its picture scaled; it is prepared again on release.
         const bool resizing = changing && (gesture == GestureKind::Resize || gesture == GestureKind::GroupResize);
         if (changing && gesture == GestureKind::Pan) {
@@ -611,8 +617,8 @@ void SpreadCanvas::paintSafeArea(QPainter& painter)
         const QRectF page(pageLeft, 0, half, canvas.height());
         const QRectF safe = page.adjusted(inset, inset, -inset, -inset);
         if (safe.width() > 0 && safe.height() > 0)
-            painter.drawRect(QRectF(std::round(safe.left()) + 0.5, std::round(safe.top()) + 0.5,
-                                    std::round(safe.width()) - 1, std::round(safe.height()) - 1));
+            painter.drawRect(QRectF(std::round(safe.left()) + 0.5, std::round(safe.top()) + 0.5, std::round(safe.width()) - 1,
+                                    std::round(safe.height()) - 1));
     }
     painter.restore();
 }
@@ -634,8 +640,7 @@ void SpreadCanvas::paintPhoto(QPainter& painter, const Slot& frame, const QRectF
     const double aspect = photo.aspectRatio > 0 ? photo.aspectRatio : double(source.width()) / source.height();
     const PhotoPlacement placement = framePhotoPlacement(frame, rect, k, aspect);
     const QPainterPath clip = frameClip(rect, settings_->cornerRadiusOr(), k);
-    const FramePictures::Picture picture =
-        pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement, prepare);
+    const FramePictures::Picture picture = pictures_.find(FramePictures::keyOf(frame.id, photo.id), source, placement, prepare);
     FramePictures::draw(painter, picture, placement, clip, rect.top(), rect.bottom());
 }
 

@@ -4,8 +4,8 @@
 // photos placed exactly as the renderer prints them, the empty-frame look and the photo
 // badges. For the cover a view shows the sheet as the renderer draws it, made off the GUI
 // thread; the editor hands the sheet to the cover editor, placed where the sheet is drawn.
-// The canvas keeps the zoom, the fit and the caption for both. The drawing is centred in the canvas, which is at least the drawing plus room for
-// the controls around it.
+// The canvas keeps the zoom, the fit and the caption for both. The drawing is centred in the canvas, which is at least the
+// drawing plus room for the controls around it.
 //
 // Coordinates: the output code's canvas pixels of the spread at the zoom's resolution
 // (device pixels), placed at drawingOrigin() inside the widget.

@@ -33,7 +33,7 @@ namespace quillory {
 
 namespace {
 
-constexpr int kAddFrameGap = 16;      // below the spread
+constexpr int kAddFrameGap = 16; // below the spread
 constexpr int kRemoveButtonSize = 24;
 constexpr int kRemoveButtonInset = 6; // inside the empty frame's top-right corner
 constexpr double kPanOutlineWidth = 2;
@@ -47,13 +47,17 @@ Qt::CursorShape cursorFor(ResizeHandle handle)
 {
     switch (handle) {
     case ResizeHandle::NW:
-    case ResizeHandle::SE: return Qt::SizeFDiagCursor;
+    case ResizeHandle::SE:
+        return Qt::SizeFDiagCursor;
     case ResizeHandle::NE:
-    case ResizeHandle::SW: return Qt::SizeBDiagCursor;
+    case ResizeHandle::SW:
+        return Qt::SizeBDiagCursor;
     case ResizeHandle::N:
-    case ResizeHandle::S: return Qt::SizeVerCursor;
+    case ResizeHandle::S:
+        return Qt::SizeVerCursor;
     case ResizeHandle::E:
-    case ResizeHandle::W: return Qt::SizeHorCursor;
+    case ResizeHandle::W:
+        return Qt::SizeHorCursor;
     }
     return Qt::ArrowCursor;
 }
@@ -394,8 +398,8 @@ void SpreadCanvas::mouseReleaseEvent(QMouseEvent* event)
 void SpreadCanvas::finishGesture()
 {
     const SpreadRef shown = gestures_.preview();
-    const QRegion marks = editoroverlay::guideRegion(gestures_.guides(), spreadRectF())
-        + gestures_.box().adjusted(-2, -2, 2, 2).toAlignedRect();
+    const QRegion marks =
+        editoroverlay::guideRegion(gestures_.guides(), spreadRectF()) + gestures_.box().adjusted(-2, -2, 2, 2).toAlignedRect();
     const FrameKeys selected = selection_.keys();
     const FrameGestures::Outcome outcome = gestures_.finish();
     update(marks);
@@ -435,7 +439,8 @@ void SpreadCanvas::finishGesture()
                 session.selectAllFrames();
         }
         break;
-    case GestureKind::None: break;
+    case GestureKind::None:
+        break;
     }
     placeButtons();
     placeToolbar();
@@ -447,8 +452,8 @@ void SpreadCanvas::cancelGesture()
     if (!gestures_.isActive())
         return;
     const SpreadRef shown = gestures_.preview();
-    const QRegion marks = editoroverlay::guideRegion(gestures_.guides(), spreadRectF())
-        + gestures_.box().adjusted(-2, -2, 2, 2).toAlignedRect();
+    const QRegion marks =
+        editoroverlay::guideRegion(gestures_.guides(), spreadRectF()) + gestures_.box().adjusted(-2, -2, 2, 2).toAlignedRect();
     gestures_.cancel();
     update(marks);
     if (shown && spread_ && !spread_->isCover())
@@ -576,7 +581,8 @@ void SpreadCanvas::refreshToolbar()
         return;
     const Slot* frame = toolbarKey_ && spread_ && !spread_->isCover() ? findFrame(*spread_, *toolbarKey_) : nullptr;
     const bool draggingFromIt = services_->session.dragSource().has_value() && toolbar_->isVisible();
-    const bool shown = draggingFromIt
+    const bool shown =
+        draggingFromIt
         || (frame && frame->image && selection_.single() == toolbarKey_ && services_->session.poolSelection().isEmpty()
             && gestures_.kind() != GestureKind::Resize && gestures_.kind() != GestureKind::GroupResize);
     if (frame)
@@ -677,7 +683,8 @@ void SpreadCanvas::placeButtons()
         return;
     const QRectF spread = spreadRectF();
     addFrame_->adjustSize();
-    addFrame_->move(int(std::lround(spread.center().x() - addFrame_->width() / 2.0)), int(std::lround(spread.bottom())) + kAddFrameGap);
+    addFrame_->move(int(std::lround(spread.center().x() - addFrame_->width() / 2.0)),
+                    int(std::lround(spread.bottom())) + kAddFrameGap);
     const Spread& shown = *shownSpread();
     for (QToolButton* button : removeButtons_) {
         if (button->isHidden())
@@ -819,8 +826,7 @@ void SpreadCanvas::checkAspect(const QString& photoId)
 void SpreadCanvas::paintEditor(QPainter& painter)
 {
     const Spread& shown = *shownSpread();
-    const editoroverlay::Colours colours{theme::color(theme_, PaletteRole::Accent),
-                                         theme::color(theme_, PaletteRole::BgPrimary),
+    const editoroverlay::Colours colours{theme::color(theme_, PaletteRole::Accent), theme::color(theme_, PaletteRole::BgPrimary),
                                          [this] {
                                              QColor fill = theme::color(theme_, PaletteRole::Accent);
                                              fill.setAlphaF(0.14);
@@ -830,8 +836,7 @@ void SpreadCanvas::paintEditor(QPainter& painter)
     if (dropFrame_)
         editoroverlay::paintDropHighlight(painter, frameRectIn(*spread_, *dropFrame_), colours);
     if (gestures_.kind() == GestureKind::Pan && !gestures_.frames().empty())
-        editoroverlay::paintOutline(painter, frameRectIn(shown, gestures_.frames().front()), colours.accent,
-                                    kPanOutlineWidth);
+        editoroverlay::paintOutline(painter, frameRectIn(shown, gestures_.frames().front()), colours.accent, kPanOutlineWidth);
     for (const FrameKey key : selection_.keys())
         editoroverlay::paintOutline(painter, frameRectIn(shown, key), colours.accent);
     if (const auto single = selection_.single())

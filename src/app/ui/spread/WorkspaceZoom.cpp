@@ -43,8 +43,8 @@ double coverFitZoom(QSize workspace, double sheetWidth, double sheetHeight)
 {
     const double availableWidth = std::max(200, workspace.width() - kCoverSpareWidth);
     const double availableHeight = std::max(150, workspace.height() - kCoverSpareHeight);
-    const double z = std::min(availableWidth / (sheetWidth * kCoverPixelsPerInch),
-                              availableHeight / (sheetHeight * kCoverPixelsPerInch));
+    const double z =
+        std::min(availableWidth / (sheetWidth * kCoverPixelsPerInch), availableHeight / (sheetHeight * kCoverPixelsPerInch));
     return std::clamp(roundTo2(z), kMinFitZoom, maxCoverZoom());
 }
 

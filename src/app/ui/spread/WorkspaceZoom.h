@@ -11,9 +11,9 @@
 
 namespace quillory::workspacezoom {
 
-inline constexpr double kScreenInch = 96;       // pixels per inch of "actual print size"
-inline constexpr double kMinPrintShare = 0.1;   // 10 %
-inline constexpr double kMaxPrintShare = 3;     // 300 %
+inline constexpr double kScreenInch = 96;     // pixels per inch of "actual print size"
+inline constexpr double kMinPrintShare = 0.1; // 10 %
+inline constexpr double kMaxPrintShare = 3;   // 300 %
 inline constexpr double kMinFitZoom = 0.05;
 inline constexpr double kCoverPixelsPerInch = 30; // at zoom 1
 

@@ -101,8 +101,7 @@ bool SpreadListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int
     return parent.isValid() && spreadAt(parent.row()) && spreadAt(draggedRow(data));
 }
 
-bool SpreadListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                                   const QModelIndex& parent)
+bool SpreadListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent)
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;

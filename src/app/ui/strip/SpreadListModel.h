@@ -33,8 +33,7 @@ public:
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
     // A drop on an item moves the dragged item to that item's place.
-    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                      const QModelIndex& parent) override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
 
     SpreadRef spreadAt(int row) const;
     int rowOf(const Spread* spread) const;

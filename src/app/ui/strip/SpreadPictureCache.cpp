@@ -124,8 +124,7 @@ SpreadPictureCache::~SpreadPictureCache()
 
 void SpreadPictureCache::setAlbum(const AlbumSettings& settings)
 {
-    const bool same = settings_ && settings_->size == settings.size
-        && settings_->cornerRadiusOr() == settings.cornerRadiusOr();
+    const bool same = settings_ && settings_->size == settings.size && settings_->cornerRadiusOr() == settings.cornerRadiusOr();
     settings_ = settings;
     if (!same)
         invalidateAll();
@@ -194,13 +193,12 @@ void SpreadPictureCache::render(Entry& entry)
     entry.generation = ++epoch_;
     ++pending_;
 
-    const FrameColours colours{theme::color(theme_, PaletteRole::BgTertiary),
-                               theme::color(theme_, PaletteRole::BorderColor)};
+    const FrameColours colours{theme::color(theme_, PaletteRole::BgTertiary), theme::color(theme_, PaletteRole::BorderColor)};
     const Spread* key = entry.spread.get();
     const int generation = entry.generation;
     QPointer<SpreadPictureCache> self(this);
-    QtConcurrent::run(&pool_, [spread = entry.spread, settings = *settings_, pictures = std::move(pictures),
-                               height = height_, colours] {
+    QtConcurrent::run(&pool_, [spread = entry.spread, settings = *settings_, pictures = std::move(pictures), height = height_,
+                               colours] {
         return drawPicture(*spread, settings, pictures, height, colours);
     }).then(this, [self, key, generation](QImage picture) {
         if (self)

@@ -86,9 +86,7 @@ SpreadStrip::SpreadStrip(ScreenServices& services, QWidget* parent)
             [this] { preferences_.setValue(strip::kHeightKey, QString::number(height_)); });
     connect(slider_, &QSlider::valueChanged, this, &SpreadStrip::setSizeLevel);
 
-    connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        session_.selectSpread(index.row());
-    });
+    connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { session_.selectSpread(index.row()); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (!syncing_ && current.isValid() && current.row() != session_.activeIndex())
             session_.selectSpread(current.row());
@@ -319,7 +317,8 @@ bool SpreadStrip::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
             keyboardFocus_ = false;
             break;
-        default: break;
+        default:
+            break;
         }
     } else if (watched == view_) {
         if (event->type() == QEvent::FocusIn) {

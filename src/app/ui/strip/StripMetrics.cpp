@@ -44,10 +44,14 @@ int levelFromStored(const std::optional<QString>& stored)
 double levelFactor(int level)
 {
     switch (level) {
-    case 1: return 0.75;
-    case 3: return 1.25;
-    case 4: return 1.5;
-    default: return 1.0;
+    case 1:
+        return 0.75;
+    case 3:
+        return 1.25;
+    case 4:
+        return 1.5;
+    default:
+        return 1.0;
     }
 }
 

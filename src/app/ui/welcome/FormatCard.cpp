@@ -33,7 +33,10 @@ void FormatCard::setTheme(ThemeName theme)
     update();
 }
 
-QSize FormatCard::sizeHint() const { return {120, kCardHeightPx}; }
+QSize FormatCard::sizeHint() const
+{
+    return {120, kCardHeightPx};
+}
 
 void FormatCard::enterEvent(QEnterEvent* event)
 {

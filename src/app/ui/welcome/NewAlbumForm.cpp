@@ -25,7 +25,10 @@ namespace quillory {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 QLabel* fieldLabel(const QString& text, const QString& objectName, QWidget* parent)
 {
@@ -226,9 +229,9 @@ NewAlbumForm::NewAlbumForm(DesignerSession& session, Preferences& preferences, Q
         setTabOrder(previous, card);
         previous = card;
     }
-    for (QWidget* next : {static_cast<QWidget*>(sizeList_), static_cast<QWidget*>(customWidth_),
-                          static_cast<QWidget*>(customHeight_), static_cast<QWidget*>(margin_),
-                          static_cast<QWidget*>(gap_), static_cast<QWidget*>(create_)}) {
+    for (QWidget* next :
+         {static_cast<QWidget*>(sizeList_), static_cast<QWidget*>(customWidth_), static_cast<QWidget*>(customHeight_),
+          static_cast<QWidget*>(margin_), static_cast<QWidget*>(gap_), static_cast<QWidget*>(create_)}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -289,7 +292,10 @@ void NewAlbumForm::reset()
     updateCreateEnabled();
 }
 
-void NewAlbumForm::focusName() { nameField_->setFocus(Qt::OtherFocusReason); }
+void NewAlbumForm::focusName()
+{
+    nameField_->setFocus(Qt::OtherFocusReason);
+}
 
 void NewAlbumForm::setTheme(ThemeName theme)
 {
@@ -431,8 +437,9 @@ bool NewAlbumForm::fieldsFollowTheirRules()
     for (const auto& rule : spacing) {
         const double value = rule.field->number();
         if (std::isnan(value) || value < 0 || value > rule.maximum || !onStepGrid(value, 0)) {
-            setFieldHint(spacingHint_, rule.field,
-                         QStringLiteral("%1 must be a whole number from 0 to %2.").arg(QLatin1String(rule.name)).arg(rule.maximum));
+            setFieldHint(
+                spacingHint_, rule.field,
+                QStringLiteral("%1 must be a whole number from 0 to %2.").arg(QLatin1String(rule.name)).arg(rule.maximum));
             return false;
         }
     }

@@ -11,7 +11,7 @@
 namespace quillory {
 
 namespace {
-constexpr int kCellGapPx = 16;   // space between cards, half on each side of a cell
+constexpr int kCellGapPx = 16; // space between cards, half on each side of a cell
 constexpr int kRemoveSizePx = 32;
 constexpr int kPaddingPx = 12;
 constexpr int kThumbCacheCost = 600; // scaled thumbnails kept (cards of several screens)
@@ -128,7 +128,8 @@ void RecentProjectCard::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 
     // Border: the accent when the pointer or the keyboard is on the card.
-    painter->setPen(QPen(hovered || focused ? color(PaletteRole::Accent) : color(PaletteRole::BorderColor), hovered || focused ? 1.5 : 1.0));
+    painter->setPen(
+        QPen(hovered || focused ? color(PaletteRole::Accent) : color(PaletteRole::BorderColor), hovered || focused ? 1.5 : 1.0));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(cardPath);
 
@@ -141,8 +142,8 @@ void RecentProjectCard::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setPen(Qt::NoPen);
         painter->setBrush(chip);
         painter->drawRoundedRect(remove, theme::kRadiusPx, theme::kRadiusPx);
-        const QPixmap& trash = icon(QStringLiteral("trash-2"),
-                                    hoverRemove_ && hovered ? PaletteRole::BgSecondary : PaletteRole::TextSecondary, 16);
+        const QPixmap& trash =
+            icon(QStringLiteral("trash-2"), hoverRemove_ && hovered ? PaletteRole::BgSecondary : PaletteRole::TextSecondary, 16);
         painter->drawPixmap(remove.center() - QPoint(7, 7), trash);
     }
 
@@ -155,8 +156,9 @@ void RecentProjectCard::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(nameFont);
     painter->setPen(color(PaletteRole::TextPrimary));
     const QRect nameRect(textLeft, thumb.bottom() + 12, textWidth, 22);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(index.data(RecentProjectModel::NameRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(
+        nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(nameFont).elidedText(index.data(RecentProjectModel::NameRole).toString(), Qt::ElideRight, textWidth));
 
     QFont statusFont = option.font;
     statusFont.setPixelSize(12);
@@ -167,7 +169,8 @@ void RecentProjectCard::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawPixmap(statusRect.left(), statusRect.center().y() - 6, clock);
     const QRect statusText = statusRect.adjusted(19, 0, 0, 0);
     painter->drawText(statusText, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(statusFont).elidedText(index.data(RecentProjectModel::StatusRole).toString(), Qt::ElideRight, statusText.width()));
+                      QFontMetrics(statusFont)
+                          .elidedText(index.data(RecentProjectModel::StatusRole).toString(), Qt::ElideRight, statusText.width()));
     painter->restore();
 }
 

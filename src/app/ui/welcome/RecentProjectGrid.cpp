@@ -139,7 +139,8 @@ void RecentProjectGrid::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Backspace:
             Q_EMIT removeRequested(current.row());
             return;
-        default: break;
+        default:
+            break;
         }
     }
     QListView::keyPressEvent(event);

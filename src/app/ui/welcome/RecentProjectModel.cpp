@@ -68,21 +68,30 @@ QVariant RecentProjectModel::data(const QModelIndex& index, int role) const
         return {};
     const RecentProject& p = project(index.row());
     switch (role) {
-    case KeyRole: return p.key;
+    case KeyRole:
+        return p.key;
     case Qt::DisplayRole:
-    case NameRole: return p.name;
+    case NameRole:
+        return p.name;
     case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole: return QStringLiteral("Open ") + p.name;
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("Open ") + p.name;
     case StatusRole: {
         QString status = relativeSaveTime(p.savedAt, now_);
         if (p.size)
-            status += QStringLiteral(" · ") + QString::fromStdString(formatAlbumSize(p.size->toStdString(), p.unit.isEmpty() ? "in" : p.unit.toStdString(), false));
+            status += QStringLiteral(" · ")
+                      + QString::fromStdString(
+                          formatAlbumSize(p.size->toStdString(), p.unit.isEmpty() ? "in" : p.unit.toStdString(), false));
         return status;
     }
-    case Qt::AccessibleDescriptionRole: return data(index, StatusRole);
-    case ThumbRole: return p.thumb;
-    case SavedAtRole: return p.savedAt;
-    default: return {};
+    case Qt::AccessibleDescriptionRole:
+        return data(index, StatusRole);
+    case ThumbRole:
+        return p.thumb;
+    case SavedAtRole:
+        return p.savedAt;
+    default:
+        return {};
     }
 }
 

@@ -102,8 +102,7 @@ RecentProjectsPanel::RecentProjectsPanel(DesignerSession& session, QWidget* pare
         model_->setSearch(text);
         updateCount();
     });
-    connect(grid_, &RecentProjectGrid::openRequested, this,
-            [this](int row) { session_.openRecent(model_->project(row).key); });
+    connect(grid_, &RecentProjectGrid::openRequested, this, [this](int row) { session_.openRecent(model_->project(row).key); });
     connect(grid_, &RecentProjectGrid::removeRequested, this, [this](int row) {
         const RecentProject& project = model_->project(row);
         session_.deleteRecent(project.key, project.name);
@@ -123,7 +122,10 @@ void RecentProjectsPanel::setTheme(ThemeName theme)
     grid_->setTheme(theme);
 }
 
-void RecentProjectsPanel::reset() { search_->clear(); }
+void RecentProjectsPanel::reset()
+{
+    search_->clear();
+}
 
 void RecentProjectsPanel::showProjects()
 {

@@ -8,7 +8,10 @@ namespace quillory {
 
 namespace {
 // Halves go upwards, also for negative values (a save time slightly in the future).
-qint64 roundHalfUp(double value) { return static_cast<qint64>(std::floor(value + 0.5)); }
+qint64 roundHalfUp(double value)
+{
+    return static_cast<qint64>(std::floor(value + 0.5));
+}
 } // namespace
 
 QString relativeSaveTime(qint64 savedAt, qint64 now, const QLocale& locale)

@@ -87,7 +87,8 @@ WelcomeScreen::WelcomeScreen(ScreenServices& services, QWidget* parent)
     newAlbumTab_ = button(QStringLiteral("New Album"), QStringLiteral("newAlbumTab"), QStringLiteral("tab"), body);
     for (QPushButton* tab : {recentTab_, newAlbumTab_})
         tab->setCheckable(true);
-    newProjectButton_ = button(QStringLiteral("New Project"), QStringLiteral("newProjectButton"), QStringLiteral("newProject"), body);
+    newProjectButton_ =
+        button(QStringLiteral("New Project"), QStringLiteral("newProjectButton"), QStringLiteral("newProject"), body);
     newProjectButton_->setProperty("variant", QStringLiteral("primary"));
     tabs->addWidget(recentTab_, 0, Qt::AlignBottom);
     tabs->addWidget(newAlbumTab_, 0, Qt::AlignBottom);

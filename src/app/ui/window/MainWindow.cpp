@@ -41,7 +41,10 @@ namespace quillory {
 
 namespace {
 
-QWidget* makeWelcomeScreen(ScreenServices& services, QWidget* parent) { return new WelcomeScreen(services, parent); }
+QWidget* makeWelcomeScreen(ScreenServices& services, QWidget* parent)
+{
+    return new WelcomeScreen(services, parent);
+}
 
 // The designer screen with its views in their places.
 DesignerScreen* makeDesignerScreen(ScreenServices& services, QWidget* parent)
@@ -88,9 +91,8 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
         // The spread editor's keys go through the window's keyboard, after its own.
         if (auto* workspace = screen->findChild<SpreadWorkspace*>()) {
             QPointer<SpreadCanvas> canvas = workspace->canvas();
-            keyboard_->setEditorKeys([canvas](const QKeyEvent& event) {
-                return canvas && canvas->isVisible() && canvas->handleEditorKey(event);
-            });
+            keyboard_->setEditorKeys(
+                [canvas](const QKeyEvent& event) { return canvas && canvas->isVisible() && canvas->handleEditorKey(event); });
         }
         connect(screen, &DesignerScreen::exportRequested, this, &MainWindow::presentExportDialog);
         return screen;
@@ -115,9 +117,8 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
                 [&images = services_.images](const QString& id) { images.refresh(id.toStdString()); });
     connect(&ViewFailures::instance(), &ViewFailures::failed, this, &MainWindow::showFailure);
     connect(error_, &ErrorScreen::reloadRequested, this, &MainWindow::reload);
-    connect(error_, &ErrorScreen::startFreshRequested, this, [this] {
-        services_.session.clearFallbackRecord().then(this, [this] { reload(); });
-    });
+    connect(error_, &ErrorScreen::startFreshRequested, this,
+            [this] { services_.session.clearFallbackRecord().then(this, [this] { reload(); }); });
     applyTheme();
     showCurrentScreen();
 
@@ -164,7 +165,10 @@ void MainWindow::setDesignerFactory(ScreenFactory factory)
     showCurrentScreen();
 }
 
-QWidget* MainWindow::currentScreen() const { return screens_->currentWidget(); }
+QWidget* MainWindow::currentScreen() const
+{
+    return screens_->currentWidget();
+}
 
 QWidget* MainWindow::build(const ScreenFactory& factory)
 {

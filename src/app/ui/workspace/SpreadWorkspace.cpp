@@ -44,8 +44,9 @@ SpreadWorkspace::SpreadWorkspace(ScreenServices& services, QWidget* parent)
     viewport()->installEventFilter(this);
 
     DesignerSession& session = services.session;
-    for (auto signal : {&DesignerSession::albumOpenChanged, &DesignerSession::spreadsChanged, &DesignerSession::activeIndexChanged,
-                        &DesignerSession::settingsChanged, &DesignerSession::photosChanged, &DesignerSession::themeChanged})
+    for (auto signal :
+         {&DesignerSession::albumOpenChanged, &DesignerSession::spreadsChanged, &DesignerSession::activeIndexChanged,
+          &DesignerSession::settingsChanged, &DesignerSession::photosChanged, &DesignerSession::themeChanged})
         connect(&session, signal, this, &SpreadWorkspace::refresh);
     connect(&services.images, &PhotoImages::imageReady, canvas_, &SpreadCanvas::photoImageReady);
     connect(canvas_, &SpreadCanvas::drawingResized, this, [this] {
@@ -115,8 +116,8 @@ void SpreadWorkspace::setPrintShare(double share, std::optional<QPoint> anchor)
     share = std::clamp(share, workspacezoom::kMinPrintShare, workspacezoom::kMaxPrintShare);
     const auto& settings = services_.session.settings();
     const double zoom = shown_ == Shown::Cover
-        ? workspacezoom::coverZoomForShare(share)
-        : workspacezoom::spreadZoomForShare(share, settings ? parseAlbumSize(settings->size) : PageInches{});
+                            ? workspacezoom::coverZoomForShare(share)
+                            : workspacezoom::spreadZoomForShare(share, settings ? parseAlbumSize(settings->size) : PageInches{});
 
     // The drawing's point under the anchor, as a share of the drawing.
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());

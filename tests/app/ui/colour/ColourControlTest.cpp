@@ -36,8 +36,8 @@ struct ScriptedScreen {
     // flight any more, or when it let the next request go out.
     void settle(std::size_t index)
     {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [this, index] { return !sampler->hasRequestInFlight() || requests.size() > index + 1; }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([this, index] { return !sampler->hasRequestInFlight() || requests.size() > index + 1; }, 2000));
     }
 
     ScreenSampler::SampleFunction function()
@@ -187,9 +187,16 @@ TEST_F(ColourControl, HexDigitRules)
         const char* digits;
         const char* colour;
     } cases[] = {
-        {"", "", ""},       {"#", "", ""},          {"12", "12", ""},          {"123", "123", "#123"},
-        {"#AbC", "AbC", "#AbC"}, {"1234", "1234", ""}, {"12345", "12345", ""}, {"#a1b2c3d4", "a1b2c3", "#a1b2c3"},
-        {"red", "ed", ""},  {"g-h 9", "9", ""},
+        {"", "", ""},
+        {"#", "", ""},
+        {"12", "12", ""},
+        {"123", "123", "#123"},
+        {"#AbC", "AbC", "#AbC"},
+        {"1234", "1234", ""},
+        {"12345", "12345", ""},
+        {"#a1b2c3d4", "a1b2c3", "#a1b2c3"},
+        {"red", "ed", ""},
+        {"g-h 9", "9", ""},
     };
     for (const auto& c : cases) {
         const QString digits = HexColourField::hexDigits(QString::fromLatin1(c.typed));

@@ -78,7 +78,8 @@ protected:
             p->thumbUrl.bytes = p->thumbBlob;
             p->url = p->thumbUrl;
             photos.push_back(p);
-            (i < kPhotos / 2 ? left : right).push_back(frameAt("f" + std::to_string(i), (i % 2) * 50, (i % 4) / 2 * 50, 50, 50, p));
+            (i < kPhotos / 2 ? left : right)
+                .push_back(frameAt("f" + std::to_string(i), (i % 2) * 50, (i % 4) / 2 * 50, 50, 50, p));
         }
         Album album;
         album.settings = albumSettings();

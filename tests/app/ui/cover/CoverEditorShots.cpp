@@ -39,7 +39,8 @@ TEST_F(CoverEditorShots, BothThemes)
     if (qEnvironmentVariableIsEmpty("QUILLORY_SHOTS"))
         GTEST_SKIP() << "pictures for people to look at: set QUILLORY_SHOTS";
     QStringList found;
-    QDirIterator walk(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator walk(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg")}, QDir::Files,
+                      QDirIterator::Subdirectories);
     while (walk.hasNext() && found.size() < 2)
         found << walk.next();
     if (found.size() < 2)
@@ -75,12 +76,18 @@ TEST_F(CoverEditorShots, BothThemes)
             if (session.theme() != theme)
                 session.toggleTheme();
             qApp->setStyleSheet(theme::styleSheet(theme));
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                workspace.grab();
-                return workspace.canvas()->isCoverShown();
-            }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    workspace.grab();
+                    return workspace.canvas()->isCoverShown();
+                },
+                20000));
             const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
-            const QString name = vibe < 0 ? QString() : QStringLiteral("-") + QString::fromUtf8(coverThemes()[std::size_t(vibe)].name.data(), qsizetype(coverThemes()[std::size_t(vibe)].name.size())).remove(QLatin1Char(' '));
+            const QString name = vibe < 0 ? QString()
+                                          : QStringLiteral("-")
+                                                + QString::fromUtf8(coverThemes()[std::size_t(vibe)].name.data(),
+                                                                    qsizetype(coverThemes()[std::size_t(vibe)].name.size()))
+                                                      .remove(QLatin1Char(' '));
             workspace.grab().save(QStringLiteral("/tmp/shots/cover%1-%2.png").arg(name, suffix));
         }
     }

@@ -86,10 +86,10 @@ TEST(CoverSnapTest, TakesTheNearestCandidateStrictlyInsideTheThreshold)
         bool guideX, guideY;
     };
     const Case cases[] = {
-        {CoverItem::Title, {frontX + 1.0, 41.2}, {frontX, 40}, true, true},   // level with the logo
+        {CoverItem::Title, {frontX + 1.0, 41.2}, {frontX, 40}, true, true},           // level with the logo
         {CoverItem::Title, {frontX + 1.61, 51.59}, {frontX + 1.61, 50}, false, true}, // beyond 1.6 is not a snap
         {CoverItem::Title, {30, 65}, {30, 65}, false, false},
-        {CoverItem::Logo, {backX - 0.5, 69}, {backX, 70}, true, true},         // level with the title
+        {CoverItem::Logo, {backX - 0.5, 69}, {backX, 70}, true, true}, // level with the title
         {CoverItem::Logo, {50.7, 10}, {50, 10}, true, false},
     };
     for (const Case& c : cases) {
@@ -228,35 +228,40 @@ TEST_F(CoverEditorTest, TheTitleAndTheLogoLandWhereTheExportPrintsThem)
     const QImage mark = halvesPicture(240, 160, Qt::red, Qt::red);
     const PhotoRef logo = picturedPhoto("logo", mark);
     CoverEditor* editor = open(coverOf([&](CoverFields& c) {
-        c.logo = logo;
-        c.logoPos = Point{27, 38};
-        c.logoScale = 1.3;
-        c.textPos = Point{71, 61};
-        c.title = "Harbour Lights";
-        c.eventName = "Lisbon";
-        c.textColor = std::optional<std::string>("#00ff00");
-        c.backMode = "color";
-        c.backColor = "#202020";
-        c.spineMode = "color";
-    }), {logo});
+                                   c.logo = logo;
+                                   c.logoPos = Point{27, 38};
+                                   c.logoScale = 1.3;
+                                   c.textPos = Point{71, 61};
+                                   c.title = "Harbour Lights";
+                                   c.eventName = "Lisbon";
+                                   c.textColor = std::optional<std::string>("#00ff00");
+                                   c.backMode = "color";
+                                   c.backColor = "#202020";
+                                   c.spineMode = "color";
+                               }),
+                               {logo});
     workspace->setPrintShare(0.5); // 48 pixels per inch
     const double editorDpi = editor->pixelsPerInch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->canvas()->isCoverShown(); }, 10000));
     QImage shot;
     const auto isRed = [](QRgb c) { return double(std::max(0, qRed(c) - std::max(qGreen(c), qBlue(c)))); };
     const auto isGreen = [](QRgb c) { return double(std::max(0, qGreen(c) - std::max(qRed(c), qBlue(c)))); };
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        return centreOf(shot, shot.rect(), isRed).has_value();
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return centreOf(shot, shot.rect(), isRed).has_value();
+        },
+        10000));
 
     RenderPictures pictures;
     pictures.insert(*logo, mark);
     const double printDpi = 100;
-    const QImage printed = renderSpread(*session.activeSpread(), squareAlbum(), RenderOptions{printDpi, false, std::nullopt}, pictures)
-                               .convertToFormat(QImage::Format_RGB32);
+    const QImage printed =
+        renderSpread(*session.activeSpread(), squareAlbum(), RenderOptions{printDpi, false, std::nullopt}, pictures)
+            .convertToFormat(QImage::Format_RGB32);
     const double k = editorDpi / printDpi;
-    for (const auto& [name, match] : {std::pair{"logo", std::function<double(QRgb)>(isRed)}, std::pair{"title", std::function<double(QRgb)>(isGreen)}}) {
+    for (const auto& [name, match] :
+         {std::pair{"logo", std::function<double(QRgb)>(isRed)}, std::pair{"title", std::function<double(QRgb)>(isGreen)}}) {
         const auto printedCentre = centreOf(printed, printed.rect(), match);
         const auto shownCentre = centreOf(shot, shot.rect(), match);
         ASSERT_TRUE(printedCentre && shownCentre) << name;
@@ -302,15 +307,19 @@ TEST_F(CoverEditorTest, TheTitleBlockWrapsInsideTheFrontPageAndPrintsWhereItShow
         CoverEditor* editor = open(cover, {}, settings);
         workspace->setPrintShare(0.5);
         QImage shot;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            return !inkBox(shot, isGreen).isEmpty();
-        }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                return !inkBox(shot, isGreen).isEmpty();
+            },
+            10000));
         const double printDpi = 100;
-        const QImage printed = renderSpread(*session.activeSpread(), settings, RenderOptions{printDpi, false, std::nullopt}, RenderPictures())
-                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage printed =
+            renderSpread(*session.activeSpread(), settings, RenderOptions{printDpi, false, std::nullopt}, RenderPictures())
+                .convertToFormat(QImage::Format_RGB32);
         const QRectF ink = inkBox(printed, isGreen);
-        const QRectF front(g.frontPage.x * printDpi, g.frontPage.y * printDpi, g.frontPage.w * printDpi, g.frontPage.h * printDpi);
+        const QRectF front(g.frontPage.x * printDpi, g.frontPage.y * printDpi, g.frontPage.w * printDpi,
+                           g.frontPage.h * printDpi);
         EXPECT_TRUE(front.contains(ink)) << "ink from " << ink.left() << " to " << ink.right() << ", page from " << front.left()
                                          << " to " << front.right();
         const double titleSize = 0.085 * printed.height();

@@ -89,13 +89,14 @@ TEST_F(DesignerShell, HeaderShowsTheAlbumAndButtonsInOrder)
     settle();
     auto* saved = find<QLabel>(QStringLiteral("savedNote"));
     EXPECT_TRUE(saved->isVisible());
-    EXPECT_EQ(saved->text(), QStringLiteral("· ") + DesignerHeader::savedText(QDateTime::fromMSecsSinceEpoch(store.nextSavedAt - 1), QLocale()));
+    EXPECT_EQ(saved->text(),
+              QStringLiteral("· ") + DesignerHeader::savedText(QDateTime::fromMSecsSinceEpoch(store.nextSavedAt - 1), QLocale()));
 
     // Left to right after the brand, with their titles.
     const QList<std::pair<QString, QString>> buttons = {
-        {"themeToggle", "Toggle Light/Dark Mode"}, {"undoButton", "Undo (Ctrl+Z)"},
-        {"redoButton", "Redo (Ctrl+Shift+Z)"},     {"saveButton", "Save project (Ctrl+S)"},
-        {"fileButton", "Project file options"},    {"exportButton", "Export options"},
+        {"themeToggle", "Toggle Light/Dark Mode"},      {"undoButton", "Undo (Ctrl+Z)"},
+        {"redoButton", "Redo (Ctrl+Shift+Z)"},          {"saveButton", "Save project (Ctrl+S)"},
+        {"fileButton", "Project file options"},         {"exportButton", "Export options"},
         {"homeButton", "Go to Home / Project Manager"}, {"tipsButton", "Tips & keyboard shortcuts"},
     };
     int lastX = find<QWidget>(QStringLiteral("albumName"))->x();
@@ -163,8 +164,8 @@ TEST_F(DesignerShell, FileMenuOffersTheProjectFileOperations)
     click(QStringLiteral("fileButton"));
     QTRY_VERIFY(menu->isVisible());
     EXPECT_TRUE(session.isFileMenuOpen());
-    EXPECT_EQ(actionTexts(menu), (QStringList{"Save project (light)…", "Save with photos (portable)…",
-                                              "Open project file…", "New project"}));
+    EXPECT_EQ(actionTexts(menu),
+              (QStringList{"Save project (light)…", "Save with photos (portable)…", "Open project file…", "New project"}));
     EXPECT_GE(menu->mapToGlobal(QPoint(0, 0)).y(), button("fileButton")->mapToGlobal(QPoint(0, 0)).y());
 
     // A press beside it closes it.

@@ -16,8 +16,8 @@ namespace {
 
 class ShellKeys : public ShellFixture {
 protected:
-    QLineEdit* field = nullptr;   // a text field inside the designer, as the properties panel has
-    QWidget* canvas = nullptr;    // a focusable view that is no text input
+    QLineEdit* field = nullptr; // a text field inside the designer, as the properties panel has
+    QWidget* canvas = nullptr;  // a focusable view that is no text input
 
     void openDesigner()
     {
@@ -80,11 +80,9 @@ TEST_F(ShellKeys, HistoryKeysLeaveTextFieldsAlone)
         size_t spreadsAfter;
     };
     const Case cases[] = {
-        {Qt::Key_Z, Qt::ControlModifier, 2},
-        {Qt::Key_Z, Qt::ControlModifier, 1},
+        {Qt::Key_Z, Qt::ControlModifier, 2}, {Qt::Key_Z, Qt::ControlModifier, 1},
         {Qt::Key_Z, Qt::ControlModifier, 1}, // nothing left to undo
-        {Qt::Key_Y, Qt::ControlModifier, 2},
-        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::Key_Y, Qt::ControlModifier, 2}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 3},
         {Qt::Key_Y, Qt::ControlModifier, 3}, // nothing left to redo
         {Qt::Key_Z, Qt::NoModifier, 3},
     };

@@ -16,14 +16,15 @@ using namespace quillory::testing;
 
 namespace {
 
-const char* kPhotos[] = {"/usr/share/backgrounds/mate/nature/Aqua.jpg", "/usr/share/backgrounds/mate/nature/Dune.jpg",
-                         "/usr/share/backgrounds/mate/nature/Garden.jpg", "/usr/share/backgrounds/mate/nature/Storm.jpg",
+const char* kPhotos[] = {"/usr/share/backgrounds/mate/nature/Aqua.jpg",     "/usr/share/backgrounds/mate/nature/Dune.jpg",
+                         "/usr/share/backgrounds/mate/nature/Garden.jpg",   "/usr/share/backgrounds/mate/nature/Storm.jpg",
                          "/usr/share/backgrounds/mate/nature/TwoWings.jpg", "/usr/share/backgrounds/mate/nature/LadyBird.jpg"};
 
 QLabel* picture(const QString& path, QSize size)
 {
     auto* label = new QLabel();
-    label->setPixmap(QPixmap(path).scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(QRect(QPoint(), size)));
+    label->setPixmap(
+        QPixmap(path).scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(QRect(QPoint(), size)));
     label->setFixedSize(size);
     return label;
 }

@@ -80,13 +80,16 @@ TEST_F(ShellWindows, TipsListTheFourSectionsWithThisSystemsKeys)
     click(QStringLiteral("tipsButton"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("tipsTitle"))->text(), QStringLiteral("Tips & Shortcuts"));
     const QList<std::pair<QString, QStringList>> sections = {
-        {"tipsNavigate", {"Navigate", "Zoom spread", "Ctrl", "Scroll", "Pan left / right (when zoomed)", "Shift",
-                          ", drag the scrollbar, or middle-mouse drag", "Previous / next spread", "Alt", "←", "→"}},
-        {"tipsSelect", {"Select", "Box-select photos", "Drag across the spread — works across the center crease",
-                        "Select all on spread", "A", "Deselect", "Esc", "Quick-look (full preview)", "Space"}},
+        {"tipsNavigate",
+         {"Navigate", "Zoom spread", "Ctrl", "Scroll", "Pan left / right (when zoomed)", "Shift",
+          ", drag the scrollbar, or middle-mouse drag", "Previous / next spread", "Alt", "←", "→"}},
+        {"tipsSelect",
+         {"Select", "Box-select photos", "Drag across the spread — works across the center crease", "Select all on spread", "A",
+          "Deselect", "Esc", "Quick-look (full preview)", "Space"}},
         {"tipsDelete", {"Two ways to delete a photo", "Del", "key", "Hover <b>✕</b> button"}},
-        {"tipsProject", {"Project", "Save", "S", "Undo / Redo", "Z", "Y", "Duplicate spread", "D", "Swap two photos",
-                         "Drag the grip handle of one frame onto another"}},
+        {"tipsProject",
+         {"Project", "Save", "S", "Undo / Redo", "Z", "Y", "Duplicate spread", "D", "Swap two photos",
+          "Drag the grip handle of one frame onto another"}},
     };
     for (const auto& [name, texts] : sections) {
         QWidget* section = find<QWidget>(name);
@@ -98,8 +101,8 @@ TEST_F(ShellWindows, TipsListTheFourSectionsWithThisSystemsKeys)
     const QStringList deleting = labelTexts(find<QWidget>(QStringLiteral("tipsDelete")));
     EXPECT_TRUE(deleting.contains(QStringLiteral(
         "Removes the selected photo but <b>keeps the layout</b> — the rest of the spread stays exactly where it is.")));
-    EXPECT_TRUE(deleting.contains(QStringLiteral(
-        "Removes the photo and <b>reflows the spread</b> — the remaining photos rearrange to fill the gap.")));
+    EXPECT_TRUE(deleting.contains(
+        QStringLiteral("Removes the photo and <b>reflows the spread</b> — the remaining photos rearrange to fill the gap.")));
     EXPECT_EQ(find<QWidget>(QStringLiteral("tipsNote"))->accessibleName(),
               QStringLiteral("Use the ✕ when you want a clean re-fit, and Del when you've already laid things out just right."));
     // Key caps are marked as such.
@@ -141,15 +144,15 @@ TEST_F(ShellWindows, QuickLookShowsTheDisplayPictureAndItsName)
 
 TEST_F(ShellWindows, AFailingScreenShowsTheErrorScreenInsteadOfEndingTheProcess)
 {
-    window.setDesignerFactory([](ScreenServices&, QWidget*) -> QWidget* {
-        throw std::runtime_error("spread 3 has no pages");
-    });
+    window.setDesignerFactory([](ScreenServices&, QWidget*) -> QWidget* { throw std::runtime_error("spread 3 has no pages"); });
     openAlbum();
     ASSERT_EQ(window.currentScreen(), window.errorScreen());
     EXPECT_EQ(find<QLabel>(QStringLiteral("errorHeading"))->text(), QStringLiteral("Something went wrong"));
-    EXPECT_TRUE(labelTexts(window.errorScreen()).contains(QStringLiteral(
-        "The app hit an error while rendering. You can reload, or start fresh (this clears the auto-saved session "
-        "that may be causing it — your saved .album files are not affected).")));
+    EXPECT_TRUE(
+        labelTexts(window.errorScreen())
+            .contains(QStringLiteral(
+                "The app hit an error while rendering. You can reload, or start fresh (this clears the auto-saved session "
+                "that may be causing it — your saved .album files are not affected).")));
     const QString details = find<QPlainTextEdit>(QStringLiteral("errorDetails"))->toPlainText();
     EXPECT_TRUE(details.startsWith(QStringLiteral("spread 3 has no pages"))) << details.toStdString();
     EXPECT_TRUE(details.contains(QStringLiteral("MainWindow#mainWindow")));
@@ -157,9 +160,8 @@ TEST_F(ShellWindows, AFailingScreenShowsTheErrorScreenInsteadOfEndingTheProcess)
     EXPECT_EQ(button("errorStartFresh")->text(), QStringLiteral("Start fresh (clear saved session)"));
 
     // "Start fresh" clears the fallback record, closes the album and builds the screens anew.
-    window.setDesignerFactory([](ScreenServices& services, QWidget* parent) -> QWidget* {
-        return new DesignerScreen(services, parent);
-    });
+    window.setDesignerFactory(
+        [](ScreenServices& services, QWidget* parent) -> QWidget* { return new DesignerScreen(services, parent); });
     EXPECT_EQ(window.currentScreen(), window.errorScreen()) << "the error stays until the user moves on";
     click(QStringLiteral("errorStartFresh"));
     QTRY_COMPARE(window.currentScreen(), window.welcomeScreen());
@@ -180,8 +182,8 @@ TEST_F(ShellWindows, AViewThatThrowsWhileHandlingAnEventIsCaught)
     settle();
 
     // What the window application's event delivery does with every event.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), broken->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), broken->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), broken->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     for (QMouseEvent* event : {&press, &release})
@@ -190,7 +192,8 @@ TEST_F(ShellWindows, AViewThatThrowsWhileHandlingAnEventIsCaught)
     ASSERT_EQ(window.currentScreen(), window.errorScreen());
     const QString details = find<QPlainTextEdit>(QStringLiteral("errorDetails"))->toPlainText();
     EXPECT_TRUE(details.contains(QStringLiteral("cannot draw spread")));
-    EXPECT_TRUE(details.contains(QStringLiteral("QPushButton#brokenView < QWidget#workspaceSlot < quillory::DesignerScreen#designerScreen")))
+    EXPECT_TRUE(details.contains(
+        QStringLiteral("QPushButton#brokenView < QWidget#workspaceSlot < quillory::DesignerScreen#designerScreen")))
         << details.toStdString();
 
     click(QStringLiteral("errorReload"));

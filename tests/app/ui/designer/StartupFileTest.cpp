@@ -45,7 +45,10 @@ QByteArray jpeg(int width, int height)
     return out;
 }
 
-Bytes bytesOf(const QByteArray& data) { return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end()); }
+Bytes bytesOf(const QByteArray& data)
+{
+    return std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end());
+}
 
 // The window as the application makes it, over the host's real project file commands.
 class CommandLineOpen : public ::testing::Test {
@@ -148,8 +151,8 @@ TEST_F(CommandLineOpen, AProjectFileNamedAtStartOpensAsOpenFileWould)
 
 TEST_F(CommandLineOpen, AFileThatCannotBeReadLeavesTheWelcomeScreenWithANotice)
 {
-    for (const QString& path : {write(QStringLiteral("notes.album"), "plain text, no project"),
-                                dir.filePath(QStringLiteral("missing.album"))}) {
+    for (const QString& path :
+         {write(QStringLiteral("notes.album"), "plain text, no project"), dir.filePath(QStringLiteral("missing.album"))}) {
         session.openFilePath(path);
         QTRY_VERIFY_WITH_TIMEOUT(noticeTexts().contains(QStringLiteral("Invalid project file")), 10000);
         EXPECT_FALSE(session.hasAlbum());

@@ -220,13 +220,14 @@ TEST_F(ExportDialogTest, CancelInTheProgressDialogStopsAfterTheSpreadBeingWritte
     // Writes are held until the test lets them through.
     auto writes = std::make_shared<std::atomic<int>>(0);
     auto gate = std::make_shared<QSemaphore>(0);
-    bus.add(QStringLiteral("write_image_file"), CommandBus::Runs::Background, [writes, gate](const BusRequest&) -> CommandBus::Prepared {
-        ++*writes;
-        return [gate] {
-            gate->acquire();
-            return BusResult::null();
-        };
-    });
+    bus.add(QStringLiteral("write_image_file"), CommandBus::Runs::Background,
+            [writes, gate](const BusRequest&) -> CommandBus::Prepared {
+                ++*writes;
+                return [gate] {
+                    gate->acquire();
+                    return BusResult::null();
+                };
+            });
     click("exportQualityProof");
     presentAndMeasure();
     dialogs.answer({pathOf(QStringLiteral("held"))});
@@ -291,8 +292,9 @@ TEST_F(ExportDialogTest, NamesSpreadsAsTheStripDoesAndListsDamagedPhotos)
     }));
     session.addCover();
     presentAndMeasure();
-    EXPECT_EQ(statusText(),
-              QStringLiteral("1 photo prints below 200 dpi and may look soft in print. 1 damaged photo will print only in part:"));
+    EXPECT_EQ(
+        statusText(),
+        QStringLiteral("1 photo prints below 200 dpi and may look soft in print. 1 damaged photo will print only in part:"));
     const QStringList lines = listed();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Spread 1 \u00b7 Photo 2 \u00b7 soft.jpg \u00b7 "))) << lines[0].toStdString();

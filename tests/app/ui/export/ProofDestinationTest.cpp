@@ -40,7 +40,8 @@ public:
 
     QFuture<TokenRead> read() override
     {
-        return QtFuture::makeReadyFuture(unreachable.isEmpty() ? TokenRead{stored, QString()} : TokenRead{std::nullopt, unreachable});
+        return QtFuture::makeReadyFuture(unreachable.isEmpty() ? TokenRead{stored, QString()}
+                                                               : TokenRead{std::nullopt, unreachable});
     }
     QFuture<QString> write(const QString& token) override
     {
@@ -109,7 +110,10 @@ protected:
     void click(const char* name) const { QTest::mouseClick(find(name), Qt::LeftButton); }
     QString text(const char* name) const { return find<QLabel>(name)->text(); }
     QPushButton* mainButton() const { return find<QPushButton>("exportStart"); }
-    bool listed() { return QTest::qWaitFor([&] { return !proof.isLoading(); }, 20000); }
+    bool listed()
+    {
+        return QTest::qWaitFor([&] { return !proof.isLoading(); }, 20000);
+    }
 
     void present()
     {
@@ -140,7 +144,8 @@ TEST_F(ProofDestinationTest, AProofUploadsFromTheDialogAndEndsWithItsLink)
     ASSERT_TRUE(listed());
     EXPECT_EQ(card->title(), QStringLiteral("Upload proof online"));
     EXPECT_TRUE(card->isChecked());
-    EXPECT_EQ(service.lines(), (QStringList{QStringLiteral("POST /account/app-api-token.php"), QStringLiteral("GET /api/v1/admin/albums")}));
+    EXPECT_EQ(service.lines(),
+              (QStringList{QStringLiteral("POST /account/app-api-token.php"), QStringLiteral("GET /api/v1/admin/albums")}));
 
     // The proof's options, with the album's name for a new online album.
     const ExportOptions& options = exporter.options();
@@ -152,7 +157,8 @@ TEST_F(ProofDestinationTest, AProofUploadsFromTheDialogAndEndsWithItsLink)
     EXPECT_FALSE(find("exportLocalFields")->isVisible());
     EXPECT_EQ(find<QLineEdit>("exportProofName")->text(), QStringLiteral("Trip"));
     EXPECT_EQ(find<QLineEdit>("exportProofName")->placeholderText(), QStringLiteral("Client or album name"));
-    EXPECT_EQ(text("exportProofNote"), QStringLiteral("All pages upload as lightweight JPG proofs. The first uploaded page becomes the cover."));
+    EXPECT_EQ(text("exportProofNote"),
+              QStringLiteral("All pages upload as lightweight JPG proofs. The first uploaded page becomes the cover."));
     EXPECT_EQ(mainButton()->text(), QStringLiteral("Upload Proof"));
     EXPECT_TRUE(mainButton()->isEnabled());
 
@@ -169,7 +175,8 @@ TEST_F(ProofDestinationTest, AProofUploadsFromTheDialogAndEndsWithItsLink)
     bool sawCancellable = false;
     QObject::connect(&exporter, &AlbumExport::progressChanged, &window, [&] {
         if (exporter.progress() && exporter.progress()->cancellable && dialog->progressDialog()->isVisible())
-            sawCancellable = sawCancellable || find<QPushButton>("exportProgressCancel")->text() == QStringLiteral("Cancel Upload");
+            sawCancellable =
+                sawCancellable || find<QPushButton>("exportProgressCancel")->text() == QStringLiteral("Cancel Upload");
     });
     click("exportStart");
     const ExportOutcome outcome = finished();
@@ -231,7 +238,8 @@ TEST_F(ProofDestinationTest, ARefreshKeepsTheSelectedAlbumWhileListedElseSelects
     ASSERT_EQ(albums->count(), 2);
     EXPECT_EQ(albums->itemText(0), QStringLiteral("Smith Wedding \u00b7 12 spreads"));
     EXPECT_EQ(proof.choice().selectedUuid, QStringLiteral("u-1"));
-    EXPECT_EQ(text("exportProofStaysLive"), QStringLiteral("The current proof stays live until the new revision finishes uploading."));
+    EXPECT_EQ(text("exportProofStaysLive"),
+              QStringLiteral("The current proof stays live until the new revision finishes uploading."));
 
     albums->setCurrentIndex(1);
     Q_EMIT albums->activated(1);
@@ -277,11 +285,13 @@ TEST_F(ProofDestinationTest, WithoutATokenOrAddressesTheDialogSaysWhatToDo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings->isVisible(); }, 5000));
     const ProofServiceSettings addresses = service.settings();
     QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("proofServiceSite")), addresses.site);
-    QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("proofServiceApi")), QStringLiteral("http://proofs.example.com/api"));
+    QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("proofServiceApi")),
+                     QStringLiteral("http://proofs.example.com/api"));
     QTest::keyClicks(settings->findChild<QLineEdit*>(QStringLiteral("proofServiceAccount")), addresses.account);
     auto* save = settings->findChild<QPushButton*>(QStringLiteral("proofServiceSave"));
     EXPECT_FALSE(save->isEnabled());
-    EXPECT_EQ(settings->findChild<QLabel*>(QStringLiteral("proofServiceProblem"))->text(), QStringLiteral("The API address must use https."));
+    EXPECT_EQ(settings->findChild<QLabel*>(QStringLiteral("proofServiceProblem"))->text(),
+              QStringLiteral("The API address must use https."));
     auto* api = settings->findChild<QLineEdit*>(QStringLiteral("proofServiceApi"));
     api->clear();
     QTest::keyClicks(api, addresses.api);
@@ -319,7 +329,8 @@ TEST_F(ProofDestinationTest, SigningInStoresTheTokenOnlyInTheSecretStore)
     settle();
     EXPECT_TRUE(signIn->isVisible());
     EXPECT_TRUE(status->isVisible());
-    EXPECT_EQ(status->text(), QStringLiteral("The system's secret store cannot be reached: no backend. The token was not stored."));
+    EXPECT_EQ(status->text(),
+              QStringLiteral("The system's secret store cannot be reached: no backend. The token was not stored."));
     EXPECT_FALSE(tokens.stored.has_value());
     const QString settingsFile = profile.filePath(QStringLiteral("settings.ini"));
     QFile written(settingsFile);
@@ -395,7 +406,8 @@ TEST_F(ProofDestinationTest, Screenshots)
         dialog->proofServiceDialog()->reject();
         click("exportProofSignIn");
         tokens.unreachable = QStringLiteral("The system's secret store cannot be reached: no backend.");
-        QTest::keyClicks(dialog->proofSignInDialog()->findChild<QLineEdit*>(QStringLiteral("proofSignInToken")), QStringLiteral("abc"));
+        QTest::keyClicks(dialog->proofSignInDialog()->findChild<QLineEdit*>(QStringLiteral("proofSignInToken")),
+                         QStringLiteral("abc"));
         QTest::mouseClick(dialog->proofSignInDialog()->findChild<QPushButton*>(QStringLiteral("proofSignIn")), Qt::LeftButton);
         shoot(dialog->proofSignInDialog(), QStringLiteral("signin"));
         dialog->proofSignInDialog()->reject();
@@ -409,7 +421,8 @@ TEST_F(ProofDestinationTest, Screenshots)
         finished();
         service.holdUploadsFrom(0);
 
-        dialog->proofResultDialog()->present(service.root() + QStringLiteral("/albums/smith-wedding"), QStringLiteral("Smith Wedding"));
+        dialog->proofResultDialog()->present(service.root() + QStringLiteral("/albums/smith-wedding"),
+                                             QStringLiteral("Smith Wedding"));
         shoot(dialog->proofResultDialog(), QStringLiteral("result"));
         dialog->proofResultDialog()->reject();
         ProofServiceSettings none;

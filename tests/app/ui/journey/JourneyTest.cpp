@@ -92,7 +92,10 @@ protected:
             return;
         for (int i = 0; i < 2; ++i) {
             QTest::qWait(1500);
-            (shown ? shown : static_cast<QWidget*>(&window))->grab().save(QStringLiteral("%1/journey-%2-%3.png").arg(folder, step, session.theme() == ThemeName::Dark ? "dark" : "light"));
+            (shown ? shown : static_cast<QWidget*>(&window))
+                ->grab()
+                .save(QStringLiteral("%1/journey-%2-%3.png")
+                          .arg(folder, step, session.theme() == ThemeName::Dark ? "dark" : "light"));
             session.toggleTheme();
         }
     }
@@ -126,7 +129,8 @@ protected:
         const QString path = profile.filePath(name);
         // Pictures for people to look at are made from installed photographs.
         static int next = 0;
-        QDirIterator found(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator found(QStringLiteral("/usr/share/backgrounds"), {QStringLiteral("*.jpg")}, QDir::Files,
+                           QDirIterator::Subdirectories);
         QStringList photographs;
         while (found.hasNext())
             photographs << found.next();
@@ -332,7 +336,8 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     dialogs.answer({albumFile});
     window.findChild<QAction*>(QStringLiteral("fileSaveLight"))->trigger();
     const auto noticeShown = [&](const QString& text) {
-        return std::any_of(session.notices().begin(), session.notices().end(), [&](const Notice& n) { return n.message == text; });
+        return std::any_of(session.notices().begin(), session.notices().end(),
+                           [&](const Notice& n) { return n.message == text; });
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(QStringLiteral("Project saved (light)")); }, 20000));
     QDir().mkpath(profile.filePath(QStringLiteral("moved")));

@@ -137,10 +137,12 @@ TEST_F(PoolImport, ThumbnailsArriveAndRepaintTheirOwnCards)
     dialogs.answer({writeJpeg(QStringLiteral("one.jpg"), 120, 80), writeJpeg(QStringLiteral("two.jpg"), 80, 120)});
     QTest::mouseClick(child<QPushButton>(QStringLiteral("poolImport")), Qt::LeftButton);
     waitForImports();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return !images.peek(session.photos()[0]->id, PhotoImages::Quality::Thumbnail).isNull()
-            && !images.peek(session.photos()[1]->id, PhotoImages::Quality::Thumbnail).isNull();
-    }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !images.peek(session.photos()[0]->id, PhotoImages::Quality::Thumbnail).isNull()
+                   && !images.peek(session.photos()[1]->id, PhotoImages::Quality::Thumbnail).isNull();
+        },
+        10000));
     QTest::qWait(20);
     std::sort(touched.begin(), touched.end());
     EXPECT_EQ(touched, (QList<int>{0, 1})) << "each card once, when its own thumbnail arrived";

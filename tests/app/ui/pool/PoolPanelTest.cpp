@@ -124,7 +124,8 @@ TEST_F(PoolPanelTest, SelectionChangesTouchOnlyTheirRows)
 
     // Placing a photo changes its usage row only.
     const PhotoRef placed = session.photos()[7];
-    session.changeSpreads(SpreadList({spreadOf({frameAt("l-1", 0, 0, 100, 100, placed)}, {frameAt("r-1", 0, 0, 100, 100, placed)})}));
+    session.changeSpreads(
+        SpreadList({spreadOf({frameAt("l-1", 0, 0, 100, 100, placed)}, {frameAt("r-1", 0, 0, 100, 100, placed)})}));
     EXPECT_EQ(rows, QList<int>{7});
     EXPECT_EQ(panel->model().usageCount(7), 2);
     EXPECT_EQ(text("poolUsage"), QStringLiteral("1 in spreads · 7 remaining"));
@@ -325,7 +326,11 @@ TEST_F(PoolPanelTest, StoredSizesOutsideTheirRangesReadAsDefaults)
         int expectedColumns;
         int expectedWidth;
     };
-    const Case cases[] = {{"7", "900", 2, 280}, {"0", "199", 2, 280}, {"abc", "", 2, 280}, {"4", "600", 4, 600}, {"1", "200", 1, 200}};
+    const Case cases[] = {{"7", "900", 2, 280},
+                          {"0", "199", 2, 280},
+                          {"abc", "", 2, 280},
+                          {"4", "600", 4, 600},
+                          {"1", "200", 1, 200}};
     for (const Case& c : cases) {
         preferences.setValue(QStringLiteral("poolCols"), QString::fromLatin1(c.columns));
         preferences.setValue(QStringLiteral("poolWidth"), QString::fromLatin1(c.width));
@@ -365,7 +370,8 @@ TEST_F(PoolPanelTest, TextsFollowThePanelWidth)
         EXPECT_EQ(child<QPushButton>(QStringLiteral("poolSelectAll"))->toolTip(), QStringLiteral("Select All Photos"));
         EXPECT_EQ(text("poolAddToSpread"), QString::fromUtf8(c.add)) << c.width;
         EXPECT_EQ(text("poolDeleteSelected").isEmpty(), c.width < 240) << c.width;
-        EXPECT_EQ(child<QPushButton>(QStringLiteral("poolDeleteSelected"))->toolTip(), QStringLiteral("Delete selected photos (Del)"));
+        EXPECT_EQ(child<QPushButton>(QStringLiteral("poolDeleteSelected"))->toolTip(),
+                  QStringLiteral("Delete selected photos (Del)"));
     }
 
     // Dragging the edge resizes the panel and stores the width on release.

@@ -32,8 +32,9 @@ TEST_F(PoolScreenshots, BothThemesWithPhotographs)
     waitForImports();
     ASSERT_GE(session.photos().size(), 4u);
     const PhotoList& pool = session.photos();
-    session.changeSpreads(SpreadList({spreadOf({frameAt("l-1", 0, 0, 100, 100, pool[0])},
-                                               {frameAt("r-1", 0, 0, 50, 100, pool[0]), frameAt("r-2", 50, 0, 50, 100, pool[2])})}));
+    session.changeSpreads(
+        SpreadList({spreadOf({frameAt("l-1", 0, 0, 100, 100, pool[0])},
+                             {frameAt("r-1", 0, 0, 50, 100, pool[0]), frameAt("r-2", 50, 0, 50, 100, pool[2])})}));
     session.setPoolSelection({pool[1], pool[3]});
     // A damaged photo, used and one selected.
     session.markPhotoDamaged(pool[0]->id);

@@ -42,7 +42,10 @@ TEST_F(CoverPanelScreenshots, BothThemes)
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
     session.applyCoverTheme(*findCoverTheme("Romance"));
-    session.patchCover([](CoverFields& cover) { cover.grain = 0.2; cover.spineMode = "color"; });
+    session.patchCover([](CoverFields& cover) {
+        cover.grain = 0.2;
+        cover.spineMode = "color";
+    });
     settle(50);
 
     for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {

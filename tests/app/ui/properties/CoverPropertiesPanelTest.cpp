@@ -124,7 +124,8 @@ TEST_F(CoverPanel, ThemeIsAppliedAndClearedAsOneStepEach)
     EXPECT_EQ(session.settings()->activeVibeName(), std::optional<std::string>("Fine Art"));
     EXPECT_EQ(cover().backColor, std::optional<std::string>("#8a9a89"));
     ASSERT_TRUE(clear->isVisible());
-    EXPECT_EQ(clear->toolTip(), QStringLiteral("Remove the vibe — white spreads + neutral cover (keeps your photos, logo & title)"));
+    EXPECT_EQ(clear->toolTip(),
+              QStringLiteral("Remove the vibe — white spreads + neutral cover (keeps your photos, logo & title)"));
 
     QTest::mouseClick(clear, Qt::LeftButton);
     EXPECT_EQ(steps(), 2u);
@@ -150,8 +151,7 @@ TEST_F(CoverPanel, EveryKindOfControlIsOneUndoableStep)
              QTest::keyClick(title, Qt::Key_Return);
          },
          [](const CoverFields& c) { return c.title == std::optional<std::string>("Ana & Luis"); }},
-        {"choice",
-         [this] { QTest::mouseClick(child<QPushButton>(QStringLiteral("coverBackSolid")), Qt::LeftButton); },
+        {"choice", [this] { QTest::mouseClick(child<QPushButton>(QStringLiteral("coverBackSolid")), Qt::LeftButton); },
          [](const CoverFields& c) { return c.backModeOr() == "color"; }},
         {"slider step",
          [this] {
@@ -175,8 +175,7 @@ TEST_F(CoverPanel, EveryKindOfControlIsOneUndoableStep)
              QTest::keyClick(weight, Qt::Key_Down);
          },
          [](const CoverFields& c) { return c.fontWeight && *c.fontWeight == std::optional<double>(100); }},
-        {"position",
-         [this] { QTest::mouseClick(child<QPushButton>(QStringLiteral("coverPositionTop")), Qt::LeftButton); },
+        {"position", [this] { QTest::mouseClick(child<QPushButton>(QStringLiteral("coverPositionTop")), Qt::LeftButton); },
          [this](const CoverFields& c) {
              return c.textPos && c.textPos->y == titlePositions(coverGeometry(*session.settings(), c)).top.y;
          }},
@@ -200,7 +199,9 @@ TEST_F(CoverPanel, TextFieldsPreviewWhileTypingAndCommitOnceWhenLeft)
     const struct {
         const char* field;
         std::optional<std::string> CoverFields::*value;
-    } cases[] = {{"coverTitle", &CoverFields::title}, {"coverEventName", &CoverFields::eventName}, {"coverDate", &CoverFields::date}};
+    } cases[] = {{"coverTitle", &CoverFields::title},
+                 {"coverEventName", &CoverFields::eventName},
+                 {"coverDate", &CoverFields::date}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         auto* edit = child<QLineEdit>(QString::fromLatin1(c.field));
@@ -320,16 +321,16 @@ TEST_F(CoverPanel, InstalledFontsAreSortedUniqueAndFilteredBySearch)
 {
     open({QStringLiteral("Garamond"), QStringLiteral("Arial"), QStringLiteral("EB Garamond"), QStringLiteral("Garamond"),
           QStringLiteral("Sugar Script"), QStringLiteral("Verdana")});
-    EXPECT_EQ(panel->installedFonts(), (QStringList{QStringLiteral("Arial"), QStringLiteral("EB Garamond"),
-                                                    QStringLiteral("Garamond"), QStringLiteral("Sugar Script"),
-                                                    QStringLiteral("Verdana")}));
+    EXPECT_EQ(panel->installedFonts(),
+              (QStringList{QStringLiteral("Arial"), QStringLiteral("EB Garamond"), QStringLiteral("Garamond"),
+                           QStringLiteral("Sugar Script"), QStringLiteral("Verdana")}));
     auto* search = child<QLineEdit>(QStringLiteral("coverFontSearch"));
     EXPECT_EQ(search->placeholderText(), QStringLiteral("Search installed fonts…"));
     for (const QString& typed : {QStringLiteral("gar"), QStringLiteral("  GAR ")}) {
         search->clear();
         QTest::keyClicks(search, typed);
-        EXPECT_EQ(listedFonts(), (QStringList{QStringLiteral("EB Garamond"), QStringLiteral("Garamond"),
-                                              QStringLiteral("Sugar Script")}))
+        EXPECT_EQ(listedFonts(),
+                  (QStringList{QStringLiteral("EB Garamond"), QStringLiteral("Garamond"), QStringLiteral("Sugar Script")}))
             << typed.toStdString();
     }
     EXPECT_EQ(steps(), 0u) << "searching only filters";

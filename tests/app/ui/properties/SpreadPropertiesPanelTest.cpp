@@ -283,8 +283,7 @@ TEST_F(PropertiesPanel, LayoutPickerFollowsTheSessionAndAppliesAChoice)
     EXPECT_EQ(session.layoutPicker().style(), LayoutStyle::Editorial);
     EXPECT_TRUE(editorial->isChecked());
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
-    EXPECT_EQ(picker->candidateButtons()[0]->toolTip(),
-              QString::fromStdString(*session.layoutPickerCandidates()[0].name));
+    EXPECT_EQ(picker->candidateButtons()[0]->toolTip(), QString::fromStdString(*session.layoutPickerCandidates()[0].name));
     editorial->setFocus();
     QTest::keyClick(editorial, Qt::Key_Home);
     EXPECT_EQ(session.layoutPicker().style(), LayoutStyle::Edge);

@@ -47,11 +47,13 @@ protected:
             if (session.theme() != theme)
                 session.toggleTheme();
             qApp->setStyleSheet(theme::styleSheet(theme));
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                workspace.canvas()->grab();
-                return images.pendingDecodes() == 0 && workspace.canvas()->picturesPending() == 0
-                    && (!session.activeSpread()->isCover() || workspace.canvas()->isCoverShown());
-            }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    workspace.canvas()->grab();
+                    return images.pendingDecodes() == 0 && workspace.canvas()->picturesPending() == 0
+                           && (!session.activeSpread()->isCover() || workspace.canvas()->isCoverShown());
+                },
+                20000));
             QDir().mkpath(QStringLiteral("/tmp/shots"));
             const QString suffix = theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light");
             workspace.grab().save(QStringLiteral("/tmp/shots/canvas-%1-%2.png").arg(name, suffix));

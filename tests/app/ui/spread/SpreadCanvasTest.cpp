@@ -30,7 +30,7 @@ namespace {
 bool near(QRgb a, QRgb b, int tolerance = 6)
 {
     return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 int grey(QRgb c)
@@ -118,7 +118,7 @@ TEST_F(SpreadCanvasTest, PhotosLandWhereTheRendererPrintsThem)
         for (int x = 2; x < printed.width() - 2; x += 10) {
             // The screen adds its own marks (crease, safe area, empty frame) on the pages.
             const bool inPhoto = canvas->frameRect({false, 0}).contains(drawn.topLeft() + QPoint(x, y))
-                || canvas->frameRect({true, 0}).contains(drawn.topLeft() + QPoint(x, y));
+                                 || canvas->frameRect({true, 0}).contains(drawn.topLeft() + QPoint(x, y));
             if (!inPhoto)
                 continue;
             ++compared;
@@ -156,7 +156,8 @@ TEST_F(SpreadCanvasTest, ADamagedPhotoCarriesItsMarkInItsFrame)
     EXPECT_NE(tipAt(onSound.center()), QStringLiteral("This file is damaged: only part of the picture could be read"));
     EXPECT_EQ(tipAt(onDamaged.center()), QStringLiteral("This file is damaged: only part of the picture could be read"));
     // 600 pixels across 9.6 inches: the resolution mark moves one place to the left.
-    EXPECT_TRUE(tipAt(printmark::markRect(canvas->frameRect({false, 0}), 1, 1).center()).startsWith(QStringLiteral("Low resolution")));
+    EXPECT_TRUE(
+        tipAt(printmark::markRect(canvas->frameRect({false, 0}), 1, 1).center()).startsWith(QStringLiteral("Low resolution")));
 }
 
 TEST_F(SpreadCanvasTest, ShowsEmptyFramesCreaseAndSafeArea)
@@ -173,7 +174,8 @@ TEST_F(SpreadCanvasTest, ShowsEmptyFramesCreaseAndSafeArea)
     EXPECT_LT(grey(at(frame.center().x() + frame.width() / 4, frame.center().y() + frame.height() / 4)), 252)
         << "the frame is tinted";
     const double below = frame.center().y() + frame.height() / 4;
-    EXPECT_LT(std::min({grey(at(frame.left() - 1, below)), grey(at(frame.left(), below)), grey(at(frame.left() + 1, below))}), 220)
+    EXPECT_LT(std::min({grey(at(frame.left() - 1, below)), grey(at(frame.left(), below)), grey(at(frame.left() + 1, below))}),
+              220)
         << "outline";
     EXPECT_TRUE(near(at(frame.left() - 6, frame.center().y()), white, 1)) << "the page around it";
 
@@ -217,9 +219,9 @@ TEST_F(SpreadCanvasTest, FitsTheWorkspaceAsItResizes)
     };
     const Case cases[] = {
         {{1000, 700}, "12x8", 1.14},
-        {{10, 10}, "12x8", 0.25},        // never below the 200 × 150 pixels it keeps
-        {{1000, 700}, "8x12", 0.92},     // tall pages: the height decides (554 / 600)
-        {{20000, 20000}, "10x10", 7.2},  // 300 % of the printed size at most
+        {{10, 10}, "12x8", 0.25},       // never below the 200 × 150 pixels it keeps
+        {{1000, 700}, "8x12", 0.92},    // tall pages: the height decides (554 / 600)
+        {{20000, 20000}, "10x10", 7.2}, // 300 % of the printed size at most
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(workspacezoom::spreadFitZoom(c.area, parseAlbumSize(std::string_view(c.size))), c.zoom) << c.size;
@@ -260,13 +262,18 @@ TEST_F(SpreadCanvasTest, ShowsTheCoverAsTheRendererDrawsIt)
     cover->cover.grain = 0;
     open({cover, spread({}, {})}, {front}, settings);
     SpreadCanvas* canvas = show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { canvas->grab(); return canvas->isCoverShown(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            canvas->grab();
+            return canvas->isCoverShown();
+        },
+        10000));
     QImage shot = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     RenderPictures pictures;
     pictures.insert(*front, sea);
-    const QImage printed = renderSpread(*cover, settings, RenderOptions{workspacezoom::coverDpi(canvas->zoom()), false, std::nullopt},
-                                        pictures);
+    const QImage printed =
+        renderSpread(*cover, settings, RenderOptions{workspacezoom::coverDpi(canvas->zoom()), false, std::nullopt}, pictures);
     QRect drawn = canvas->drawingRect();
     ASSERT_EQ(drawn.size(), printed.size());
     // The editor adds the dashed fold and trim lines and the labels along the top; the rest

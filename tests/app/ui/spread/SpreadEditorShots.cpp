@@ -25,8 +25,8 @@ using namespace quillory::testing;
 namespace {
 
 const QString kNature = QStringLiteral("/usr/share/backgrounds/mate/nature/");
-const char* const kPhotos[] = {"Aqua.jpg",  "Blinds.jpg",  "Dune.jpg",      "FreshFlower.jpg", "Garden.jpg",  "GreenMeadow.jpg",
-                               "LadyBird.jpg", "RainDrops.jpg", "Storm.jpg", "TwoWings.jpg",   "Wood.jpg", "YellowFlower.jpg"};
+const char* const kPhotos[] = {"Aqua.jpg",     "Blinds.jpg",    "Dune.jpg",  "FreshFlower.jpg", "Garden.jpg", "GreenMeadow.jpg",
+                               "LadyBird.jpg", "RainDrops.jpg", "Storm.jpg", "TwoWings.jpg",    "Wood.jpg",   "YellowFlower.jpg"};
 
 // A photo shown from a display copy of at most `longSide` pixels.
 PhotoRef photoFromFile(const QString& path, const std::string& id, int longSide)
@@ -110,10 +110,12 @@ protected:
 
     void settle(SpreadCanvas* canvas)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            canvas->grab();
-            return images.pendingDecodes() == 0 && canvas->picturesPending() == 0;
-        }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                canvas->grab();
+                return images.pendingDecodes() == 0 && canvas->picturesPending() == 0;
+            },
+            20000));
     }
 
     static QPoint at(SpreadCanvas* canvas, bool right, double x, double y)
@@ -267,7 +269,8 @@ TEST_F(SpreadEditorShots, DISABLED_DragTiming)
     QTest::keyClick(canvas, Qt::Key_Escape);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, grab);
     std::sort(ms.begin(), ms.end());
-    std::printf("group of %zu frames dragged over 24: median %.2f ms, p95 %.2f ms, max %.2f ms per pointer move (thread processor time)\n",
+    std::printf("group of %zu frames dragged over 24: median %.2f ms, p95 %.2f ms, max %.2f ms per pointer move (thread "
+                "processor time)\n",
                 moving, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
 }
 

@@ -381,7 +381,10 @@ TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
     ASSERT_EQ(imported.size(), 1);
     EXPECT_EQ(imported.front().name, QStringLiteral("beach.jpg"));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return std::any_of(session.photos().begin(), session.photos().end(), [&](const PhotoRef& p) { return p == fromDisk; }); },
+        [&] {
+            return std::any_of(session.photos().begin(), session.photos().end(),
+                               [&](const PhotoRef& p) { return p == fromDisk; });
+        },
         5000))
         << "the dropped photo joins the pool";
 }

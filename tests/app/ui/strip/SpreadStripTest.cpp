@@ -105,10 +105,7 @@ protected:
     {
         return (widget ? widget : viewport())->mapTo(strip.get(), at);
     }
-    void pointerTo(QPoint at, const QWidget* widget = nullptr)
-    {
-        QTest::mouseMove(strip->windowHandle(), inWindow(at, widget));
-    }
+    void pointerTo(QPoint at, const QWidget* widget = nullptr) { QTest::mouseMove(strip->windowHandle(), inWindow(at, widget)); }
     void clickAt(QPoint at, const QWidget* widget = nullptr)
     {
         QTest::mouseClick(strip->windowHandle(), Qt::LeftButton, {}, inWindow(at, widget));
@@ -120,8 +117,8 @@ protected:
         QWidget* viewport = strip->view()->viewport();
         const QRect rect = strip->view()->itemRect(strip->model()->index(row));
         QTest::mouseMove(viewport, rect.center() + QPoint(0, rect.height() / 4));
-        QMouseEvent move(QEvent::MouseMove, rect.center() + QPoint(0, rect.height() / 4),
-                         viewport->mapToGlobal(rect.center()), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, rect.center() + QPoint(0, rect.height() / 4), viewport->mapToGlobal(rect.center()),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
     }
 };
@@ -290,11 +287,8 @@ TEST_F(Strip, StoredPreferencesGiveHeightAndLevel)
         const char* level;
         int stripHeight, sizeLevel, pictureHeight;
     } cases[] = {
-        {"400", "0", 120, 2, 66},
-        {"abc", "2.5", 120, 2, 66},
-        {"90", "4", 90, 4, 46},
-        {"300", "1", 300, 1, 185},
-        {"200", "3", 200, 3, 156},
+        {"400", "0", 120, 2, 66},  {"abc", "2.5", 120, 2, 66}, {"90", "4", 90, 4, 46},
+        {"300", "1", 300, 1, 185}, {"200", "3", 200, 3, 156},
     };
     for (const auto& c : cases) {
         preferences.setValue(strip::kHeightKey, QString::fromLatin1(c.height));
@@ -325,13 +319,13 @@ TEST_F(Strip, SliderAndHandleChangeSizesAndStoreThem)
     // Dragging the top edge up makes the strip taller, within 90 … 300; stored on release.
     auto* handle = child<QWidget>("stripResizeHandle");
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(20, 3));
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, -37), handle->mapToGlobal(QPointF(20, -37)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, -37), handle->mapToGlobal(QPointF(20, -37)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     EXPECT_EQ(strip->stripHeight(), 160);
     EXPECT_FALSE(preferences.value(strip::kHeightKey));
-    QMouseEvent far(QEvent::MouseMove, QPointF(20, 900), handle->mapToGlobal(QPointF(20, 900)), Qt::NoButton,
-                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent far(QEvent::MouseMove, QPointF(20, 900), handle->mapToGlobal(QPointF(20, 900)), Qt::NoButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(handle, &far);
     EXPECT_EQ(strip->stripHeight(), 90);
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(20, 900));

@@ -69,7 +69,8 @@ TEST_F(StripShots, ButtonsUnderThePointerAndTheUndoNoticeInBothThemes)
     album.settings = albumSettings("Summer at the lake");
     album.photos = PhotoList(photos);
     album.spreads = SpreadList({
-        spreadOf({frameAt("l-1", 5, 5, 90, 90, photos[0])}, {frameAt("r-1", 5, 5, 42, 90, photos[1]), frameAt("r-2", 53, 5, 42, 90, photos[2])}, "s1"),
+        spreadOf({frameAt("l-1", 5, 5, 90, 90, photos[0])},
+                 {frameAt("r-1", 5, 5, 42, 90, photos[1]), frameAt("r-2", 53, 5, 42, 90, photos[2])}, "s1"),
         spreadOf({frameAt("l-2", 0, 0, 100, 100, photos[3])}, {frameAt("r-3", 0, 0, 100, 100, photos[4])}, "s2"),
         spreadOf({frameAt("l-3", 5, 5, 90, 42, photos[5]), frameAt("l-4", 5, 53, 90, 42, photos[2])}, {}, "s3"),
         spreadOf({frameAt("l-5", 0, 0, 100, 100)}, {frameAt("r-5", 0, 0, 100, 100)}, "s4"),

@@ -43,8 +43,7 @@ protected:
     std::unique_ptr<WelcomeScreen> screen;
 
     // Opens the screen over the given recent list, as after the store's first listing.
-    void open(QList<RecentProject> projects = {}, const QString& family = QStringLiteral("inch"),
-              const QString& unit = QString())
+    void open(QList<RecentProject> projects = {}, const QString& family = QStringLiteral("inch"), const QString& unit = QString())
     {
         preferences.setValue(prefkeys::kAlbumPresetFamily, family);
         preferences.setValue(prefkeys::kAlbumUnit, unit);
@@ -157,8 +156,8 @@ TEST_F(WelcomeScreenTest, NameErrorsBlockCreationUntilTheNameIsFixed)
         click("createAlbumButton");
         EXPECT_EQ(session.hasAlbum(), !c.blocked);
         if (c.blocked) {
-            EXPECT_EQ(text("nameError"), QStringLiteral("An album named “%1” already exists — choose a different name.")
-                                             .arg(c.name.trimmed()));
+            EXPECT_EQ(text("nameError"),
+                      QStringLiteral("An album named “%1” already exists — choose a different name.").arg(c.name.trimmed()));
         }
     }
 }
@@ -334,9 +333,10 @@ TEST(RelativeSaveTime, RoundsEachStepHalfUp)
 TEST_F(WelcomeScreenTest, SearchFiltersTheCardsAndTheCount)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    open({recent(QStringLiteral("Wedding"), now - 45 * 60'000, QStringLiteral("12x8")),
-          recent(QStringLiteral("Beach wedding"), now - 3 * 3'600'000, QStringLiteral("11.811024x7.874016"), QStringLiteral("cm")),
-          recent(QStringLiteral("Birthday"))});
+    open(
+        {recent(QStringLiteral("Wedding"), now - 45 * 60'000, QStringLiteral("12x8")),
+         recent(QStringLiteral("Beach wedding"), now - 3 * 3'600'000, QStringLiteral("11.811024x7.874016"), QStringLiteral("cm")),
+         recent(QStringLiteral("Birthday"))});
     EXPECT_EQ(screen->currentTab(), WelcomeScreen::Tab::Recent);
     EXPECT_EQ(cardNames(), (QStringList{"Wedding", "Beach wedding", "Birthday"}));
     EXPECT_EQ(text("projectCount"), QStringLiteral("3 albums"));

@@ -43,7 +43,8 @@ TEST_F(Window, OpensAsTheProductWindow)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillory"));
     EXPECT_EQ(window.size(), QSize(1400, 900));
     EXPECT_EQ(window.minimumSize(), QSize(0, 0));
-    EXPECT_EQ(window.currentScreen(), window.findChild<QWidget*>(QStringLiteral("welcomeScreen"))) << "no album: the welcome screen";
+    EXPECT_EQ(window.currentScreen(), window.findChild<QWidget*>(QStringLiteral("welcomeScreen")))
+        << "no album: the welcome screen";
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#f0f2f5"))) << "light palette by default";
     session.toggleTheme();
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#121214")));

@@ -53,8 +53,8 @@ protected:
     void wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers)
     {
         QWidget* target = workspace->canvas();
-        QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     }
 };
@@ -65,8 +65,8 @@ TEST_F(SpreadWorkspaceTest, ZoomBarShowsAndLimitsTheShareOfThePrintedSize)
     show();
     // Fit at 1000 × 700: z = 1.14, a 12-inch page pair at 96 px per inch → 1.14·800 / 2304.
     EXPECT_EQ(shownPercent(), QStringLiteral("40%"));
-    const QStringList order{"zoomBarNumbers", "zoomBarNames", "zoomBarFlip", "zoomBarZoomOut", "zoomBarSlider",
-                            "zoomBarPercent", "zoomBarZoomIn", "zoomBarFit", "zoomBarHint"};
+    const QStringList order{"zoomBarNumbers", "zoomBarNames",  "zoomBarFlip", "zoomBarZoomOut", "zoomBarSlider",
+                            "zoomBarPercent", "zoomBarZoomIn", "zoomBarFit",  "zoomBarHint"};
     int lastX = -1;
     for (const QString& name : order) {
         auto* widget = workspace->zoomBar()->findChild<QWidget*>(name);
