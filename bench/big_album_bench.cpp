@@ -42,6 +42,7 @@
 #include "session/Preferences.h"
 #include "session/SqliteProjectStore.h"
 #include "ui/window/MainWindow.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -204,7 +205,8 @@ struct Designer {
     PhotoServices photos{session, bus};
     PhotoImages images{&photos.displayLoader()};
     AlbumExport exporter{session, bus};
-    ScreenServices services{session, preferences, images, &bus, &photos, &exporter};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus, &photos, &exporter};
     std::unique_ptr<MainWindow> window;
 
     explicit Designer(const QString& profile)
@@ -217,7 +219,7 @@ struct Designer {
         window = std::make_unique<MainWindow>(services);
         window->resize(1600, 1000);
         window->show();
-        session.start();
+        session.project().start();
     }
     ~Designer() { window.reset(); }
 
@@ -357,7 +359,7 @@ int measure(const QString& label, const QString& profile, const std::function<vo
 {
     std::printf("%s\n", qPrintable(label));
     Designer designer(profile);
-    QFuture<void> listing = designer.session.reloadRecentProjects();
+    QFuture<void> listing = designer.session.project().reloadRecentProjects();
     while (!listing.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
@@ -409,7 +411,7 @@ int measure(const QString& label, const QString& profile, const std::function<vo
                     percentile(stripSteps, 95), median(stripSteps), stripSteps.size());
 
     // The record alone, as the autosave writes it once the photos' bytes are stored.
-    const QString key = designer.session.currentProjectKey().value_or(QStringLiteral("proj_big"));
+    const QString key = designer.session.project().currentProjectKey().value_or(QStringLiteral("proj_big"));
     const Album album{*designer.session.settings(), designer.session.photos(), designer.session.spreads()};
     std::vector<double> saves;
     for (int i = 0; i < 7; ++i) {
@@ -482,7 +484,7 @@ int main(int argc, char** argv)
         }
         measure(
             QStringLiteral("with originals, opened from the recent list:"), profile.path(),
-            [](Designer& d) { d.session.openRecent(QStringLiteral("proj_big")); }, true);
+            [](Designer& d) { d.session.project().openRecent(QStringLiteral("proj_big")); }, true);
     }
     {
         const Album missing = bigAlbum(options, originals, options.work + QStringLiteral("/elsewhere"), false);
@@ -492,7 +494,7 @@ int main(int argc, char** argv)
             QStringLiteral("without originals, opened from a light project file:"), profile.path(),
             [file](Designer& d) {
                 d.dialogs.answer({file});
-                d.session.openFile();
+                d.session.project().openFile();
             },
             false);
     }

@@ -19,6 +19,7 @@
 #include "document/Album.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -76,13 +77,14 @@ int main(int argc, char** argv)
     cover->cover.shadowBlur = 0.12;
     album.spreads = SpreadList({SpreadRef(cover)});
     album.photos = PhotoList(photos);
-    QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_cover_drag"));
+    QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_cover_drag"));
     while (!loading.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     session.setActiveIndex(0);
 
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     SpreadWorkspace workspace(services);
     workspace.resize(1600, 1000);
     workspace.show();

@@ -130,7 +130,7 @@ double importOnce(const QStringList& paths)
     AlbumSettings settings;
     settings.name = "Bench";
     settings.size = "12x8";
-    session.startProject(settings);
+    session.project().startProject(settings);
 
     QList<PickedFile> picked;
     for (const QString& path : paths)

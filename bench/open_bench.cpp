@@ -18,6 +18,7 @@
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 #include "session/SqliteProjectStore.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/pool/PoolMasonryView.h"
@@ -112,7 +113,8 @@ double openOnce(const QString& profile, const QString& key, int& cards)
     BusProjectFiles files(bus);
     DesignerSession session(store, files, preferences);
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
 
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
@@ -123,13 +125,13 @@ double openOnce(const QString& profile, const QString& key, int& cards)
     window.resize(1400, 900);
     window.show();
     // The listing finishes on this thread: wait with the events running.
-    QFuture<void> listing = session.reloadRecentProjects();
+    QFuture<void> listing = session.project().reloadRecentProjects();
     while (!listing.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     QElapsedTimer timer;
     timer.start();
-    session.openRecent(key);
+    session.project().openRecent(key);
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (session.hasAlbum() && session.photos().size() == kPhotos) {

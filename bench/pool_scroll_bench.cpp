@@ -16,6 +16,7 @@
 #include "BenchSupport.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
     AlbumSettings settings;
     settings.name = "Scroll";
     settings.size = "12x8";
-    session.startProject(settings);
+    session.project().startProject(settings);
 
     std::vector<PhotoRef> photos;
     photos.reserve(std::size_t(count));
@@ -132,7 +133,8 @@ int main(int argc, char** argv)
     session.setPhotos(PhotoList(photos));
 
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     PoolPanel panel(services);
     // Painted only through render(), so each figure holds the whole work of its paint.
     panel.setAttribute(Qt::WA_DontShowOnScreen);

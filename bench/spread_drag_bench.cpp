@@ -18,6 +18,7 @@
 #include "document/Album.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -91,12 +92,13 @@ int main(int argc, char** argv)
     spread->right = gridPage('r', photos, 12);
     album.spreads = SpreadList({SpreadRef(spread)});
     album.photos = PhotoList(photos);
-    QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_drag"));
+    QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_drag"));
     while (!loading.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     SpreadWorkspace workspace(services);
     workspace.resize(1600, 1000);
     workspace.show();

@@ -16,6 +16,7 @@
 #include "session/Preferences.h"
 #include "session/ProjectFileApi.h"
 #include "session/SqliteProjectStore.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -284,13 +285,14 @@ int main(int argc, char** argv)
     AlbumSettings settings;
     settings.name = "Bench";
     settings.size = "12x8";
-    session.startProject(settings);
+    session.project().startProject(settings);
     session.setPhotos(PhotoList(photos));
     session.changeSpreads(album(photos));
     std::printf("photos: %zu from /usr/share/backgrounds, prepared in %.0f ms\n", photos.size(), prepare.nsecsElapsed() / 1e6);
 
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     SpreadStrip strip(services);
     strip.resize(width, strip.height());
     strip.show();

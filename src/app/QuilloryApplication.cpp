@@ -16,6 +16,7 @@
 #include "ui/window/GuardedApplication.h"
 #include "ui/window/MainWindow.h"
 #include "ui/QtDialogProvider.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -64,24 +65,25 @@ int runApplication(int argc, char** argv)
     SqliteProjectStore store(Profile::current().storeFile());
     BusProjectFiles files(bus);
     DesignerSession session(store, files, preferences);
+    DesignerViewState view(session);
     PhotoServices photos(session, bus);
     PhotoImages images(&photos.displayLoader());
     AlbumExport exporter(session, bus);
     KeychainTokenStore proofTokens;
     OnlineProof onlineProof(preferences, proofTokens);
     exporter.setOnlineProof(&onlineProof);
-    ScreenServices services{session, preferences, images, &bus, &photos, &exporter};
+    ScreenServices services{session, preferences, images, view, &bus, &photos, &exporter};
 
     MainWindow window(services);
     dialogs.setParentWindow(&window);
     window.show();
-    session.start();
+    session.project().start();
     // A project file named on the command line opens as "Open project file…" would open it.
     if (const auto file = projectFileArgument(arguments))
-        session.openFilePath(*file);
+        session.project().openFilePath(*file);
 
     // The last changes are written before the process ends.
-    QObject::connect(&app, &QApplication::aboutToQuit, &session, [&session] { session.flushAutosave().waitForFinished(); });
+    QObject::connect(&app, &QApplication::aboutToQuit, &session, [&session] { session.project().flushAutosave().waitForFinished(); });
     return app.exec();
 }
 

@@ -5,51 +5,20 @@
 #include "session/ThemeName.h"
 
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcSession, "quillory.session")
 
 namespace quillory {
 
-// ---- Open progress texts --------------------------------------------------------------------
-
-QString OpenProgress::title() const
-{
-    return QStringLiteral("Opening album…");
-}
-
-QString OpenProgress::label() const
-{
-    return total > 0 ? QStringLiteral("Loading photos at full quality") : QStringLiteral("Reading project…");
-}
-
-int OpenProgress::percent() const
-{
-    if (total <= 0)
-        return 12;
-    return static_cast<int>(std::floor(static_cast<double>(done) / total * 100 + 0.5));
-}
-
-QString OpenProgress::count() const
-{
-    return total > 0 ? QStringLiteral("%1 / %2 photos").arg(done).arg(total) : QStringLiteral("Please wait…");
-}
-
 // ---- Construction ---------------------------------------------------------------------------
 
 DesignerSession::DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, Preferences& preferences, QObject* parent)
     : QObject(parent)
-    , store_(store)
-    , files_(files)
     , preferences_(preferences)
     , theme_(theme::fromPreference(preferences.value(prefkeys::kDesignerTheme).value_or(QString())))
+    , project_(*this, store, files, preferences)
 {
     // Precise timers: coarse ones may fire up to 5% early.
-    autosaveTimer_.setTimerType(Qt::PreciseTimer);
-    autosaveTimer_.setSingleShot(true);
-    autosaveTimer_.setInterval(kAutosaveDelayMs);
-    connect(&autosaveTimer_, &QTimer::timeout, this, [this] { runAutosave(); });
-
     displayRequestTimer_.setTimerType(Qt::PreciseTimer);
     displayRequestTimer_.setSingleShot(true);
     displayRequestTimer_.setInterval(kDisplayRequestDelayMs);
@@ -128,14 +97,14 @@ void DesignerSession::undo()
     endPreview();
     applyHistory(history::Undo{});
     // Another spread may stand at the active index now.
-    closeLayoutPickerOfAnotherSpread();
+    layout_.closeLayoutPickerOfAnotherSpread();
 }
 
 void DesignerSession::redo()
 {
     endPreview();
     applyHistory(history::Redo{});
-    closeLayoutPickerOfAnotherSpread();
+    layout_.closeLayoutPickerOfAnotherSpread();
 }
 void DesignerSession::setSpreadsLive(const SpreadList& spreads)
 {
@@ -175,7 +144,7 @@ void DesignerSession::setPhotos(const PhotoList& photos)
             if (photo)
                 ids.insert(photo->id);
         if (photosAwaitingOriginals_.removeIf([&ids](const PhotoRef& p) { return !p || !ids.contains(p->id); }) > 0)
-            Q_EMIT transientStateChanged();
+            Q_EMIT photosAwaitingOriginalsChanged();
     }
     Q_EMIT photosChanged();
     albumValuesChanged();
@@ -193,7 +162,7 @@ void DesignerSession::setImporting(bool importing)
 void DesignerSession::setActiveIndex(int index)
 {
     // Selecting a spread closes the layout picker, even when it is the current one.
-    closeLayoutPicker();
+    layout_.closeLayoutPicker();
     const int length = static_cast<int>(spreads().size());
     const int clamped = length == 0 ? 0 : std::clamp(index, 0, length - 1);
     if (clamped == activeIndex_)
@@ -204,11 +173,7 @@ void DesignerSession::setActiveIndex(int index)
 
 void DesignerSession::albumValuesChanged()
 {
-    // Every change restarts the wait; changes made while loading, creating or closing an
-    // album, or while photos are being imported, are not autosaved by themselves.
-    autosaveTimer_.stop();
-    if (hasAlbum() && !loadingGuard_ && !importing_)
-        autosaveTimer_.start();
+    Q_EMIT albumEdited();
 }
 
 void DesignerSession::scheduleDisplayRequest()
@@ -217,54 +182,12 @@ void DesignerSession::scheduleDisplayRequest()
         displayRequestTimer_.start();
 }
 
-// ---- Transient state ----------------------------------------------------------------------
+// ---- Pool selection and theme ----------------------------------------------------------------------
 
 void DesignerSession::setPoolSelection(const QList<PhotoRef>& selection)
 {
     poolSelection_ = selection;
-    Q_EMIT transientStateChanged();
-}
-
-void DesignerSession::setEditorPhoto(const PhotoRef& photo)
-{
-    editorPhoto_ = photo;
-    Q_EMIT transientStateChanged();
-}
-
-void DesignerSession::setDragSource(std::optional<DragSource> source)
-{
-    dragSource_ = source;
-    Q_EMIT transientStateChanged();
-}
-
-void DesignerSession::setContextMenu(std::optional<ContextMenuTarget> target)
-{
-    contextMenu_ = std::move(target);
-    Q_EMIT transientStateChanged();
-}
-
-void DesignerSession::setQuickLookPhoto(const PhotoRef& photo)
-{
-    quickLookPhoto_ = photo;
-    Q_EMIT transientStateChanged();
-}
-
-void DesignerSession::setFileMenuOpen(bool open)
-{
-    fileMenuOpen_ = open;
-    Q_EMIT transientStateChanged();
-}
-
-void DesignerSession::setTipsOpen(bool open)
-{
-    tipsOpen_ = open;
-    Q_EMIT transientStateChanged();
-}
-
-void DesignerSession::setPropertiesCollapsed(bool collapsed)
-{
-    propertiesCollapsed_ = collapsed;
-    Q_EMIT transientStateChanged();
+    Q_EMIT poolSelectionChanged();
 }
 
 void DesignerSession::toggleTheme()

@@ -11,9 +11,11 @@ void DesignerSession::replacePhotos(const std::vector<PhotoRef>& copies)
 {
     if (!hasAlbum() || copies.empty())
         return;
+    QSet<QString> ids;
     for (const PhotoRef& copy : copies)
         if (copy)
-            persistedPhotoIds_.remove(QString::fromStdString(copy->id));
+            ids.insert(QString::fromStdString(copy->id));
+    project_.forgetStoredPhotoBytes(ids);
     swapInPhotoCopies(copies);
 }
 
@@ -48,8 +50,6 @@ void DesignerSession::swapInPhotoCopies(const std::vector<PhotoRef>& copies)
         photo = copyOf(photo);
     for (PhotoRef& photo : photosAwaitingOriginals_)
         photo = copyOf(photo);
-    editorPhoto_ = copyOf(editorPhoto_);
-    quickLookPhoto_ = copyOf(quickLookPhoto_);
 
     // Older and undone states show the new pictures too: undoing an edit must not bring back
     // a copy of a file that changed since.
@@ -63,7 +63,9 @@ void DesignerSession::swapInPhotoCopies(const std::vector<PhotoRef>& copies)
     history_ = std::move(next);
 
     setPhotos(PhotoList(std::move(pool)));
-    Q_EMIT transientStateChanged();
+    Q_EMIT poolSelectionChanged();
+    Q_EMIT photosAwaitingOriginalsChanged();
+    Q_EMIT photosReplaced(QList<PhotoRef>(copies.begin(), copies.end()));
     Q_EMIT historyChanged();
     if (presentChanged) {
         Q_EMIT spreadsChanged();
@@ -74,18 +76,12 @@ void DesignerSession::swapInPhotoCopies(const std::vector<PhotoRef>& copies)
 void DesignerSession::setPhotosAwaitingOriginals(const QList<PhotoRef>& photos)
 {
     photosAwaitingOriginals_ = photos;
-    Q_EMIT transientStateChanged();
+    Q_EMIT photosAwaitingOriginalsChanged();
 }
 
 void DesignerSession::dismissAwaitingOriginals()
 {
     setPhotosAwaitingOriginals({});
-}
-
-void DesignerSession::forgetStoredPhotoBytes()
-{
-    persistedPhotoIds_.clear();
-    albumValuesChanged();
 }
 
 bool DesignerSession::setFrameImage(const std::string& spreadId, FrameKey frame, const PhotoRef& photo)
@@ -112,7 +108,7 @@ bool DesignerSession::setFrameImage(const std::string& spreadId, FrameKey frame,
     replaceFrameAtKey(edited, frame, std::move(changed));
     std::vector<SpreadRef> next = list;
     next[std::size_t(spread - list.begin())] = std::make_shared<const Spread>(std::move(edited));
-    closeLayoutPicker();
+    layout_.closeLayoutPicker();
     changeSpreads(SpreadList(std::move(next)));
     notify(QStringLiteral("Image replaced"), NoticeKind::Success);
     return true;

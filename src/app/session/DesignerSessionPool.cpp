@@ -71,14 +71,14 @@ QFuture<void> DesignerSession::deleteAllPhotos()
     options.title = QStringLiteral("Delete all photos");
     options.confirmLabel = QStringLiteral("Delete all");
     options.danger = true;
-    const std::optional<QString> album = currentProjectKey_;
+    const std::optional<QString> album = project_.currentProjectKey();
     QPointer<DesignerSession> self(this);
     return askConfirm(QStringLiteral("Are you sure you want to delete all photos from the pool and spreads? This will "
                                      "also reset layouts to a single slot."),
                       options)
         .then(this, [self, album](bool confirmed) {
             // The answer may come after the album was closed or another one opened.
-            if (!confirmed || !self || !self->hasAlbum() || self->currentProjectKey_ != album)
+            if (!confirmed || !self || !self->hasAlbum() || self->project_.currentProjectKey() != album)
                 return;
             self->setPhotos(PhotoList());
             self->setPoolSelection({});

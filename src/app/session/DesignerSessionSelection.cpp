@@ -73,7 +73,7 @@ QFuture<void> DesignerSession::arrangeWithSelection()
         }
         std::vector<PhotoRef> arranged = spreadPhotos(*spread);
         arranged.insert(arranged.end(), photos.begin(), photos.end());
-        QFuture<void> layout = self->arrangeSpread(arranged);
+        QFuture<void> layout = self->layout().arrangeSpread(arranged);
         self->setPoolSelection({});
         return layout;
     };

@@ -58,7 +58,7 @@ void DesignerSession::showSpreadAt(int index)
     const bool moved = clamped != activeIndex_;
     activeIndex_ = clamped;
     // Also when the index stays: the list around it has changed.
-    closeLayoutPickerOfAnotherSpread();
+    layout_.closeLayoutPickerOfAnotherSpread();
     if (moved)
         Q_EMIT activeIndexChanged();
 }

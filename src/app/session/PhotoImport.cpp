@@ -285,7 +285,7 @@ QFuture<void> PhotoImport::startRun(std::shared_ptr<Run> run)
         return finished;
     }
     run->keys = poolKeys();
-    run->album = session_.currentProjectKey();
+    run->album = session_.project().currentProjectKey();
     runs_.push_back(run);
     publishProgress();
     runNextBatch(run);
@@ -377,7 +377,7 @@ void PhotoImport::endRun(const std::shared_ptr<Run>& run)
 bool PhotoImport::isAbandoned(const Run& run) const
 {
     // The album the run imports into was closed or replaced.
-    return !session_.hasAlbum() || session_.currentProjectKey() != run.album;
+    return !session_.hasAlbum() || session_.project().currentProjectKey() != run.album;
 }
 
 void PhotoImport::publishProgress()

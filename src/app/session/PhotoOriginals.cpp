@@ -164,7 +164,7 @@ void PhotoOriginals::finishLocate(const std::shared_ptr<LocateRun>& run)
     const int missing = int(run->missing.size());
     if (session_.hasAlbum()) {
         switchPhotos(run->relinked);
-        session_.forgetStoredPhotoBytes();
+        session_.project().forgetStoredPhotoBytes();
         // Photos deleted meanwhile are no longer waiting.
         QList<PhotoRef> stillMissing;
         for (const PhotoRef& photo : run->missing)

@@ -19,12 +19,12 @@ PhotoServices::PhotoServices(DesignerSession& session, CommandBus& bus, int back
     });
     connect(&pipeline_, &ImagePipeline::photoFoundDamaged, &session,
             [&session](const QString& photoId) { session.markPhotoDamaged(photoId.toStdString()); });
-    session.photoAnalyser().setDisplayLookup([this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
+    session.layout().photoAnalyser().setDisplayLookup([this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
 }
 
 PhotoServices::~PhotoServices()
 {
-    session_.photoAnalyser().setDisplayLookup({});
+    session_.layout().photoAnalyser().setDisplayLookup({});
 }
 
 } // namespace quillory

@@ -48,14 +48,14 @@ TooManyPhotosWindow::TooManyPhotosWindow(DesignerSession& session, QWidget* pare
     column->addSpacing(6);
     column->addLayout(buttons);
 
-    connect(ok_, &QPushButton::clicked, &session_, &DesignerSession::dismissTooManyPhotos);
-    connect(&session_, &DesignerSession::layoutStateChanged, this, &TooManyPhotosWindow::follow);
+    connect(ok_, &QPushButton::clicked, &session_.layout(), &LayoutProposals::dismissTooManyPhotos);
+    connect(&session_.layout(), &LayoutProposals::layoutStateChanged, this, &TooManyPhotosWindow::follow);
     follow();
 }
 
 void TooManyPhotosWindow::follow()
 {
-    const auto dialog = session_.tooManyPhotosDialog();
+    const auto dialog = session_.layout().tooManyPhotosDialog();
     if (!dialog) {
         hide();
         return;
@@ -73,7 +73,7 @@ void TooManyPhotosWindow::keyPressEvent(QKeyEvent* event)
 {
     // Escape answers as "OK" does: the dialog only informs.
     if (event->key() == Qt::Key_Escape) {
-        session_.dismissTooManyPhotos();
+        session_.layout().dismissTooManyPhotos();
         event->accept();
         return;
     }
@@ -83,9 +83,9 @@ void TooManyPhotosWindow::keyPressEvent(QKeyEvent* event)
 void TooManyPhotosWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the window is dismissing the dialog; the session then hides it.
-    if (session_.tooManyPhotosDialog()) {
+    if (session_.layout().tooManyPhotosDialog()) {
         event->ignore();
-        session_.dismissTooManyPhotos();
+        session_.layout().dismissTooManyPhotos();
         return;
     }
     QDialog::closeEvent(event);

@@ -15,7 +15,7 @@ class AlbumExportTest : public PhotoPipelineFixture {
 protected:
     void openAlbum(int spreads)
     {
-        session.startProject(squareAlbum("Trip"));
+        session.project().startProject(squareAlbum("Trip"));
         const PhotoRef red = picturedPhoto("red", solidPicture(60, 40, QColor(200, 20, 20)));
         session.addPhotos({red});
         std::vector<SpreadRef> list;

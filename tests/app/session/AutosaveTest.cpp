@@ -22,7 +22,7 @@ using Autosave = SessionFixture;
 
 TEST_F(Autosave, WaitsForChangesToStopThenWritesOnce)
 {
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     settle(900);
     EXPECT_TRUE(store.saves.empty()) << "creating an album is not autosaved";
 
@@ -32,7 +32,7 @@ TEST_F(Autosave, WaitsForChangesToStopThenWritesOnce)
     settle(500);
     // A loaded machine can stretch the wait past the deadline; the check only means something
     // when it did not.
-    const bool inTime = sinceFirst.elapsed() < DesignerSession::kAutosaveDelayMs - 100;
+    const bool inTime = sinceFirst.elapsed() < ProjectLife::kAutosaveDelayMs - 100;
     addSpread(); // restarts the wait
     settle(500);
     if (inTime) {
@@ -42,8 +42,8 @@ TEST_F(Autosave, WaitsForChangesToStopThenWritesOnce)
     if (inTime) {
         EXPECT_EQ(store.saves.size(), 1u);
     }
-    EXPECT_EQ(store.saves.back().key, *session.currentProjectKey());
-    QTRY_VERIFY(session.lastSaved().has_value());
+    EXPECT_EQ(store.saves.back().key, *session.project().currentProjectKey());
+    QTRY_VERIFY(session.project().lastSaved().has_value());
     const std::size_t written = store.saves.size();
     settle(900);
     EXPECT_EQ(store.saves.size(), written) << "nothing changed, nothing more is written";
@@ -51,11 +51,11 @@ TEST_F(Autosave, WaitsForChangesToStopThenWritesOnce)
 
 TEST_F(Autosave, WritesPhotoBytesOncePerSession)
 {
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     session.addPhotos({photo("a"), photo("b")});
     QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 1u, 2000);
     EXPECT_EQ(store.saves[0].photoIds, (QStringList{"a", "b"}));
-    QTRY_COMPARE(session.persistedPhotoIds().size(), 2);
+    QTRY_COMPARE(session.project().persistedPhotoIds().size(), 2);
 
     session.addPhotos({photo("c")});
     QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 2u, 2000);
@@ -64,7 +64,7 @@ TEST_F(Autosave, WritesPhotoBytesOncePerSession)
 
 TEST_F(Autosave, WaitsForImportsAndSettingsChangesCount)
 {
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     session.setImporting(true);
     session.addPhotos({photo("a")});
     settle(1000);
@@ -81,25 +81,25 @@ TEST_F(Autosave, FailureIsLoggedWithoutNoticeAndRetriedOnNextChange)
 {
     LogCapture log;
     store.failSaves = true;
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     addSpread();
     QTRY_VERIFY_WITH_TIMEOUT(LogCapture::lines.join('\n').contains("Autosave failed"), 2000);
     EXPECT_TRUE(session.notices().isEmpty());
-    EXPECT_FALSE(session.lastSaved().has_value());
-    EXPECT_TRUE(session.persistedPhotoIds().isEmpty());
+    EXPECT_FALSE(session.project().lastSaved().has_value());
+    EXPECT_TRUE(session.project().persistedPhotoIds().isEmpty());
 
     store.failSaves = false;
     addSpread();
     QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 2u, 2000);
-    QTRY_VERIFY(session.lastSaved().has_value());
+    QTRY_VERIFY(session.project().lastSaved().has_value());
 }
 
 TEST_F(Autosave, PendingChangeIsWrittenBeforeTheAlbumCloses)
 {
-    session.startProject(albumSettings("First"));
-    const QString firstKey = *session.currentProjectKey();
+    session.project().startProject(albumSettings("First"));
+    const QString firstKey = *session.project().currentProjectKey();
     addSpread();
-    session.goHome();
+    session.project().goHome();
     ASSERT_EQ(store.saves.size(), 1u);
     EXPECT_EQ(store.saves[0].key, firstKey);
     EXPECT_EQ(store.saves[0].album.spreads.size(), 2u);
@@ -108,17 +108,17 @@ TEST_F(Autosave, PendingChangeIsWrittenBeforeTheAlbumCloses)
     EXPECT_EQ(store.saves.size(), 1u) << "closing is not autosaved";
 
     // Replacing an album by another writes the pending change too.
-    session.startProject(albumSettings("Second"));
+    session.project().startProject(albumSettings("Second"));
     addSpread();
     Album opened;
     opened.settings = albumSettings("Third");
-    session.loadAlbum(opened, QStringLiteral("proj_third"));
+    session.project().loadAlbum(opened, QStringLiteral("proj_third"));
     ASSERT_EQ(store.saves.size(), 2u);
     EXPECT_EQ(store.saves[1].album.settings.name, "Second");
 
     // And before the process quits.
     addSpread();
-    session.flushAutosave().waitForFinished();
+    session.project().flushAutosave().waitForFinished();
     ASSERT_EQ(store.saves.size(), 3u);
     EXPECT_EQ(store.saves[2].key, QStringLiteral("proj_third"));
 }
@@ -126,14 +126,14 @@ TEST_F(Autosave, PendingChangeIsWrittenBeforeTheAlbumCloses)
 TEST_F(Autosave, LateWriteForAReplacedAlbumLeavesLastSavedAlone)
 {
     store.holdSaves = true;
-    session.startProject(albumSettings("First"));
+    session.project().startProject(albumSettings("First"));
     addSpread();
     QTRY_COMPARE_WITH_TIMEOUT(store.saves.size(), 1u, 2000);
-    session.startProject(albumSettings("Second"));
+    session.project().startProject(albumSettings("Second"));
     store.releaseHeld();
     settle(50);
-    EXPECT_FALSE(session.lastSaved().has_value());
-    EXPECT_TRUE(session.persistedPhotoIds().isEmpty());
+    EXPECT_FALSE(session.project().lastSaved().has_value());
+    EXPECT_TRUE(session.project().persistedPhotoIds().isEmpty());
 }
 
 TEST_F(Autosave, AskForDisplayImagesOfPlacedPhotosAfterChangesSettle)
@@ -144,7 +144,7 @@ TEST_F(Autosave, AskForDisplayImagesOfPlacedPhotosAfterChangesSettle)
         requested = photos;
         ++requests;
     });
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     const PhotoRef a = photo("a");
     const PhotoRef onCover = photo("cover");
     session.changeSpreads(SpreadUpdate([&](const SpreadList& present) {
@@ -173,7 +173,7 @@ TEST_F(Autosave, AskForDisplayImagesOfPlacedPhotosAfterChangesSettle)
 // that was active when the project closed is active again.
 TEST_F(Autosave, ReopeningShowsTheLastSaveAndTheSpreadLeftActive)
 {
-    session.startProject(albumSettings("Trip"));
+    session.project().startProject(albumSettings("Trip"));
     for (const char* id : {"s2", "s3"})
         session.changeSpreads(SpreadUpdate([id](const SpreadList& present) {
             auto items = present.toVector();
@@ -183,26 +183,26 @@ TEST_F(Autosave, ReopeningShowsTheLastSaveAndTheSpreadLeftActive)
             return SpreadList(std::move(items));
         }));
     session.setActiveIndex(2);
-    const QString key = *session.currentProjectKey();
+    const QString key = *session.project().currentProjectKey();
     const std::string activeId = session.activeSpread()->id;
-    session.goHome();
+    session.project().goHome();
     ASSERT_EQ(store.saves.size(), 1u);
 
     StoredProject stored;
     stored.album = store.saves[0].album;
     stored.savedAt = 1766000000000;
     store.project = stored;
-    session.openRecent(key);
+    session.project().openRecent(key);
     settle();
     ASSERT_TRUE(session.hasAlbum());
-    EXPECT_EQ(session.lastSaved(), std::optional<qint64>(1766000000000));
+    EXPECT_EQ(session.project().lastSaved(), std::optional<qint64>(1766000000000));
     EXPECT_EQ(session.activeIndex(), 2);
     EXPECT_EQ(session.activeSpread()->id, activeId);
 
     // Another project does not take this one's spread.
     Album other;
     other.settings = albumSettings("Other");
-    session.loadAlbum(other, QStringLiteral("proj_other"));
+    session.project().loadAlbum(other, QStringLiteral("proj_other"));
     EXPECT_EQ(session.activeIndex(), 0);
-    EXPECT_FALSE(session.lastSaved().has_value());
+    EXPECT_FALSE(session.project().lastSaved().has_value());
 }

@@ -164,10 +164,10 @@ TEST_F(BusProjectFilesTest, SavingKeepsTheNameUnlessAnotherIsTyped)
         AlbumSettings settings;
         settings.name = c.name;
         settings.size = "12x8";
-        session.startProject(settings);
+        session.project().startProject(settings);
         const QString path = dir.filePath(QString::fromLatin1(c.chosen));
         dialogs.answer({path});
-        QFuture<void> save = session.saveToFile(true);
+        QFuture<void> save = session.project().saveToFile(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return save.isFinished(); }, 20000)) << c.chosen;
         EXPECT_EQ(session.settings()->name, c.after) << c.name << " saved as " << c.chosen;
         EXPECT_EQ(wait(files.openPath(path)).settings.name, c.name) << c.chosen;

@@ -17,7 +17,7 @@ protected:
 
     void SetUp() override
     {
-        session.startProject(albumSettings());
+        session.project().startProject(albumSettings());
         auto cover = std::make_shared<const Spread>(makeCover(*session.settings()));
         auto items = session.spreads().toVector();
         items.insert(items.begin(), cover);

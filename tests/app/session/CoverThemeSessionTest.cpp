@@ -11,7 +11,7 @@ class CoverThemeSession : public SessionFixture {
 protected:
     void SetUp() override
     {
-        session.startProject(albumSettings());
+        session.project().startProject(albumSettings());
         auto cover = std::make_shared<const Spread>(makeCover(*session.settings()));
         auto items = session.spreads().toVector();
         items.insert(items.begin(), cover);
@@ -35,7 +35,7 @@ TEST_F(CoverThemeSession, ApplyingIsOneUndoStepAndTheSettingsStay)
     EXPECT_EQ(session.settings()->spreadBg, "#f7e9e3");
     EXPECT_EQ(session.settings()->activeVibeName(), "Romance");
     EXPECT_EQ(settingsSpy.count(), 1);
-    EXPECT_TRUE(session.hasPendingAutosave());
+    EXPECT_TRUE(session.project().hasPendingAutosave());
 
     session.undo();
     EXPECT_TRUE(session.spreads().isSameAs(before)) << "one undo restores the spreads";

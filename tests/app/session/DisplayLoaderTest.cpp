@@ -201,7 +201,7 @@ TEST_F(PhotoServicesTest, PlacedPhotosGetDisplayCopiesThatTheAnalyserUses)
     const PhotoRef imported = await(services.pipeline().importFromPath(path, QStringLiteral("wide.jpg"), 0));
     ASSERT_TRUE(imported);
 
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     session.addPhotos({imported});
     session.changeSpreads(SpreadList({spreadOf({frameAt("l-1", 0, 0, 100, 100, imported)}, {})}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return services.displayLoader().readyDisplayUrl(imported->id).has_value(); }, 10000));
@@ -210,11 +210,11 @@ TEST_F(PhotoServicesTest, PlacedPhotosGetDisplayCopiesThatTheAnalyserUses)
 
     // The analyser measures the ready display copy, not the thumbnail.
     auto analysedSource = std::make_shared<ImageSource>();
-    session.photoAnalyser().setDecoder([analysedSource](const ImageSource& source) {
+    session.layout().photoAnalyser().setDecoder([analysedSource](const ImageSource& source) {
         *analysedSource = source;
         return decodeForAnalysis(source);
     });
-    const PhotoRef analysed = await(session.photoAnalyser().analysePhoto(imported));
+    const PhotoRef analysed = await(session.layout().photoAnalyser().analysePhoto(imported));
     EXPECT_DOUBLE_EQ(analysed->aspectRatio, 2.0);
     EXPECT_EQ(analysedSource->bytes, ready.bytes);
 }

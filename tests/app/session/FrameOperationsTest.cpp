@@ -49,7 +49,7 @@ protected:
         album.spreads = SpreadList({spreadOf({dressedFrame("l-1", 5, a, 1.5, 4, true), frameAt("l-2", 50, 10, 40, 60)},
                                              {dressedFrame("r-1", 10, b, 2, -3, false)}),
                                     coverSpread()});
-        waitFor(session.loadAlbum(album, QStringLiteral("proj_frames")));
+        waitFor(session.project().loadAlbum(album, QStringLiteral("proj_frames")));
     }
 
     QStringList poolIds() const
@@ -72,42 +72,42 @@ TEST_F(FrameOperations, EveryFrameEditIsOneStepThatUndoRestores)
         return left;
     };
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
-        {"update one page", [&] { session.updateFrames(false, moved()); }},
-        {"update both pages", [&] { session.updateFrames(moved(), {}); }},
-        {"flip", [&] { session.flipSpread(); }},
-        {"add empty frame", [&] { EXPECT_EQ(session.addEmptyFrame(), 2); }},
+        {"update one page", [&] { session.frameEdits().updateFrames(false, moved()); }},
+        {"update both pages", [&] { session.frameEdits().updateFrames(moved(), {}); }},
+        {"flip", [&] { session.frameEdits().flipSpread(); }},
+        {"add empty frame", [&] { EXPECT_EQ(session.frameEdits().addEmptyFrame(), 2); }},
         {"remove frames",
          [&] {
-             session.removeFrames({{false, 1}, {true, 0}});
+             session.frameEdits().removeFrames({{false, 1}, {true, 0}});
          }},
         {"zoom photo",
          [&] {
-             session.zoomFramePhoto({false, 0}, 0.1);
+             session.frameEdits().zoomFramePhoto({false, 0}, 0.1);
          }},
         {"rotate photo",
          [&] {
-             session.rotateFramePhoto({true, 0}, 1);
+             session.frameEdits().rotateFramePhoto({true, 0}, 1);
          }},
         {"flip photo",
          [&] {
-             session.flipFramePhoto({false, 0}, false);
+             session.frameEdits().flipFramePhoto({false, 0}, false);
          }},
         {"pan photo",
          [&] {
-             session.setFrameCrop({false, 0}, {1, 1});
+             session.frameEdits().setFrameCrop({false, 0}, {1, 1});
          }},
         {"swap photos",
          [&] {
-             session.swapFramePhotos({false, 0}, {true, 0});
+             session.frameEdits().swapFramePhotos({false, 0}, {true, 0});
          }},
         {"place photo",
          [&] {
-             waitFor(session.placePhoto({false, 1}, sizedPhoto("c", "c.jpg", 5)));
+             waitFor(session.frameEdits().placePhoto({false, 1}, sizedPhoto("c", "c.jpg", 5)));
          }},
     };
     for (const auto& [what, edit] : edits) {
         const SpreadRef before = current();
-        session.openLayoutPicker({a, b});
+        session.layout().openLayoutPicker({a, b});
         edit();
         EXPECT_EQ(undoSteps(), 1u) << what;
         EXPECT_NE(current(), before) << what;
@@ -122,47 +122,47 @@ TEST_F(FrameOperations, UpdatesCloseThePickerAndRecordNothingWhenNothingChanged)
 {
     openSpread();
     const SpreadRef before = current();
-    session.openLayoutPicker({a, b});
+    session.layout().openLayoutPicker({a, b});
     SlotList copies;
     for (const SlotRef& frame : before->left)
         copies.push_back(std::make_shared<Slot>(*frame));
-    session.updateFrames(false, copies);
+    session.frameEdits().updateFrames(false, copies);
     EXPECT_EQ(undoSteps(), 0u);
     EXPECT_EQ(current(), before);
-    EXPECT_FALSE(session.layoutPicker().isOpen());
+    EXPECT_FALSE(session.layout().layoutPicker().isOpen());
 
-    session.zoomFramePhoto({true, 0}, 2); // 2 → 3, the largest zoom; then nothing more
-    session.zoomFramePhoto({true, 0}, 2);
+    session.frameEdits().zoomFramePhoto({true, 0}, 2); // 2 → 3, the largest zoom; then nothing more
+    session.frameEdits().zoomFramePhoto({true, 0}, 2);
     EXPECT_EQ(undoSteps(), 1u);
-    session.zoomFramePhoto({false, 7}, 0.1); // no such frame
+    session.frameEdits().zoomFramePhoto({false, 7}, 0.1); // no such frame
     EXPECT_EQ(undoSteps(), 1u);
 
     // Never the cover.
     session.setActiveIndex(1);
-    session.updateFrames(false, {frameAt("l-9", 0, 0, 10, 10)});
-    session.flipSpread();
-    EXPECT_EQ(session.addEmptyFrame(), -1);
+    session.frameEdits().updateFrames(false, {frameAt("l-9", 0, 0, 10, 10)});
+    session.frameEdits().flipSpread();
+    EXPECT_EQ(session.frameEdits().addEmptyFrame(), -1);
     EXPECT_EQ(undoSteps(), 1u);
 }
 
 TEST_F(FrameOperations, FlipSelectAllAndEmptyFrames)
 {
     openSpread();
-    session.flipSpread();
+    session.frameEdits().flipSpread();
     EXPECT_TRUE(noticeTexts().contains(QStringLiteral("Spread flipped")));
     EXPECT_EQ(current()->bgRight, std::optional<std::string>("#eeeeee"));
     EXPECT_EQ(current()->left[0]->id, "l-1") << "b's frame comes over from the right page";
     EXPECT_EQ(current()->left[0]->image, b);
 
-    session.selectAllFrames();
-    ASSERT_TRUE(session.layoutPicker().isOpen());
-    EXPECT_EQ(idsOf(session.layoutPicker().photos()), (std::vector<std::string>{"b", "a"}));
+    session.frameEdits().selectAllFrames();
+    ASSERT_TRUE(session.layout().layoutPicker().isOpen());
+    EXPECT_EQ(idsOf(session.layout().layoutPicker().photos()), (std::vector<std::string>{"b", "a"}));
 
-    session.removeFrames({{false, 0}});
-    session.selectAllFrames();
-    EXPECT_FALSE(session.layoutPicker().isOpen()) << "one photo left";
+    session.frameEdits().removeFrames({{false, 0}});
+    session.frameEdits().selectAllFrames();
+    EXPECT_FALSE(session.layout().layoutPicker().isOpen()) << "one photo left";
 
-    const int added = session.addEmptyFrame();
+    const int added = session.frameEdits().addEmptyFrame();
     ASSERT_EQ(added, static_cast<int>(current()->left.size()) - 1);
     const Slot& frame = *current()->left[static_cast<std::size_t>(added)];
     EXPECT_EQ(frame.w, 36);
@@ -174,7 +174,7 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
     openSpread();
     const PhotoRef twin = sizedPhoto("twin", "a.jpg", 1000); // a's name and size
     session.setPoolSelection({twin});
-    QFuture<void> placing = session.placePhoto({false, 1}, twin);
+    QFuture<void> placing = session.frameEdits().placePhoto({false, 1}, twin);
     ASSERT_TRUE(session.confirmRequest());
     EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photo"));
     EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add again"));
@@ -187,7 +187,7 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
 
     // Placed over a's frame: its rectangle, rotation and flips stay, crop and zoom reset.
     session.setPoolSelection({twin});
-    placing = session.placePhoto({false, 0}, twin);
+    placing = session.frameEdits().placePhoto({false, 0}, twin);
     session.answerConfirm(true);
     waitFor(placing);
     const Slot& frame = *current()->left[0];
@@ -205,10 +205,8 @@ TEST_F(FrameOperations, SwappingMovesOnlyThePhotos)
 {
     openSpread();
     session.setPoolSelection({a});
-    session.setDragSource(DragSource{true, 0});
-    // A drop while a frame is dragged completes the swap instead of placing.
-    waitFor(session.placePhoto({false, 0}, sizedPhoto("ignored", "x.jpg", 1)));
-    EXPECT_FALSE(session.dragSource());
+    // A frame dropped on another: the photos change places and the selection is emptied.
+    session.frameEdits().swapFramePhotos({true, 0}, {false, 0});
     EXPECT_TRUE(session.poolSelection().isEmpty());
     const Slot& left = *current()->left[0];
     const Slot& right = *current()->right[0];
@@ -222,12 +220,10 @@ TEST_F(FrameOperations, SwappingMovesOnlyThePhotos)
     EXPECT_EQ(right.crop, (Point{0, 0}));
 
     // Into an empty frame, and onto itself (nothing).
-    session.swapFramePhotos({false, 0}, {false, 1});
+    session.frameEdits().swapFramePhotos({false, 0}, {false, 1});
     EXPECT_FALSE(current()->left[0]->image);
     EXPECT_EQ(current()->left[1]->image, b);
-    session.setDragSource(DragSource{false, 1});
-    session.swapFramePhotos({false, 1}, {false, 1});
-    EXPECT_FALSE(session.dragSource());
+    session.frameEdits().swapFramePhotos({false, 1}, {false, 1});
     EXPECT_EQ(undoSteps(), 2u);
 }
 
@@ -236,7 +232,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
     openSpread();
     const QList<PhotoRef> dropped = {sizedPhoto("n1", "new1.jpg", 10), sizedPhoto("d1", "a.jpg", 1000),
                                      sizedPhoto("n2", "new2.jpg", 20), sizedPhoto("d2", "b.jpg", 2000)};
-    QFuture<void> dropping = session.dropPhotosOnPage(true, dropped);
+    QFuture<void> dropping = session.frameEdits().dropPhotosOnPage(true, dropped);
     ASSERT_TRUE(session.confirmRequest());
     EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
     EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
@@ -252,7 +248,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
 
     // Only duplicates, cancelled: nothing at all, not even the pool.
     session.setPoolSelection({a});
-    dropping = session.dropPhotosOnPage(false, {sizedPhoto("d3", "a.jpg", 1000)});
+    dropping = session.frameEdits().dropPhotosOnPage(false, {sizedPhoto("d3", "a.jpg", 1000)});
     session.answerConfirm(false);
     waitFor(dropping);
     EXPECT_EQ(session.photos().size(), 6u);
@@ -260,7 +256,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
     EXPECT_EQ(undoSteps(), 1u);
 
     // Confirmed: all of them, and photos already in the pool are not added twice.
-    dropping = session.dropPhotosOnPage(false, {sizedPhoto("d4", "b.jpg", 2000), session.photos()[2]});
+    dropping = session.frameEdits().dropPhotosOnPage(false, {sizedPhoto("d4", "b.jpg", 2000), session.photos()[2]});
     session.answerConfirm(true);
     waitFor(dropping);
     EXPECT_EQ(session.photos().size(), 7u);
@@ -270,9 +266,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
 TEST_F(FrameOperations, AFramesPhotoDroppedOnAPageRelaysThatPage)
 {
     openSpread();
-    session.setDragSource(DragSource{false, 0});
-    waitFor(session.dropPhotosOnPage(true, {}));
-    EXPECT_FALSE(session.dragSource());
+    session.frameEdits().dropFramePhotoOnPage({false, 0}, true);
     EXPECT_FALSE(current()->left[0]->image) << "the source frame stays, empty";
     std::set<std::string> right;
     for (const PhotoRef& photo : imagesOf(current()->right))

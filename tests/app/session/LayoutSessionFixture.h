@@ -15,7 +15,7 @@ protected:
         album.settings = albumSettings();
         album.spreads = SpreadList(std::move(spreads));
         // Each album is a project of its own: none takes the spread another was left on.
-        session.loadAlbum(album, QStringLiteral("proj_layout_%1").arg(++opened_));
+        session.project().loadAlbum(album, QStringLiteral("proj_layout_%1").arg(++opened_));
     }
     int opened_ = 0;
 

@@ -13,7 +13,7 @@ protected:
     ImagePipeline pipeline{bus};
     PhotoImport imports{session, pipeline, bus};
 
-    void SetUp() override { session.startProject(albumSettings()); }
+    void SetUp() override { session.project().startProject(albumSettings()); }
 
     PickedFile picked(const QString& path) const
     {
@@ -147,8 +147,8 @@ TEST_F(PhotoImportTest, DamagedAndUnreadableFilesEndTheRunWithOneNotice)
         QStringLiteral("3 files skipped: fake.jpg, notes.txt, random.jpg \u00b7 1 damaged photo: truncated.jpg");
     for (const bool byPath : {false, true}) {
         SCOPED_TRACE(byPath ? "dropped by path" : "dropped on the pool");
-        session.goHome();
-        session.startProject(albumSettings("Damaged"));
+        session.project().goHome();
+        session.project().startProject(albumSettings("Damaged"));
         const qsizetype before = noticeTexts().size();
         await(byPath ? imports.importDroppedPaths(paths) : imports.importDropped(typed));
         EXPECT_EQ(noticeTexts().mid(before), QStringList{notice});
@@ -195,7 +195,7 @@ TEST_F(PhotoImportTest, EachBatchJoinsThePoolInOneStepWithProgress)
     });
     QObject::connect(&session, &DesignerSession::photosChanged, [&] {
         poolSizes.append(int(session.photos().size()));
-        autosaveDue.append(session.hasPendingAutosave());
+        autosaveDue.append(session.project().hasPendingAutosave());
     });
     QObject::connect(&session, &DesignerSession::importingChanged, [&] { importing.append(session.isImporting()); });
 
@@ -204,7 +204,7 @@ TEST_F(PhotoImportTest, EachBatchJoinsThePoolInOneStepWithProgress)
     EXPECT_EQ(progress, (QList<std::pair<int, int>>{{0, 5}, {2, 5}, {4, 5}, {5, 5}, {-1, -1}}));
     EXPECT_EQ(importing, (QList<bool>{true, false}));
     EXPECT_EQ(autosaveDue, (QList<bool>{false, false, false})) << "held back during the run";
-    EXPECT_TRUE(session.hasPendingAutosave()) << "due once the run ended";
+    EXPECT_TRUE(session.project().hasPendingAutosave()) << "due once the run ended";
 }
 
 TEST_F(PhotoImportTest, ImportPhotographsRunsThePicker)
@@ -245,8 +245,8 @@ TEST_F(PhotoImportTest, ARunForAClosedAlbumAddsNothing)
 {
     imports.setBatchSize(1);
     QFuture<void> run = imports.importPicked(pickedFolder({writeJpeg("a.jpg", 60, 40), writeJpeg("b.jpg", 61, 40)}));
-    session.goHome();
-    session.startProject(albumSettings("Other"));
+    session.project().goHome();
+    session.project().startProject(albumSettings("Other"));
     await(run);
     EXPECT_TRUE(session.photos().empty());
     EXPECT_FALSE(session.isImporting());

@@ -15,7 +15,7 @@ protected:
     DisplayLoader displays{[this](const PhotoRef& photo) { return pipeline.displayRenditionFor(photo); }};
     PhotoOriginals originals{session, pipeline, displays, bus};
 
-    void SetUp() override { session.startProject(albumSettings()); }
+    void SetUp() override { session.project().startProject(albumSettings()); }
 
     // A photo of an opened album whose original is no longer where it was.
     static PhotoRef missingPhoto(const std::string& id, const std::string& name, double size = 0)
@@ -81,7 +81,7 @@ TEST_F(PhotoOriginalsTest, LocateRelinksByNameAndKeepsEveryPlace)
     ASSERT_FALSE(session.notices().isEmpty());
     EXPECT_EQ(session.notices().back().message, "Relinked 2 files, 1 still missing");
     EXPECT_EQ(session.notices().back().kind, NoticeKind::Error);
-    EXPECT_TRUE(session.persistedPhotoIds().isEmpty());
+    EXPECT_TRUE(session.project().persistedPhotoIds().isEmpty());
     EXPECT_FALSE(originals.locateProgress());
 }
 
@@ -136,8 +136,8 @@ TEST_F(PhotoOriginalsTest, ReloadKeepsIdPlacesCropsAndHistory)
     const PhotoRef first = importedPhoto("first.jpg", 64, 48);
     const PhotoRef photo = importedPhoto("photo.jpg", 80, 60);
     placeOnSpread({first, photo}, photo, photo);
-    session.setFrameCrop({false, 0}, {12, -5});
-    session.rotateFramePhoto({false, 0}, 90);
+    session.frameEdits().setFrameCrop({false, 0}, {12, -5});
+    session.frameEdits().rotateFramePhoto({false, 0}, 90);
     const Point crop = frame(false).crop;
     EXPECT_NE(crop, (Point{0, 0}));
     const std::size_t steps = session.history().past.size();
@@ -184,10 +184,10 @@ TEST_F(PhotoOriginalsTest, ReplacingAFramePhotoKeepsOnlyItsRotation)
 {
     const PhotoRef old = importedPhoto("old.jpg", 64, 48);
     placeOnSpread({old}, old);
-    session.rotateFramePhoto({false, 0}, 90);
-    session.zoomFramePhoto({false, 0}, 0.3);
-    session.flipFramePhoto({false, 0}, true);
-    session.setFrameCrop({false, 0}, {8, 3});
+    session.frameEdits().rotateFramePhoto({false, 0}, 90);
+    session.frameEdits().zoomFramePhoto({false, 0}, 0.3);
+    session.frameEdits().flipFramePhoto({false, 0}, true);
+    session.frameEdits().setFrameCrop({false, 0}, {8, 3});
     const std::size_t steps = session.history().past.size();
 
     dialogs.answer({writeJpeg("new.jpg", 50, 50)});
@@ -283,6 +283,6 @@ TEST_F(OriginalsWatcherTest, FilesChangedOrDeletedUnwatchedCauseNothing)
     EXPECT_FALSE(log.contains("Source image check failed"));
 
     // The album closes: nothing is watched any more.
-    session.goHome();
+    session.project().goHome();
     EXPECT_FALSE(watcher.isWatching());
 }

@@ -12,7 +12,7 @@ protected:
 
     void SetUp() override
     {
-        session.startProject(albumSettings());
+        session.project().startProject(albumSettings());
         session.addPhotos({a, b, c});
         auto cover = std::make_shared<Spread>(*coverSpread());
         cover->cover.backImage = a;

@@ -8,18 +8,18 @@ using SessionOperations = SessionFixture;
 TEST_F(SessionOperations, NewAlbumStartsWithOneBlankSpreadAndNoSteps)
 {
     QSignalSpy opened(&session, &DesignerSession::albumOpenChanged);
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     EXPECT_TRUE(session.hasAlbum());
     EXPECT_EQ(opened.count(), 1);
     ASSERT_EQ(session.spreads().size(), 1u);
     EXPECT_DOUBLE_EQ(session.spreads()[0]->left[0]->x, 2.5);
     EXPECT_FALSE(session.history().canUndo());
-    EXPECT_EQ(*session.currentProjectKey(), QStringLiteral("proj_test_1"));
+    EXPECT_EQ(*session.project().currentProjectKey(), QStringLiteral("proj_test_1"));
 }
 
 TEST_F(SessionOperations, UndoRestoresSpreadsOnlyAndClampsTheActiveIndex)
 {
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     addSpread();
     addSpread();
     session.setActiveIndex(2);
@@ -37,18 +37,18 @@ TEST_F(SessionOperations, UndoRestoresSpreadsOnlyAndClampsTheActiveIndex)
 
 TEST_F(SessionOperations, LoadingAnAlbumWithoutSpreadsGivesOneBlankSpread)
 {
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     addSpread();
     Album album;
     album.settings = albumSettings("Opened");
     album.photos = PhotoList({photo("a")});
-    session.loadAlbum(album, QStringLiteral("proj_x"));
+    session.project().loadAlbum(album, QStringLiteral("proj_x"));
     EXPECT_EQ(session.spreads().size(), 1u);
     EXPECT_FALSE(session.history().canUndo());
-    EXPECT_EQ(*session.currentProjectKey(), QStringLiteral("proj_x"));
-    EXPECT_TRUE(session.persistedPhotoIds().isEmpty());
+    EXPECT_EQ(*session.project().currentProjectKey(), QStringLiteral("proj_x"));
+    EXPECT_TRUE(session.project().persistedPhotoIds().isEmpty());
     EXPECT_EQ(noticeTexts(), QStringList{"Project opened"});
-    EXPECT_FALSE(session.openProgress().has_value());
+    EXPECT_FALSE(session.project().openProgress().has_value());
 }
 
 TEST_F(SessionOperations, OpeningRelinksOriginalsWithProgress)
@@ -57,21 +57,21 @@ TEST_F(SessionOperations, OpeningRelinksOriginalsWithProgress)
     album.settings = albumSettings();
     album.photos = PhotoList({photo("a", true, "/photos/a.jpg"), photo("b", true), photo("c")});
     QList<QPair<int, int>> seen;
-    QObject::connect(&session, &DesignerSession::openProgressChanged, [&] {
-        if (auto p = session.openProgress())
+    QObject::connect(&session.project(), &ProjectLife::openProgressChanged, [&] {
+        if (auto p = session.project().openProgress())
             seen.append({p->done, p->total});
     });
-    session.loadAlbum(album, std::nullopt);
+    session.project().loadAlbum(album, std::nullopt);
     settle(20);
     EXPECT_EQ(files.relinkCalls, 1);
     EXPECT_EQ(seen.first(), qMakePair(0, 1));
     EXPECT_EQ(seen.last(), qMakePair(1, 1));
-    EXPECT_FALSE(session.openProgress().has_value());
+    EXPECT_FALSE(session.project().openProgress().has_value());
     // "b" has no path and still needs its original.
     ASSERT_EQ(session.photosAwaitingOriginals().size(), 1);
     EXPECT_EQ(session.photosAwaitingOriginals()[0]->id, "b");
     EXPECT_EQ(noticeTexts(), QStringList{"Project opened (relink originals for full quality)"});
-    EXPECT_EQ(*session.currentProjectKey(), QStringLiteral("proj_test_1")) << "albums from files get a new key";
+    EXPECT_EQ(*session.project().currentProjectKey(), QStringLiteral("proj_test_1")) << "albums from files get a new key";
 }
 
 TEST_F(SessionOperations, OpenProgressTexts)
@@ -89,47 +89,47 @@ TEST_F(SessionOperations, OpenProgressTexts)
 
 TEST_F(SessionOperations, OpenRecentFailuresShowOneNotice)
 {
-    session.openRecent(QStringLiteral("proj_missing"));
+    session.project().openRecent(QStringLiteral("proj_missing"));
     settle(20);
     EXPECT_EQ(noticeTexts(), QStringList{"Could not open project"});
-    EXPECT_FALSE(session.openProgress().has_value());
+    EXPECT_FALSE(session.project().openProgress().has_value());
     EXPECT_FALSE(session.hasAlbum());
 
     store.failRead = true;
-    session.openRecent(QStringLiteral("proj_broken"));
+    session.project().openRecent(QStringLiteral("proj_broken"));
     settle(20);
     EXPECT_EQ(noticeTexts(), (QStringList{"Could not open project", "Could not open project"}));
 
     store.failRead = false;
     store.project = StoredProject{Album{albumSettings("Stored"), {}, {}}, 5};
-    session.openRecent(QStringLiteral("proj_stored"));
+    session.project().openRecent(QStringLiteral("proj_stored"));
     settle(20);
-    EXPECT_EQ(*session.currentProjectKey(), QStringLiteral("proj_stored"));
+    EXPECT_EQ(*session.project().currentProjectKey(), QStringLiteral("proj_stored"));
 }
 
 TEST_F(SessionOperations, SavingToAFileRenamesTheAlbumToTheChosenName)
 {
-    session.startProject(albumSettings("Holiday"));
+    session.project().startProject(albumSettings("Holiday"));
     files.saveOutcome = {false, QStringLiteral(" Holiday 2024 ")};
-    session.saveToFile(true);
+    session.project().saveToFile(true);
     settle(20);
     EXPECT_EQ(session.settings()->name, "Holiday 2024");
     EXPECT_EQ(files.saveCalls.back(), std::make_pair(true, QStringLiteral("Holiday")));
     EXPECT_EQ(noticeTexts().last(), QStringLiteral("Project saved (light)"));
 
     files.saveOutcome = {false, QStringLiteral("Holiday 2024")};
-    session.saveToFile(false);
+    session.project().saveToFile(false);
     settle(20);
     EXPECT_EQ(noticeTexts().last(), QStringLiteral("Project saved with photos"));
 
     const int before = session.notices().size();
     files.saveOutcome = {true, {}};
-    session.saveToFile(false);
+    session.project().saveToFile(false);
     settle(20);
     EXPECT_EQ(session.notices().size(), before) << "a cancelled save says nothing";
 
     files.saveError = QStringLiteral("No space left on device (os error 28)");
-    session.saveToFile(false);
+    session.project().saveToFile(false);
     settle(20);
     EXPECT_EQ(noticeTexts().last(), QStringLiteral("Could not save file: No space left on device (os error 28)"));
     EXPECT_EQ(session.settings()->name, "Holiday 2024");
@@ -137,60 +137,60 @@ TEST_F(SessionOperations, SavingToAFileRenamesTheAlbumToTheChosenName)
 
 TEST_F(SessionOperations, SaveFileBaseNameFallsBackToTheSize)
 {
-    session.startProject(albumSettings(""));
+    session.project().startProject(albumSettings(""));
     files.saveOutcome = {true, {}};
-    session.saveToFile(true);
+    session.project().saveToFile(true);
     EXPECT_EQ(files.saveCalls.back().second, QStringLiteral("album_12x8"));
 }
 
 TEST_F(SessionOperations, SaveToStoreAndOpenFileNotices)
 {
-    session.saveToStore();
+    session.project().saveToStore();
     EXPECT_TRUE(store.saves.empty()) << "nothing to save without an album";
 
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     session.addPhotos({photo("a")});
-    session.saveToStore();
+    session.project().saveToStore();
     settle(20);
     EXPECT_EQ(store.saves.back().photoIds, QStringList{"a"});
     EXPECT_EQ(noticeTexts().last(), QStringLiteral("Project saved"));
-    EXPECT_TRUE(session.persistedPhotoIds().contains("a"));
-    EXPECT_FALSE(session.hasPendingAutosave());
+    EXPECT_TRUE(session.project().persistedPhotoIds().contains("a"));
+    EXPECT_FALSE(session.project().hasPendingAutosave());
 
     store.failSaves = true;
-    session.saveToStore();
+    session.project().saveToStore();
     settle(20);
     EXPECT_EQ(noticeTexts().last(), QStringLiteral("Save failed"));
 
     files.failOpen = true;
-    session.openFile();
+    session.project().openFile();
     settle(20);
     EXPECT_EQ(noticeTexts().last(), QStringLiteral("Invalid project file"));
     EXPECT_EQ(session.settings()->name, "Holiday") << "the open album stays as it was";
 
     files.failOpen = false;
     const int before = session.notices().size();
-    session.openFile(); // cancelled
+    session.project().openFile(); // cancelled
     settle(20);
     EXPECT_EQ(session.notices().size(), before);
 }
 
 TEST_F(SessionOperations, GoingHomeClearsTheAlbumAndReloadsRecents)
 {
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     session.addPhotos({photo("a")});
     const int listings = store.listings;
-    session.goHome();
+    session.project().goHome();
     EXPECT_FALSE(session.hasAlbum());
     EXPECT_TRUE(session.spreads().empty());
     EXPECT_TRUE(session.photos().empty());
-    EXPECT_FALSE(session.currentProjectKey().has_value());
+    EXPECT_FALSE(session.project().currentProjectKey().has_value());
     EXPECT_EQ(store.listings, listings + 1);
 }
 
 TEST_F(SessionOperations, DeletingARecentProjectAsksFirst)
 {
-    auto answer = session.deleteRecent(QStringLiteral("proj_1"), QStringLiteral("Holiday"));
+    auto answer = session.project().deleteRecent(QStringLiteral("proj_1"), QStringLiteral("Holiday"));
     ASSERT_TRUE(session.confirmRequest().has_value());
     const ConfirmRequest request = *session.confirmRequest();
     EXPECT_EQ(request.options.title, QStringLiteral("Delete project"));
@@ -202,7 +202,7 @@ TEST_F(SessionOperations, DeletingARecentProjectAsksFirst)
     EXPECT_TRUE(store.deleted.isEmpty());
 
     const int listings = store.listings;
-    session.deleteRecent(QStringLiteral("proj_2"), QString());
+    session.project().deleteRecent(QStringLiteral("proj_2"), QString());
     EXPECT_TRUE(session.confirmRequest()->message.startsWith("Remove \"this project\""));
     session.answerConfirm(true);
     settle(20);

@@ -15,7 +15,7 @@ class TooManyPhotosWindowTest : public SessionFixture {};
 
 TEST_F(TooManyPhotosWindowTest, ShowsTheLimitAndIsDismissed)
 {
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     QWidget window;
     window.resize(800, 600);
     window.show();
@@ -26,7 +26,7 @@ TEST_F(TooManyPhotosWindowTest, ShowsTheLimitAndIsDismissed)
     for (int i = 0; i < 25; ++i)
         photos.push_back(photo(std::string("p").append(std::to_string(i))));
     for (const bool byKey : {false, true}) {
-        session.arrangeSpread(photos);
+        session.layout().arrangeSpread(photos);
         ASSERT_TRUE(dialog.isVisible());
         const auto* message = dialog.findChild<QLabel*>(QStringLiteral("tooManyPhotosMessage"));
         EXPECT_EQ(message->text(), QStringLiteral("A spread can hold a maximum of <b>24</b> photos. You tried to place 25. "
@@ -35,7 +35,7 @@ TEST_F(TooManyPhotosWindowTest, ShowsTheLimitAndIsDismissed)
             QTest::keyClick(&dialog, Qt::Key_Escape);
         else
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("tooManyPhotosOk")), Qt::LeftButton);
-        EXPECT_FALSE(session.tooManyPhotosDialog().has_value());
+        EXPECT_FALSE(session.layout().tooManyPhotosDialog().has_value());
         EXPECT_FALSE(dialog.isVisible());
     }
 }

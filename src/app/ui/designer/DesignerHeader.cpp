@@ -1,6 +1,7 @@
 #include "ui/designer/DesignerHeader.h"
 
 #include "ui/Icons.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "document/AlbumSize.h"
@@ -100,19 +101,20 @@ DesignerHeader::DesignerHeader(ScreenServices& services, QWidget* parent)
     fileMenu_->setObjectName(QStringLiteral("fileMenu"));
     fileMenu_->setAccessibleName(QStringLiteral("Project file options"));
     DesignerSession& session = services_.session;
+    DesignerViewState& view = services_.view;
     struct Entry {
         const char* objectName;
         const char* text;
         std::function<void()> run;
     };
     const Entry entries[] = {
-        {"fileSaveLight", "Save project (light)…", [&session] { session.saveToFile(true); }},
-        {"fileSaveWithPhotos", "Save with photos (portable)…", [&session] { session.saveToFile(false); }},
-        {"fileOpen", "Open project file…", [&session] { session.openFile(); }},
+        {"fileSaveLight", "Save project (light)…", [&session] { session.project().saveToFile(true); }},
+        {"fileSaveWithPhotos", "Save with photos (portable)…", [&session] { session.project().saveToFile(false); }},
+        {"fileOpen", "Open project file…", [&session] { session.project().openFile(); }},
         {"fileNewProject", "New project",
-         [&session] {
-             session.setFileMenuOpen(false);
-             session.goHome();
+         [&session, &view] {
+             view.setFileMenuOpen(false);
+             session.project().goHome();
          }},
     };
     for (const Entry& entry : entries) {
@@ -126,26 +128,23 @@ DesignerHeader::DesignerHeader(ScreenServices& services, QWidget* parent)
     connect(theme_, &QPushButton::clicked, &session, &DesignerSession::toggleTheme);
     connect(undo_, &QPushButton::clicked, &session, &DesignerSession::undo);
     connect(redo_, &QPushButton::clicked, &session, &DesignerSession::redo);
-    connect(save_, &QPushButton::clicked, &session, [&session] { session.saveToStore(); });
+    connect(save_, &QPushButton::clicked, &session, [&session] { session.project().saveToStore(); });
     connect(file_, &QPushButton::clicked, this, &DesignerHeader::showFileMenu);
     connect(export_, &QPushButton::clicked, this, &DesignerHeader::exportRequested);
-    connect(home_, &QPushButton::clicked, &session, &DesignerSession::goHome);
-    connect(tips_, &QPushButton::clicked, &session, [&session] { session.setTipsOpen(true); });
-    // The menu closes by a choice or a press beside it; the session hears of both.
-    connect(fileMenu_, &QMenu::aboutToHide, &session, [&session] {
-        if (session.isFileMenuOpen())
-            session.setFileMenuOpen(false);
-    });
+    connect(home_, &QPushButton::clicked, &session.project(), &ProjectLife::goHome);
+    connect(tips_, &QPushButton::clicked, &view, [&view] { view.setTipsOpen(true); });
+    // The menu closes by a choice or a press beside it; the view state hears of both.
+    connect(fileMenu_, &QMenu::aboutToHide, &view, [&view] { view.setFileMenuOpen(false); });
 
     connect(&session, &DesignerSession::settingsChanged, this, &DesignerHeader::refreshAlbum);
-    connect(&session, &DesignerSession::lastSavedChanged, this, &DesignerHeader::refreshAlbum);
+    connect(&session.project(), &ProjectLife::lastSavedChanged, this, &DesignerHeader::refreshAlbum);
     connect(&session, &DesignerSession::historyChanged, this, &DesignerHeader::refreshHistory);
     connect(&session, &DesignerSession::themeChanged, this, [this] {
         brandImageFailed_ = false; // the brand picture of the other theme is tried again
         refreshTheme();
     });
-    connect(&session, &DesignerSession::transientStateChanged, this, [this] {
-        if (!services_.session.isFileMenuOpen() && fileMenu_->isVisible())
+    connect(&view, &DesignerViewState::fileMenuOpenChanged, this, [this] {
+        if (!services_.view.isFileMenuOpen() && fileMenu_->isVisible())
             fileMenu_->hide();
     });
     refreshAlbum();
@@ -169,7 +168,7 @@ QPushButton* DesignerHeader::addButton(const QString& objectName, const QString&
 
 void DesignerHeader::showFileMenu()
 {
-    services_.session.setFileMenuOpen(true);
+    services_.view.setFileMenuOpen(true);
     fileMenu_->popup(file_->mapToGlobal(QPoint(0, file_->height() + 4)));
 }
 
@@ -186,7 +185,7 @@ void DesignerHeader::refreshAlbum()
     albumSize_->setText(size);
     albumSize_->setVisible(!size.isEmpty());
     bullet_->setVisible(!name.isEmpty() && !size.isEmpty());
-    const auto saved = session.lastSaved();
+    const auto saved = session.project().lastSaved();
     savedNote_->setText(saved ? QStringLiteral("· ") + savedText(QDateTime::fromMSecsSinceEpoch(*saved), QLocale()) : QString());
     savedNote_->setVisible(saved.has_value());
 }

@@ -42,13 +42,13 @@ OpenProgressWindow::OpenProgressWindow(DesignerSession& session, QWidget* host)
     column->addWidget(bar_);
     column->addWidget(count_);
 
-    connect(&session_, &DesignerSession::openProgressChanged, this, &OpenProgressWindow::follow);
+    connect(&session_.project(), &ProjectLife::openProgressChanged, this, &OpenProgressWindow::follow);
     follow();
 }
 
 void OpenProgressWindow::follow()
 {
-    const auto progress = session_.openProgress();
+    const auto progress = session_.project().openProgress();
     if (progress) {
         title_->setText(progress->title());
         label_->setText(progress->label());

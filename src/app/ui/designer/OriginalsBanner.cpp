@@ -61,7 +61,7 @@ OriginalsBanner::OriginalsBanner(ScreenServices& services, QWidget* parent)
 
     DesignerSession& session = services.session;
     connect(later_, &QPushButton::clicked, &session, &DesignerSession::dismissAwaitingOriginals);
-    connect(&session, &DesignerSession::transientStateChanged, this, &OriginalsBanner::refresh);
+    connect(&session, &DesignerSession::photosAwaitingOriginalsChanged, this, &OriginalsBanner::refresh);
     connect(&session, &DesignerSession::photosChanged, this, &OriginalsBanner::refresh);
     connect(&session, &DesignerSession::themeChanged, this, &OriginalsBanner::drawIcon);
     if (services.photos) {

@@ -1,6 +1,7 @@
 #include "ui/designer/PropertiesDock.h"
 
 #include "ui/Icons.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "session/DesignerSession.h"
@@ -46,8 +47,8 @@ PropertiesDock::PropertiesDock(ScreenServices& services, QWidget* parent)
     column->addWidget(body_, 1);
 
     connect(toggle_, &QPushButton::clicked, this,
-            [this] { services_.session.setPropertiesCollapsed(!services_.session.isPropertiesCollapsed()); });
-    connect(&services_.session, &DesignerSession::transientStateChanged, this, &PropertiesDock::follow);
+            [this] { services_.view.setPropertiesCollapsed(!services_.view.isPropertiesCollapsed()); });
+    connect(&services_.view, &DesignerViewState::propertiesCollapsedChanged, this, &PropertiesDock::follow);
     connect(&services_.session, &DesignerSession::themeChanged, this, &PropertiesDock::follow);
     follow();
 }
@@ -66,7 +67,7 @@ void PropertiesDock::setPanel(QWidget* panel)
 
 void PropertiesDock::follow()
 {
-    const bool collapsed = services_.session.isPropertiesCollapsed();
+    const bool collapsed = services_.view.isPropertiesCollapsed();
     setFixedWidth(collapsed ? kCollapsedWidthPx : kExpandedWidthPx);
     setProperty("collapsed", collapsed);
     title_->setVisible(!collapsed);

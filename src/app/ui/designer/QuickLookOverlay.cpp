@@ -1,6 +1,7 @@
 #include "ui/designer/QuickLookOverlay.h"
 
 #include "ui/Icons.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -37,9 +38,9 @@ QuickLookOverlay::QuickLookOverlay(ScreenServices& services, QWidget* host)
     close_->setProperty("variant", QStringLiteral("icon"));
     close_->setFixedSize(40, 40);
     close_->setIconSize(QSize(22, 22));
-    connect(close_, &QPushButton::clicked, this, [this] { services_.session.setQuickLookPhoto(nullptr); });
+    connect(close_, &QPushButton::clicked, this, [this] { services_.view.setQuickLookPhoto(nullptr); });
 
-    connect(&services_.session, &DesignerSession::transientStateChanged, this, &QuickLookOverlay::follow);
+    connect(&services_.view, &DesignerViewState::quickLookPhotoChanged, this, &QuickLookOverlay::follow);
     connect(&services_.images, &PhotoImages::imageReady, this, [this](const QString& id) {
         if (photo_ && id == QString::fromStdString(photo_->id))
             refreshPicture();
@@ -49,7 +50,7 @@ QuickLookOverlay::QuickLookOverlay(ScreenServices& services, QWidget* host)
 
 void QuickLookOverlay::follow()
 {
-    const PhotoRef photo = services_.session.quickLookPhoto();
+    const PhotoRef photo = services_.view.quickLookPhoto();
     if (photo != photo_) {
         photo_ = photo;
         name_->setText(photo_ ? QString::fromStdString(photo_->name) : QString());
@@ -116,7 +117,7 @@ void QuickLookOverlay::paintEvent(QPaintEvent* event)
 
 void QuickLookOverlay::scrimPressed()
 {
-    services_.session.setQuickLookPhoto(nullptr);
+    services_.view.setQuickLookPhoto(nullptr);
 }
 
 } // namespace quillory

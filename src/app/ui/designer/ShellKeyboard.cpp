@@ -1,5 +1,6 @@
 #include "ui/designer/ShellKeyboard.h"
 
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "session/DesignerSession.h"
 
@@ -96,16 +97,17 @@ bool ShellKeyboard::eventFilter(QObject* watched, QEvent* event)
 bool ShellKeyboard::handle(const QKeyEvent& event)
 {
     DesignerSession& session = services_.session;
+    DesignerViewState& view = services_.view;
     const bool mod = hasMod(event);
     const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
     const bool alt = event.modifiers().testFlag(Qt::AltModifier);
 
     if (mod && isLetter(event, 's')) {
-        session.saveToStore();
+        session.project().saveToStore();
         return true;
     }
-    if (session.quickLookPhoto() && (event.key() == Qt::Key_Escape || event.key() == Qt::Key_Space)) {
-        session.setQuickLookPhoto(nullptr);
+    if (view.quickLookPhoto() && (event.key() == Qt::Key_Escape || event.key() == Qt::Key_Space)) {
+        view.setQuickLookPhoto(nullptr);
         return true;
     }
     if (!session.hasAlbum())
@@ -141,12 +143,12 @@ bool ShellKeyboard::handle(const QKeyEvent& event)
         return true;
     // Space presses a focused button (a swatch, a template): keyboard users need it.
     if (event.key() == Qt::Key_Space && !mod && !alt && !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
-        const PhotoRef photo = session.editorPhoto()               ? session.editorPhoto()
+        const PhotoRef photo = view.editorPhoto()                  ? view.editorPhoto()
                                : session.poolSelection().isEmpty() ? PhotoRef()
                                                                    : session.poolSelection().last();
         if (!photo)
             return false;
-        session.setQuickLookPhoto(photo);
+        view.setQuickLookPhoto(photo);
         return true;
     }
     return false;

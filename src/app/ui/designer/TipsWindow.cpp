@@ -2,6 +2,7 @@
 
 #include "ui/designer/KeyCaps.h"
 #include "ui/Icons.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "session/DesignerSession.h"
@@ -189,7 +190,7 @@ TipsWindow::TipsWindow(ScreenServices& services, QWidget* host)
     connect(closeButton, &QPushButton::clicked, this, &TipsWindow::close);
     connect(gotIt, &QPushButton::clicked, this, &TipsWindow::close);
     DesignerSession& session = services_.session;
-    connect(&session, &DesignerSession::transientStateChanged, this, &TipsWindow::follow);
+    connect(&services_.view, &DesignerViewState::tipsOpenChanged, this, &TipsWindow::follow);
     connect(&session, &DesignerSession::albumOpenChanged, this, &TipsWindow::showFirstTimeIfDue);
     connect(&session, &DesignerSession::themeChanged, this, [this, closeButton] {
         closeButton->setIcon(
@@ -204,12 +205,12 @@ void TipsWindow::showFirstTimeIfDue()
     if (!services_.session.hasAlbum() || services_.preferences.value(prefkeys::kTipsSeen).has_value())
         return;
     services_.preferences.setValue(prefkeys::kTipsSeen, QStringLiteral("1"));
-    services_.session.setTipsOpen(true);
+    services_.view.setTipsOpen(true);
 }
 
 void TipsWindow::follow()
 {
-    setOpen(services_.session.isTipsOpen());
+    setOpen(services_.view.isTipsOpen());
 }
 
 void TipsWindow::resizeEvent(QResizeEvent* event)
@@ -221,7 +222,7 @@ void TipsWindow::resizeEvent(QResizeEvent* event)
 
 void TipsWindow::close()
 {
-    services_.session.setTipsOpen(false);
+    services_.view.setTipsOpen(false);
 }
 
 void TipsWindow::scrimPressed()

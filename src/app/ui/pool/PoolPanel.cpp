@@ -2,6 +2,7 @@
 
 #include "session/DesignerSession.h"
 #include "session/PhotoServices.h"
+#include "ui/DesignerViewState.h"
 #include "ui/Icons.h"
 #include "ui/Theme.h"
 #include "ui/common/DroppedFiles.h"
@@ -96,7 +97,7 @@ PoolPanel::PoolPanel(ScreenServices& services, QWidget* parent)
     connect(&session, &DesignerSession::photosChanged, this, &PoolPanel::refreshPool);
     connect(&session, &DesignerSession::albumOpenChanged, this, &PoolPanel::refreshPool);
     connect(&session, &DesignerSession::spreadsChanged, this, &PoolPanel::refreshPool);
-    connect(&session, &DesignerSession::transientStateChanged, this, &PoolPanel::refreshSelection);
+    connect(&session, &DesignerSession::poolSelectionChanged, this, &PoolPanel::refreshSelection);
     connect(&session, &DesignerSession::importProgressChanged, this, &PoolPanel::refreshImport);
     connect(&session, &DesignerSession::themeChanged, this, &PoolPanel::applyTheme);
 
@@ -261,7 +262,7 @@ void PoolPanel::buildBody()
     });
     connect(view_, &PoolMasonryView::quickLookRequested, this, [this](int row) {
         if (const PhotoRef photo = model_->photoAt(row))
-            services_.session.setQuickLookPhoto(photo);
+            services_.view.setQuickLookPhoto(photo);
     });
     connect(view_, &PoolMasonryView::deleteSelectedRequested, this, [this] { services_.session.deleteSelectedPhotos(); });
 

@@ -57,7 +57,7 @@ PoolPhotoModel::PoolPhotoModel(DesignerSession& session, PhotoImages& images, QO
     connect(&session_, &DesignerSession::photosChanged, this, &PoolPhotoModel::syncPhotos);
     connect(&session_, &DesignerSession::albumOpenChanged, this, &PoolPhotoModel::syncPhotos);
     connect(&session_, &DesignerSession::spreadsChanged, this, &PoolPhotoModel::syncUsage);
-    connect(&session_, &DesignerSession::transientStateChanged, this, &PoolPhotoModel::syncSelection);
+    connect(&session_, &DesignerSession::poolSelectionChanged, this, &PoolPhotoModel::syncSelection);
     connect(&images, &PhotoImages::imageReady, this, [this](const QString& photoId) {
         const int row = rowOf(photoId.toStdString());
         if (row >= 0)

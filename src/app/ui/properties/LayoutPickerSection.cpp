@@ -94,8 +94,8 @@ LayoutPickerSection::LayoutPickerSection(ScreenServices& services, QWidget* pare
     body()->addWidget(options_);
 
     DesignerSession& session = services_.session;
-    connect(dismiss_, &QPushButton::clicked, &session, &DesignerSession::closeLayoutPicker);
-    connect(&session, &DesignerSession::layoutStateChanged, this, &LayoutPickerSection::refresh);
+    connect(dismiss_, &QPushButton::clicked, &session.layout(), &LayoutProposals::closeLayoutPicker);
+    connect(&session.layout(), &LayoutProposals::layoutStateChanged, this, &LayoutPickerSection::refresh);
     // The proposals follow the album's size and spacing.
     connect(&session, &DesignerSession::settingsChanged, this, &LayoutPickerSection::refresh);
     connect(&session, &DesignerSession::albumOpenChanged, this, &LayoutPickerSection::refresh);
@@ -127,7 +127,7 @@ double LayoutPickerSection::spreadShape() const
 void LayoutPickerSection::refresh()
 {
     DesignerSession& session = services_.session;
-    const bool shown = session.hasAlbum() && session.isLayoutPickerShown();
+    const bool shown = session.hasAlbum() && session.layout().isLayoutPickerShown();
     setVisible(shown);
     if (!shown) {
         // Nothing is kept for a closed picker: its pictures go with it.
@@ -139,19 +139,19 @@ void LayoutPickerSection::refresh()
         }
         return;
     }
-    const bool busy = session.isLayoutBusy();
+    const bool busy = session.layout().isLayoutBusy();
     heading()->setText(LayoutPicker::heading(busy));
     setAccessibleName(heading()->text());
-    const LayoutStyle style = session.layoutPicker().style();
+    const LayoutStyle style = session.layout().layoutPicker().style();
     for (const LayoutStyle s : {LayoutStyle::Edge, LayoutStyle::Editorial}) {
         tab(s)->setChecked(s == style);
         tab(s)->setFocusPolicy(s == style ? Qt::StrongFocus : Qt::ClickFocus);
     }
     options_->setAccessibleName(layoutStyleLabel(style));
 
-    const std::vector<LayoutCandidate>& candidates = session.layoutPickerCandidates();
-    const std::vector<PhotoRef>& photos = session.layoutPicker().photos();
-    const std::string& spreadId = session.layoutPicker().spreadId();
+    const std::vector<LayoutCandidate>& candidates = session.layout().layoutPickerCandidates();
+    const std::vector<PhotoRef>& photos = session.layout().layoutPicker().photos();
+    const std::string& spreadId = session.layout().layoutPicker().spreadId();
     if (!sameCandidates(candidates, shownCandidates_) || photos != shownPhotos_ || spreadId != shownSpreadId_) {
         shownCandidates_ = candidates;
         shownPhotos_ = photos;
@@ -182,7 +182,7 @@ void LayoutPickerSection::rebuildCandidates()
         button->setSpreadShape(spreadShape());
         button->setTheme(services_.session.theme());
         connect(button, &QAbstractButton::clicked, this,
-                [this, spreadId = shownSpreadId_, index = int(i)] { services_.session.chooseLayoutCandidate(spreadId, index); });
+                [this, spreadId = shownSpreadId_, index = int(i)] { services_.session.layout().chooseLayoutCandidate(spreadId, index); });
         grid_->addWidget(button, int(i) / kColumns, int(i) % kColumns);
         candidates_.append(button);
     }
@@ -190,7 +190,7 @@ void LayoutPickerSection::rebuildCandidates()
 
 void LayoutPickerSection::selectStyle(LayoutStyle style, bool focusTab)
 {
-    services_.session.setLayoutPickerStyle(style);
+    services_.session.layout().setLayoutPickerStyle(style);
     // The session tells when the style changed; the tab shows checked either way.
     refresh();
     if (focusTab)
@@ -224,7 +224,7 @@ bool LayoutPickerSection::eventFilter(QObject* watched, QEvent* event)
 void LayoutPickerSection::applyTheme()
 {
     const ThemeName theme = services_.session.theme();
-    const bool busy = services_.session.isLayoutBusy();
+    const bool busy = services_.session.layout().isLayoutBusy();
     icon_->setPixmap(icons::pixmap(busy ? QStringLiteral("loader-circle") : QStringLiteral("sparkles"),
                                    theme::color(theme, PaletteRole::Accent), 16));
     dismiss_->setIcon(icons::icon(QStringLiteral("x"), theme::color(theme, PaletteRole::TextSecondary), 16));

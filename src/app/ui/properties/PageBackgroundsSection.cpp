@@ -48,7 +48,7 @@ void PageBackgroundsSection::addRow(bool rightPage)
         auto* swatch = new SwatchButton(colour, line);
         swatch->setObjectName(side + QStringLiteral("BackgroundPreset") + QString::number(++index));
         connect(swatch, &QAbstractButton::clicked, this,
-                [this, rightPage, colour] { services_.session.setPageBackground(rightPage, colour); });
+                [this, rightPage, colour] { services_.session.frameEdits().setPageBackground(rightPage, colour); });
         swatches->addWidget(swatch);
         row.swatches.append(swatch);
     }
@@ -60,7 +60,7 @@ void PageBackgroundsSection::addRow(bool rightPage)
     row.custom->setFixedSize(24, 24);
     // The page follows the colour live; the finished edit is one step.
     connect(row.custom, &ColourButton::colourChanged, this,
-            [this, rightPage](const QString& colour) { services_.session.previewPageBackground(rightPage, colour); });
+            [this, rightPage](const QString& colour) { services_.session.frameEdits().previewPageBackground(rightPage, colour); });
     connect(row.custom, &ColourButton::editFinished, &services_.session, &DesignerSession::endPreview);
     swatches->addWidget(row.custom);
     swatches->addStretch(1);

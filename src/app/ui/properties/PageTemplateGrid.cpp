@@ -113,7 +113,7 @@ PageTemplateGrid::PageTemplateGrid(ScreenServices& services, bool rightPage, QWi
         button->setObjectName(prefix + QString::fromUtf8(pageTemplate.id));
         grid->addWidget(button, index / kColumns, index % kColumns);
         connect(button, &QAbstractButton::clicked, this,
-                [this, id = button->templateId()] { services_.session.applyPageTemplate(rightPage_, id); });
+                [this, id = button->templateId()] { services_.session.frameEdits().applyPageTemplate(rightPage_, id); });
         buttons_.append(button);
         ++index;
     }

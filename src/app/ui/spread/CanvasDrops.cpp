@@ -24,13 +24,12 @@ CanvasDrops::CanvasDrops(ScreenServices& services, QObject* parent)
 bool CanvasDrops::accepts(const QMimeData& data) const
 {
     const DesignerSession& session = services_.session;
-    return data.hasFormat(kSlotType) || data.hasUrls() || data.hasText() || session.dragSource().has_value()
-           || !session.poolSelection().isEmpty();
+    return data.hasFormat(kSlotType) || data.hasUrls() || data.hasText() || !session.poolSelection().isEmpty();
 }
 
-Qt::DropAction CanvasDrops::effect() const
+Qt::DropAction CanvasDrops::effect(const QMimeData& data)
 {
-    return services_.session.dragSource() ? Qt::MoveAction : Qt::CopyAction;
+    return data.hasFormat(kSlotType) ? Qt::MoveAction : Qt::CopyAction;
 }
 
 bool CanvasDrops::drop(const QMimeData& data, const DropTarget& target)
@@ -45,16 +44,11 @@ bool CanvasDrops::dropOnFrame(const QMimeData& data, FrameKey key)
     const bool rightPage = key.rightPage;
     DesignerSession& session = services_.session;
     if (const std::optional<FrameKey> source = parseSlot(data)) {
-        session.swapFramePhotos(*source, key);
-        session.setDragSource(std::nullopt);
+        session.frameEdits().swapFramePhotos(*source, key);
         return true;
     }
     if (data.hasUrls())
         return dropFiles(droppedFiles(data), rightPage);
-    if (session.dragSource()) {
-        session.placePhoto(key, nullptr);
-        return true;
-    }
     const QList<PhotoRef>& selected = session.poolSelection();
     if (selected.size() >= 2) {
         session.arrangeWithSelection();
@@ -63,7 +57,7 @@ bool CanvasDrops::dropOnFrame(const QMimeData& data, FrameKey key)
     const PhotoRef photo = droppedPoolPhoto(data, session.photos(), selected);
     if (!photo)
         return false;
-    session.placePhoto(key, photo);
+    session.frameEdits().placePhoto(key, photo);
     return true;
 }
 
@@ -72,14 +66,12 @@ bool CanvasDrops::dropOnPage(const QMimeData& data, bool rightPage)
     DesignerSession& session = services_.session;
     if (data.hasUrls())
         return dropFiles(droppedFiles(data), rightPage);
-    if (const std::optional<DragSource> dragged = session.dragSource()) {
+    if (const std::optional<FrameKey> dragged = parseSlot(data)) {
         const SpreadRef spread = session.activeSpread();
-        const Slot* frame = spread ? findFrame(*spread, FrameKey{dragged->rightPage, dragged->slotIndex}) : nullptr;
-        if (!frame || !frame->image) {
-            session.setDragSource(std::nullopt);
+        const Slot* frame = spread ? findFrame(*spread, *dragged) : nullptr;
+        if (!frame || !frame->image)
             return false;
-        }
-        session.dropPhotosOnPage(rightPage, {frame->image});
+        session.frameEdits().dropFramePhotoOnPage(*dragged, rightPage);
         return true;
     }
     if (!session.poolSelection().isEmpty()) {
@@ -100,7 +92,7 @@ bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, bool rightPage)
     QPointer<DesignerSession> session(&services_.session);
     importer_(images).then(&services_.session, [session, rightPage](const QList<PhotoRef>& photos) {
         if (session && !photos.isEmpty())
-            session->dropPhotosOnPage(rightPage, photos);
+            session->frameEdits().dropPhotosOnPage(rightPage, photos);
     });
     return true;
 }

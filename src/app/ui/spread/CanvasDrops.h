@@ -42,9 +42,9 @@ public:
     void setImporter(Importer importer) { importer_ = std::move(importer); }
 
     // Whether a drag carrying `data` can be dropped on the spread, and with which effect:
-    // move while a frame is dragged, else copy.
+    // move for a frame's photo, else copy.
     bool accepts(const QMimeData& data) const;
-    Qt::DropAction effect() const;
+    static Qt::DropAction effect(const QMimeData& data);
     // Acts on a drop; answers whether it was taken.
     bool drop(const QMimeData& data, const DropTarget& target);
 

@@ -236,6 +236,8 @@ private:
     QList<QToolButton*> removeButtons_;
     std::optional<FrameKey> hoverFrame_;
     std::optional<FrameKey> dropFrame_;
+    // A frame's photo is being dragged from the toolbar (the frame travels in the drag's data).
+    bool swapDragging_ = false;
     // Photos whose decoded aspect was compared with the stored one.
     QSet<QString> aspectsChecked_;
 };

@@ -9,6 +9,7 @@
 #include "output/SpreadPlacements.h"
 #include "session/DesignerSession.h"
 #include "session/PhotoServices.h"
+#include "ui/DesignerViewState.h"
 #include "ui/Icons.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -81,7 +83,7 @@ void SpreadCanvas::enableEditing(ScreenServices& services)
     toolbar_ = new PhotoToolbar(this);
     toolbar_->hide();
     connect(toolbar_, &PhotoToolbar::hideRequested, this, [this] {
-        if (!services_->session.dragSource())
+        if (!swapDragging_)
             hideToolbar();
     });
     connect(toolbar_, &PhotoToolbar::movePressed, this, [this](QPointF global) {
@@ -96,17 +98,17 @@ void SpreadCanvas::enableEditing(ScreenServices& services)
     connect(toolbar_, &PhotoToolbar::swapDragRequested, this, &SpreadCanvas::startSwapDrag);
     DesignerSession& session = services.session;
     connect(toolbar_, &PhotoToolbar::zoomInClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.zoomFramePhoto(k, 0.1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.frameEdits().zoomFramePhoto(k, 0.1); }); });
     connect(toolbar_, &PhotoToolbar::zoomOutClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.zoomFramePhoto(k, -0.1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.frameEdits().zoomFramePhoto(k, -0.1); }); });
     connect(toolbar_, &PhotoToolbar::rotateLeftClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.rotateFramePhoto(k, -1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.frameEdits().rotateFramePhoto(k, -1); }); });
     connect(toolbar_, &PhotoToolbar::rotateRightClicked, this,
-            [this, &session] { toolbarAction([&session](FrameKey k) { session.rotateFramePhoto(k, 1); }); });
+            [this, &session] { toolbarAction([&session](FrameKey k) { session.frameEdits().rotateFramePhoto(k, 1); }); });
     connect(toolbar_, &PhotoToolbar::removeClicked, this, [this, &session] {
         toolbarAction([this, &session](FrameKey k) {
             hideToolbar();
-            session.reflowPage(k);
+            session.frameEdits().reflowPage(k);
         });
     });
 
@@ -118,7 +120,7 @@ void SpreadCanvas::enableEditing(ScreenServices& services)
     addFrame_->hide();
     connect(addFrame_, &QPushButton::clicked, this, &SpreadCanvas::addEmptyFrame);
 
-    connect(&session, &DesignerSession::transientStateChanged, this, [this] {
+    connect(&session, &DesignerSession::poolSelectionChanged, this, [this] {
         refreshButtons();
         refreshToolbar();
     });
@@ -194,7 +196,7 @@ std::optional<bool> SpreadCanvas::pageUnder(QPointF pos) const
 bool SpreadCanvas::placingPhotos() const
 {
     const DesignerSession& session = services_->session;
-    return !session.poolSelection().isEmpty() || session.dragSource().has_value();
+    return !session.poolSelection().isEmpty() || swapDragging_;
 }
 
 FrameGestures::Setup SpreadCanvas::gestureSetup() const
@@ -254,10 +256,8 @@ QRegion SpreadCanvas::decorationRegion(const Spread& spread, const FrameKeys& se
 
 void SpreadCanvas::reportEditorPhoto()
 {
-    DesignerSession& session = services_->session;
     const PhotoRef photo = spread_ && !spread_->isCover() ? selection_.photo(*spread_) : nullptr;
-    if (session.editorPhoto() != photo)
-        session.setEditorPhoto(photo);
+    services_->view.setEditorPhoto(photo);
 }
 
 void SpreadCanvas::selectInBox()
@@ -314,10 +314,10 @@ void SpreadCanvas::pressFrame(FrameKey key, QMouseEvent* event)
     DesignerSession& session = services_->session;
     const Slot* frame = findFrame(*spread_, key);
     if (!session.poolSelection().isEmpty()) {
-        session.placePhoto(key, session.poolSelection().front());
+        session.frameEdits().placePhoto(key, session.poolSelection().front());
         return;
     }
-    if (session.dragSource())
+    if (swapDragging_)
         return;
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
         const FrameKeys before = selection_.keys();
@@ -419,7 +419,7 @@ void SpreadCanvas::finishGesture()
             if (toolbarKey_ && keys.size() == 1 && outcome.kind == GestureKind::Move)
                 toolbarKey_ = keys.front();
             selection_.set(keys); // where the frames land; announced below
-            session.updateFrames(outcome.frames->spread.left, outcome.frames->spread.right);
+            session.frameEdits().updateFrames(outcome.frames->spread.left, outcome.frames->spread.right);
             setSelection(keys);
             keepSelectionValid();
             selectionEdited(selected);
@@ -427,7 +427,7 @@ void SpreadCanvas::finishGesture()
         break;
     case GestureKind::Pan:
         if (outcome.crop)
-            session.setFrameCrop(outcome.crop->first, outcome.crop->second);
+            session.frameEdits().setFrameCrop(outcome.crop->first, outcome.crop->second);
         break;
     case GestureKind::Box:
         if (!outcome.boxMoved) {
@@ -436,7 +436,7 @@ void SpreadCanvas::finishGesture()
             const FrameKeys photos = EditorSelection::photoFrames(*spread_);
             const bool all = std::all_of(photos.begin(), photos.end(), [this](FrameKey k) { return selection_.contains(k); });
             if (photos.size() >= 2 && all)
-                session.selectAllFrames();
+                session.frameEdits().selectAllFrames();
         }
         break;
     case GestureKind::None:
@@ -525,7 +525,7 @@ bool SpreadCanvas::handleEditorKey(const QKeyEvent& event)
     const bool command = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (command && event.key() == Qt::Key_A) {
         setSelection(EditorSelection::allFrames(*spread_));
-        session.selectAllFrames();
+        session.frameEdits().selectAllFrames();
         return true;
     }
     if (event.key() == Qt::Key_Escape && (gestures_.isActive() || !selection_.isEmpty())) {
@@ -538,7 +538,7 @@ bool SpreadCanvas::handleEditorKey(const QKeyEvent& event)
         const FrameKeys removed = selection_.keys();
         setSelection({});
         hideToolbar();
-        session.removeFrames(removed);
+        session.frameEdits().removeFrames(removed);
         return true;
     }
     return false;
@@ -580,7 +580,7 @@ void SpreadCanvas::refreshToolbar()
     if (!toolbar_)
         return;
     const Slot* frame = toolbarKey_ && spread_ && !spread_->isCover() ? findFrame(*spread_, *toolbarKey_) : nullptr;
-    const bool draggingFromIt = services_->session.dragSource().has_value() && toolbar_->isVisible();
+    const bool draggingFromIt = swapDragging_ && toolbar_->isVisible();
     const bool shown =
         draggingFromIt
         || (frame && frame->image && selection_.single() == toolbarKey_ && services_->session.poolSelection().isEmpty()
@@ -620,17 +620,23 @@ void SpreadCanvas::startSwapDrag()
     const Slot* frame = findFrame(*spread_, *toolbarKey_);
     if (!frame || !frame->image)
         return;
-    DesignerSession& session = services_->session;
     const FrameKey key = *toolbarKey_;
     auto* drag = new QDrag(toolbar_);
     drag->setMimeData(CanvasDrops::slotData(key, frame->image->id));
     const QImage thumb = images_.peek(frame->image->id, PhotoImages::Quality::Thumbnail);
     if (!thumb.isNull())
         drag->setPixmap(QPixmap::fromImage(thumb.scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    session.setDragSource(DragSource{key.rightPage, key.index});
+    // The dragged frame travels in the drag's data; the canvas only knows that it is dragging.
+    swapDragging_ = true;
+    refreshButtons();
+    refreshToolbar();
+    const QPointer<SpreadCanvas> self(this);
     drag->exec(Qt::MoveAction);
-    if (session.dragSource())
-        session.setDragSource(std::nullopt);
+    if (!self)
+        return;
+    swapDragging_ = false;
+    refreshButtons();
+    refreshToolbar();
 }
 
 // ---- Frame buttons ----------------------------------------------------------------------------------
@@ -660,7 +666,7 @@ void SpreadCanvas::refreshButtons()
                 connect(button, &QToolButton::clicked, this, [this, button] {
                     const FrameKey target{button->property("rightPage").toBool(), button->property("frameIndex").toInt()};
                     setSelection({});
-                    services_->session.removeFrames({target});
+                    services_->session.frameEdits().removeFrames({target});
                 });
                 removeButtons_.append(button);
             }
@@ -700,7 +706,7 @@ void SpreadCanvas::placeButtons()
 
 void SpreadCanvas::addEmptyFrame()
 {
-    const int index = services_->session.addEmptyFrame();
+    const int index = services_->session.frameEdits().addEmptyFrame();
     if (index >= 0)
         setSelection({FrameKey{false, index}});
 }
@@ -731,7 +737,7 @@ void SpreadCanvas::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    event->setDropAction(drops_->effect());
+    event->setDropAction(CanvasDrops::effect(*event->mimeData()));
     event->accept();
 }
 
@@ -750,7 +756,7 @@ void SpreadCanvas::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
-    event->setDropAction(drops_->effect());
+    event->setDropAction(CanvasDrops::effect(*event->mimeData()));
     event->accept();
 }
 
@@ -774,7 +780,7 @@ void SpreadCanvas::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const Qt::DropAction action = drops_->effect();
+    const Qt::DropAction action = CanvasDrops::effect(*event->mimeData());
     DropTarget target{*page, frame ? std::optional(frame->index) : std::nullopt};
     if (drops_->drop(*event->mimeData(), target)) {
         event->setDropAction(action);

@@ -464,7 +464,7 @@ void NewAlbumForm::submit()
         nameField_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (const RecentProject& project : session_.recentProjects()) {
+    for (const RecentProject& project : session_.project().recentProjects()) {
         if (project.name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
             setNameError(QStringLiteral("An album named “%1” already exists — choose a different name.").arg(name));
             nameField_->setFocus(Qt::OtherFocusReason);
@@ -491,7 +491,7 @@ void NewAlbumForm::submit()
     settings.presetFamily = family_;
     settings.margin = margin_->number();
     settings.gap = gap_->number();
-    session_.startProject(settings);
+    session_.project().startProject(settings);
 }
 
 } // namespace quillory

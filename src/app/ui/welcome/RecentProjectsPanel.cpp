@@ -102,12 +102,12 @@ RecentProjectsPanel::RecentProjectsPanel(DesignerSession& session, QWidget* pare
         model_->setSearch(text);
         updateCount();
     });
-    connect(grid_, &RecentProjectGrid::openRequested, this, [this](int row) { session_.openRecent(model_->project(row).key); });
+    connect(grid_, &RecentProjectGrid::openRequested, this, [this](int row) { session_.project().openRecent(model_->project(row).key); });
     connect(grid_, &RecentProjectGrid::removeRequested, this, [this](int row) {
         const RecentProject& project = model_->project(row);
-        session_.deleteRecent(project.key, project.name);
+        session_.project().deleteRecent(project.key, project.name);
     });
-    connect(&session_, &DesignerSession::recentProjectsChanged, this, &RecentProjectsPanel::showProjects);
+    connect(&session_.project(), &ProjectLife::recentProjectsChanged, this, &RecentProjectsPanel::showProjects);
     connect(clock_, &QTimer::timeout, this, [this] { model_->setNow(QDateTime::currentMSecsSinceEpoch()); });
     clock_->start(kClockTickMs);
 
@@ -130,7 +130,7 @@ void RecentProjectsPanel::reset()
 void RecentProjectsPanel::showProjects()
 {
     model_->setNow(QDateTime::currentMSecsSinceEpoch());
-    model_->setProjects(session_.recentProjects());
+    model_->setProjects(session_.project().recentProjects());
     const bool empty = model_->totalCount() == 0;
     toolbar_->setVisible(!empty);
     pages_->setCurrentWidget(empty ? emptyState_ : static_cast<QWidget*>(grid_));

@@ -125,7 +125,7 @@ WelcomeScreen::WelcomeScreen(ScreenServices& services, QWidget* parent)
     root->addLayout(centred(body, kContentMaxWidthPx), 1);
 
     connect(themeButton_, &QPushButton::clicked, &session_, &DesignerSession::toggleTheme);
-    connect(openFileButton_, &QPushButton::clicked, this, [this] { session_.openFile(); });
+    connect(openFileButton_, &QPushButton::clicked, this, [this] { session_.project().openFile(); });
     const auto pickTab = [this](Tab tab) {
         tabFollowsListing_ = false;
         showTab(tab);
@@ -135,7 +135,7 @@ WelcomeScreen::WelcomeScreen(ScreenServices& services, QWidget* parent)
     connect(newProjectButton_, &QPushButton::clicked, this, [pickTab] { pickTab(Tab::NewAlbum); });
     connect(recent_, &RecentProjectsPanel::newProjectRequested, this, [pickTab] { pickTab(Tab::NewAlbum); });
     connect(&session_, &DesignerSession::themeChanged, this, &WelcomeScreen::applyTheme);
-    connect(&session_, &DesignerSession::recentProjectsChanged, this, &WelcomeScreen::recentListArrived);
+    connect(&session_.project(), &ProjectLife::recentProjectsChanged, this, &WelcomeScreen::recentListArrived);
     connect(&session_, &DesignerSession::albumOpenChanged, this, [this] {
         if (!session_.hasAlbum())
             reset();
@@ -151,7 +151,7 @@ void WelcomeScreen::reset()
     brand_->reset();
     recent_->reset();
     form_->reset();
-    showTab(session_.recentProjects().isEmpty() ? Tab::NewAlbum : Tab::Recent);
+    showTab(session_.project().recentProjects().isEmpty() ? Tab::NewAlbum : Tab::Recent);
 }
 
 void WelcomeScreen::recentListArrived()
@@ -159,7 +159,7 @@ void WelcomeScreen::recentListArrived()
     if (!tabFollowsListing_)
         return;
     tabFollowsListing_ = false;
-    showTab(session_.recentProjects().isEmpty() ? Tab::NewAlbum : Tab::Recent);
+    showTab(session_.project().recentProjects().isEmpty() ? Tab::NewAlbum : Tab::Recent);
 }
 
 void WelcomeScreen::showTab(Tab tab)

@@ -2,6 +2,7 @@
 
 #include "ui/ConfirmDialog.h"
 #include "ui/NoticeStack.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/designer/DesignerScreen.h"
@@ -118,7 +119,7 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     connect(&ViewFailures::instance(), &ViewFailures::failed, this, &MainWindow::showFailure);
     connect(error_, &ErrorScreen::reloadRequested, this, &MainWindow::reload);
     connect(error_, &ErrorScreen::startFreshRequested, this,
-            [this] { services_.session.clearFallbackRecord().then(this, [this] { reload(); }); });
+            [this] { services_.session.project().clearFallbackRecord().then(this, [this] { reload(); }); });
     applyTheme();
     showCurrentScreen();
 
@@ -224,8 +225,8 @@ void MainWindow::showFailure(const QString& error, const QString& trace)
     error_->setError(error, trace);
     screens_->setCurrentWidget(error_);
     // Nothing of the failed screens stays on top of the error.
-    services_.session.setTipsOpen(false);
-    services_.session.setQuickLookPhoto(nullptr);
+    services_.view.setTipsOpen(false);
+    services_.view.setQuickLookPhoto(nullptr);
 }
 
 void MainWindow::reload()
@@ -234,9 +235,9 @@ void MainWindow::reload()
     dropScreen(designer_);
     dropScreen(welcome_);
     if (services_.session.hasAlbum())
-        services_.session.goHome(); // shows the welcome screen through albumOpenChanged
+        services_.session.project().goHome(); // shows the welcome screen through albumOpenChanged
     else
-        services_.session.reloadRecentProjects();
+        services_.session.project().reloadRecentProjects();
     showCurrentScreen();
 }
 

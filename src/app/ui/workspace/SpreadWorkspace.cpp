@@ -62,7 +62,7 @@ SpreadWorkspace::SpreadWorkspace(ScreenServices& services, QWidget* parent)
         canvas_->setShowNames(on);
         zoomBar_->setShowNames(on);
     });
-    connect(zoomBar_, &ZoomBar::flipRequested, &session, &DesignerSession::flipSpread);
+    connect(zoomBar_, &ZoomBar::flipRequested, &session, [&session] { session.frameEdits().flipSpread(); });
     connect(zoomBar_, &ZoomBar::zoomInRequested, this, [this] { setPrintShare(printShare() + kButtonShareStep); });
     connect(zoomBar_, &ZoomBar::zoomOutRequested, this, [this] { setPrintShare(printShare() - kButtonShareStep); });
     connect(zoomBar_, &ZoomBar::percentChosen, this, [this](int percent) { setPrintShare(percent / 100.0); });

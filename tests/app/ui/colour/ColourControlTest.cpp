@@ -1,6 +1,7 @@
 // The colour control: the hex field's rules, the dialog's placement, closing and keys, and the
 // pipette's sampling with a scripted sampler and clock.
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourArea.h"
 #include "ui/colour/ColourButton.h"
@@ -68,7 +69,8 @@ struct ScriptedScreen {
 class ColourControl : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     QWidget window;
     ColourButton* button = nullptr;
     QStringList changes;

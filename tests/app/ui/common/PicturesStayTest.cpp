@@ -6,6 +6,7 @@
 #include "session/DisplayLoader.h"
 #include "session/PipelineError.h"
 #include "session/SpreadBuilders.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/pool/PoolMasonryView.h"
@@ -45,6 +46,7 @@ protected:
     DisplayAnswer behaviour = DisplayAnswer::ArrivesAtOnce;
     std::unique_ptr<DisplayLoader> loader;
     std::unique_ptr<PhotoImages> images;
+    DesignerViewState viewState{session};
     std::unique_ptr<ScreenServices> services;
     std::unique_ptr<PoolPanel> pool;
     std::unique_ptr<SpreadStrip> strip;
@@ -66,7 +68,7 @@ protected:
             return QtFuture::makeReadyFuture(std::optional<ImageSource>(ImageSource{solidJpeg({8, 8}, colourOf(i)), {}, 0}));
         });
         images = std::make_unique<PhotoImages>(loader.get());
-        services = std::make_unique<ScreenServices>(ScreenServices{session, preferences, *images});
+        services = std::make_unique<ScreenServices>(ScreenServices{session, preferences, *images, viewState});
 
         SlotList left, right;
         for (int i = 0; i < kPhotos; ++i) {
@@ -85,7 +87,7 @@ protected:
         album.settings = albumSettings();
         album.photos = PhotoList(photos);
         album.spreads = SpreadList({spreadOf(left, right)});
-        session.loadAlbum(album, QStringLiteral("pictures_stay"));
+        session.project().loadAlbum(album, QStringLiteral("pictures_stay"));
 
         pool = std::make_unique<PoolPanel>(*services);
         pool->resize(pool->panelWidth(), 900);

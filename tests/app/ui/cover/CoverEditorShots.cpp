@@ -4,6 +4,7 @@
 #include "cover/NewCover.h"
 #include "output/OutputFixtures.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -23,7 +24,8 @@ namespace {
 class CoverEditorShots : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
 };
 
 PhotoRef photograph(const std::string& id, const QString& path)
@@ -60,7 +62,7 @@ TEST_F(CoverEditorShots, BothThemes)
     album.settings = squareAlbum("Harbour Lights");
     album.spreads = SpreadList({SpreadRef(cover), std::make_shared<Spread>()});
     album.photos = PhotoList({back, front, logo});
-    const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_cover_shots"));
+    const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_cover_shots"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
     session.setActiveIndex(0);
     SpreadWorkspace workspace(services);

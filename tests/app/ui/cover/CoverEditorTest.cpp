@@ -5,6 +5,7 @@
 #include "output/OutputFixtures.h"
 #include "output/SpreadRenderer.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/cover/CoverDrops.h"
@@ -30,7 +31,8 @@ namespace {
 class CoverEditorTest : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     std::unique_ptr<SpreadWorkspace> workspace;
 
     SpreadRef coverOf(const std::function<void(CoverFields&)>& change)
@@ -47,7 +49,7 @@ protected:
         album.settings = settings;
         album.spreads = SpreadList({cover, std::make_shared<Spread>()});
         album.photos = PhotoList(std::move(photos));
-        const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_cover"));
+        const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_cover"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
         session.setActiveIndex(0);
         workspace = std::make_unique<SpreadWorkspace>(services);

@@ -85,7 +85,7 @@ TEST_F(DesignerShell, HeaderShowsTheAlbumAndButtonsInOrder)
     EXPECT_EQ(find<QLabel>(QStringLiteral("albumSize"))->text(), QStringLiteral("30.48 × 20.32 cm"));
 
     store.nextSavedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 5)).toMSecsSinceEpoch();
-    session.saveToStore();
+    session.project().saveToStore();
     settle();
     auto* saved = find<QLabel>(QStringLiteral("savedNote"));
     EXPECT_TRUE(saved->isVisible());
@@ -163,7 +163,7 @@ TEST_F(DesignerShell, FileMenuOffersTheProjectFileOperations)
     QMenu* menu = header->fileMenu();
     click(QStringLiteral("fileButton"));
     QTRY_VERIFY(menu->isVisible());
-    EXPECT_TRUE(session.isFileMenuOpen());
+    EXPECT_TRUE(viewState.isFileMenuOpen());
     EXPECT_EQ(actionTexts(menu),
               (QStringList{"Save project (light)…", "Save with photos (portable)…", "Open project file…", "New project"}));
     EXPECT_GE(menu->mapToGlobal(QPoint(0, 0)).y(), button("fileButton")->mapToGlobal(QPoint(0, 0)).y());
@@ -171,7 +171,7 @@ TEST_F(DesignerShell, FileMenuOffersTheProjectFileOperations)
     // A press beside it closes it.
     QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(-20, -20));
     QTRY_VERIFY(!menu->isVisible());
-    EXPECT_FALSE(session.isFileMenuOpen());
+    EXPECT_FALSE(viewState.isFileMenuOpen());
 
     const auto choose = [&](const QString& objectName) {
         click(QStringLiteral("fileButton"));
@@ -181,7 +181,7 @@ TEST_F(DesignerShell, FileMenuOffersTheProjectFileOperations)
         action->trigger();
         menu->hide();
         settle();
-        EXPECT_FALSE(session.isFileMenuOpen());
+        EXPECT_FALSE(viewState.isFileMenuOpen());
     };
     choose(QStringLiteral("fileSaveLight"));
     choose(QStringLiteral("fileSaveWithPhotos"));
@@ -216,7 +216,7 @@ TEST_F(DesignerShell, PropertiesDockCollapsesAndExpands)
     EXPECT_EQ(dock->width(), PropertiesDock::kExpandedWidthPx);
 
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_TRUE(session.isPropertiesCollapsed());
+    EXPECT_TRUE(viewState.isPropertiesCollapsed());
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("Show settings panel"));
     EXPECT_EQ(toggle->accessibleName(), QStringLiteral("Show settings panel"));
     QTRY_COMPARE(dock->width(), PropertiesDock::kCollapsedWidthPx);
@@ -225,6 +225,6 @@ TEST_F(DesignerShell, PropertiesDockCollapsesAndExpands)
     QTRY_COMPARE(dock->mapTo(&window, QPoint(0, 0)).x() + dock->width(), window.width());
 
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_FALSE(session.isPropertiesCollapsed());
+    EXPECT_FALSE(viewState.isPropertiesCollapsed());
     QTRY_COMPARE(dock->width(), PropertiesDock::kExpandedWidthPx);
 }

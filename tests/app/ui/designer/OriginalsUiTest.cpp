@@ -2,6 +2,7 @@
 // host's bus behind them.
 
 #include "session/PhotoServices.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/designer/OriginalsBanner.h"
@@ -22,9 +23,10 @@ class OriginalsUiTest : public PhotoPipelineFixture {
 protected:
     PhotoServices photoServices{session, bus};
     PhotoImages images{&photoServices.displayLoader()};
-    ScreenServices services{session, preferences, images, &bus, &photoServices};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus, &photoServices};
 
-    void SetUp() override { session.startProject(albumSettings()); }
+    void SetUp() override { session.project().startProject(albumSettings()); }
 
     static PhotoRef missing(const std::string& id)
     {

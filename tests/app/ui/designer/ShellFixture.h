@@ -3,6 +3,7 @@
 
 #include "support/SessionFixture.h"
 #include "ui/window/MainWindow.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/designer/DesignerScreen.h"
@@ -15,7 +16,8 @@ namespace quillory::testing {
 class ShellFixture : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     MainWindow window{services};
 
     void SetUp() override
@@ -33,7 +35,7 @@ protected:
     {
         if (tipsSeen)
             preferences.setValue(prefkeys::kTipsSeen, QStringLiteral("1"));
-        session.startProject(albumSettings());
+        session.project().startProject(albumSettings());
     }
 
     DesignerScreen* designer() const { return qobject_cast<DesignerScreen*>(window.designerScreen()); }

@@ -58,7 +58,7 @@ TEST_F(ShellKeys, SaveIsTakenEverywhereAlsoWhileTyping)
     EXPECT_EQ(store.saves.size(), 2u);
 
     // On the welcome screen there is nothing to save, and the key is still taken.
-    session.goHome();
+    session.project().goHome();
     const size_t saves = store.saves.size();
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(store.saves.size(), saves);
@@ -165,31 +165,31 @@ TEST_F(ShellKeys, SpaceOpensQuickLookAndEscapeOrSpaceCloseIt)
 {
     openDesigner();
     press(canvas, Qt::Key_Space);
-    EXPECT_EQ(session.quickLookPhoto(), nullptr) << "no editor photo and no selection: nothing happens";
+    EXPECT_EQ(viewState.quickLookPhoto(), nullptr) << "no editor photo and no selection: nothing happens";
 
     const PhotoRef a = pooled("a");
     const PhotoRef b = pooled("b");
     session.setPoolSelection({a, b});
     press(canvas, Qt::Key_Space);
-    EXPECT_EQ(session.quickLookPhoto(), b) << "the last selected photo";
+    EXPECT_EQ(viewState.quickLookPhoto(), b) << "the last selected photo";
     EXPECT_TRUE(window.quickLook()->isVisible());
 
     // Closing works from a text field too.
     press(field, Qt::Key_Escape);
-    EXPECT_EQ(session.quickLookPhoto(), nullptr);
+    EXPECT_EQ(viewState.quickLookPhoto(), nullptr);
     EXPECT_FALSE(window.quickLook()->isVisible());
 
     // The editor photo comes first.
-    session.setEditorPhoto(a);
+    viewState.setEditorPhoto(a);
     press(canvas, Qt::Key_Space);
-    EXPECT_EQ(session.quickLookPhoto(), a);
+    EXPECT_EQ(viewState.quickLookPhoto(), a);
     press(field, Qt::Key_Space);
-    EXPECT_EQ(session.quickLookPhoto(), nullptr);
+    EXPECT_EQ(viewState.quickLookPhoto(), nullptr);
     EXPECT_TRUE(field->text().isEmpty());
 
     // Space in a field types a space.
     press(field, Qt::Key_Space);
-    EXPECT_EQ(session.quickLookPhoto(), nullptr);
+    EXPECT_EQ(viewState.quickLookPhoto(), nullptr);
     EXPECT_EQ(field->text(), QStringLiteral(" "));
 
     // Space on a focused button presses the button.
@@ -200,7 +200,7 @@ TEST_F(ShellKeys, SpaceOpensQuickLookAndEscapeOrSpaceCloseIt)
     QObject::connect(swatch, &QPushButton::clicked, [&pressed] { ++pressed; });
     press(swatch, Qt::Key_Space);
     EXPECT_EQ(pressed, 1);
-    EXPECT_EQ(session.quickLookPhoto(), nullptr);
+    EXPECT_EQ(viewState.quickLookPhoto(), nullptr);
 }
 
 TEST_F(ShellKeys, WithoutAnAlbumOnlySaveIsTaken)

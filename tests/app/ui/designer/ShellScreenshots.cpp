@@ -97,10 +97,10 @@ protected:
 
 TEST_F(ShellShots, DesignerInBothThemes)
 {
-    session.startProject(albumSettings("Summer at the lake"));
+    session.project().startProject(albumSettings("Summer at the lake"));
     addSpread();
     store.nextSavedAt = QDateTime::currentMSecsSinceEpoch();
-    session.saveToStore();
+    session.project().saveToStore();
     settle();
     designer()->setPoolPanel(poolStandIn());
     designer()->setWorkspace(workspaceStandIn());
@@ -114,18 +114,18 @@ TEST_F(ShellShots, DesignerInBothThemes)
     photo->thumbBlob = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
 
     for (int pass = 0; pass < 2; ++pass) {
-        session.setTipsOpen(false);
+        viewState.setTipsOpen(false);
         shot(QStringLiteral("designer"));
-        session.setPropertiesCollapsed(true);
+        viewState.setPropertiesCollapsed(true);
         shot(QStringLiteral("collapsed"));
-        session.setPropertiesCollapsed(false);
-        session.setTipsOpen(true);
+        viewState.setPropertiesCollapsed(false);
+        viewState.setTipsOpen(true);
         shot(QStringLiteral("tips"));
-        session.setTipsOpen(false);
-        session.setQuickLookPhoto(photo);
+        viewState.setTipsOpen(false);
+        viewState.setQuickLookPhoto(photo);
         QTRY_VERIFY(!window.quickLook()->picture().isNull());
         shot(QStringLiteral("quicklook"));
-        session.setQuickLookPhoto(nullptr);
+        viewState.setQuickLookPhoto(nullptr);
         session.toggleTheme();
     }
     ViewFailures::instance().report(QStringLiteral("cannot draw spread 3: no pages"),

@@ -47,15 +47,15 @@ TEST_F(ShellWindows, TipsOpenByThemselvesOnlyTheFirstTimeAnAlbumIsOpen)
     TipsWindow* tips = window.tipsWindow();
     EXPECT_FALSE(tips->isVisible());
     openAlbum(/*tipsSeen=*/false);
-    EXPECT_TRUE(session.isTipsOpen());
+    EXPECT_TRUE(viewState.isTipsOpen());
     EXPECT_TRUE(tips->isVisible());
     EXPECT_EQ(preferences.value(prefkeys::kTipsSeen), QStringLiteral("1"));
 
     click(QStringLiteral("tipsGotIt"));
     EXPECT_FALSE(tips->isVisible());
 
-    session.goHome();
-    session.startProject(albumSettings("Second"));
+    session.project().goHome();
+    session.project().startProject(albumSettings("Second"));
     EXPECT_FALSE(tips->isVisible()) << "only the first album in a profile";
 
     // The header button opens them; the close button, a press beside the card and Escape close them.
@@ -120,7 +120,7 @@ TEST_F(ShellWindows, QuickLookShowsTheDisplayPictureAndItsName)
     p->name = "Harbour at dusk.jpg";
     p->thumbBlob = jpegBytes(300, 200);
     session.addPhotos({p});
-    session.setQuickLookPhoto(p);
+    viewState.setQuickLookPhoto(p);
     QuickLookOverlay* look = window.quickLook();
     EXPECT_TRUE(look->isVisible());
     EXPECT_EQ(find<QLabel>(QStringLiteral("quickLookName"))->text(), QStringLiteral("Harbour at dusk.jpg"));
@@ -134,10 +134,10 @@ TEST_F(ShellWindows, QuickLookShowsTheDisplayPictureAndItsName)
     QTest::mouseClick(look, Qt::LeftButton, {}, shown.center());
     EXPECT_TRUE(look->isVisible()) << "a press on the picture keeps it open";
     QTest::mouseClick(look, Qt::LeftButton, {}, QPoint(4, shown.center().y()));
-    EXPECT_EQ(session.quickLookPhoto(), nullptr);
+    EXPECT_EQ(viewState.quickLookPhoto(), nullptr);
     EXPECT_FALSE(look->isVisible());
 
-    session.setQuickLookPhoto(p);
+    viewState.setQuickLookPhoto(p);
     click(QStringLiteral("quickLookClose"));
     EXPECT_FALSE(look->isVisible());
 }

@@ -9,6 +9,7 @@
 #include "support/FakePersistence.h"
 #include "ui/window/MainWindow.h"
 #include "ui/NoticeStack.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/designer/OpenProgressWindow.h"
@@ -62,7 +63,8 @@ protected:
     BusProjectFiles files{bus};
     DesignerSession session{store, files, preferences};
     PhotoImages images;
-    ScreenServices services{session, preferences, images, &bus};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus};
     MainWindow window{services};
 
     void SetUp() override
@@ -135,8 +137,8 @@ TEST(StartupFile, TheFirstArgumentThatIsNoOptionNamesTheFile)
 TEST_F(CommandLineOpen, AProjectFileNamedAtStartOpensAsOpenFileWould)
 {
     const QString path = projectFile(QStringLiteral("Lake weekend.album"));
-    session.start();
-    session.openFilePath(path);
+    session.project().start();
+    session.project().openFilePath(path);
     QTRY_VERIFY_WITH_TIMEOUT(session.hasAlbum(), 10000);
     EXPECT_EQ(window.currentScreen(), window.designerScreen());
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("albumName"))->text(), QStringLiteral("Lake weekend"));
@@ -146,14 +148,14 @@ TEST_F(CommandLineOpen, AProjectFileNamedAtStartOpensAsOpenFileWould)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << "no dialog asks for the file";
     QTRY_VERIFY(!window.openProgressWindow()->isVisible());
     // A new store key, as for any album from a file.
-    EXPECT_TRUE(session.currentProjectKey().has_value());
+    EXPECT_TRUE(session.project().currentProjectKey().has_value());
 }
 
 TEST_F(CommandLineOpen, AFileThatCannotBeReadLeavesTheWelcomeScreenWithANotice)
 {
     for (const QString& path :
          {write(QStringLiteral("notes.album"), "plain text, no project"), dir.filePath(QStringLiteral("missing.album"))}) {
-        session.openFilePath(path);
+        session.project().openFilePath(path);
         QTRY_VERIFY_WITH_TIMEOUT(noticeTexts().contains(QStringLiteral("Invalid project file")), 10000);
         EXPECT_FALSE(session.hasAlbum());
         EXPECT_EQ(window.currentScreen(), window.welcomeScreen());
@@ -161,7 +163,7 @@ TEST_F(CommandLineOpen, AFileThatCannotBeReadLeavesTheWelcomeScreenWithANotice)
         // The read channel was closed: a later open works.
         QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 0, 6000);
     }
-    session.openFilePath(projectFile(QStringLiteral("good.album")));
+    session.project().openFilePath(projectFile(QStringLiteral("good.album")));
     QTRY_VERIFY_WITH_TIMEOUT(session.hasAlbum(), 10000);
 }
 
@@ -201,7 +203,8 @@ TEST(OpenProgress, TheWindowFollowsTheOpenProgress)
     HeldRelinkFiles files;
     DesignerSession session{store, files, preferences};
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     MainWindow window{services};
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -216,7 +219,7 @@ TEST(OpenProgress, TheWindowFollowsTheOpenProgress)
     }
     AlbumSettings settings;
     settings.name = "Relinked";
-    session.loadAlbum(Album{settings, PhotoList(std::move(photos)), {}}, std::nullopt);
+    session.project().loadAlbum(Album{settings, PhotoList(std::move(photos)), {}}, std::nullopt);
 
     OpenProgressWindow* progress = window.openProgressWindow();
     ASSERT_TRUE(progress->isVisible());
@@ -234,7 +237,7 @@ TEST(OpenProgress, TheWindowFollowsTheOpenProgress)
 
     // Reading a recent project shows the indefinite state until the record is read.
     store.failRead = true;
-    session.openRecent(QStringLiteral("proj_x"));
+    session.project().openRecent(QStringLiteral("proj_x"));
     if (progress->isVisible()) {
         EXPECT_EQ(text("openProgressLabel"), QStringLiteral("Reading project…"));
         EXPECT_EQ(text("openProgressCount"), QStringLiteral("Please wait…"));

@@ -4,6 +4,7 @@
 #include "output/AlbumExport.h"
 #include "session/PhotoPipelineFixture.h"
 #include "session/SpreadBuilders.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -28,7 +29,8 @@ class ExportDialogTest : public PhotoPipelineFixture {
 protected:
     PhotoImages images;
     AlbumExport exporter{session, bus};
-    ScreenServices services{session, preferences, images, &bus, nullptr, &exporter};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus, nullptr, &exporter};
     QWidget window;
     std::unique_ptr<ExportDialog> dialog;
 
@@ -59,7 +61,7 @@ protected:
     {
         AlbumSettings settings = albumSettings("Trip");
         settings.size = "10x10";
-        session.startProject(settings);
+        session.project().startProject(settings);
         const PhotoRef sharp = filePhoto("sharp", 1200, 900);
         const PhotoRef soft = filePhoto("soft", 64, 48);
         session.addPhotos({sharp, soft});
@@ -280,7 +282,7 @@ TEST_F(ExportDialogTest, NamesSpreadsAsTheStripDoesAndListsDamagedPhotos)
 {
     AlbumSettings settings = albumSettings("Trip");
     settings.size = "10x10";
-    session.startProject(settings);
+    session.project().startProject(settings);
     const PhotoRef sharp = filePhoto("sharp", 1200, 900);
     const PhotoRef soft = filePhoto("soft", 64, 48);
     auto cut = std::make_shared<PoolPhoto>(*filePhoto("cut", 1200, 900));

@@ -9,6 +9,7 @@
 #include "session/PhotoPipelineFixture.h"
 #include "session/SpreadBuilders.h"
 #include "support/ProofServiceDouble.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -64,7 +65,8 @@ protected:
     OnlineProof proof{preferences, tokens};
     PhotoImages images;
     AlbumExport exporter{session, bus};
-    ScreenServices services{session, preferences, images, &bus, nullptr, &exporter};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus, nullptr, &exporter};
     QWidget window;
     std::unique_ptr<ExportDialog> dialog;
 
@@ -92,7 +94,7 @@ protected:
     {
         AlbumSettings settings = albumSettings("Trip");
         settings.size = "10x10";
-        session.startProject(settings);
+        session.project().startProject(settings);
         session.changeSpreads(SpreadList(std::vector<SpreadRef>{spreadOf({}, {}, "a"), spreadOf({}, {}, "b")}));
     }
 

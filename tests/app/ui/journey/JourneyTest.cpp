@@ -18,6 +18,7 @@
 #include "session/Preferences.h"
 #include "session/SqliteProjectStore.h"
 #include "ui/window/MainWindow.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/export/ExportConflictDialog.h"
@@ -62,14 +63,15 @@ protected:
     PhotoServices photos{session, bus};
     PhotoImages images{&photos.displayLoader()};
     AlbumExport exporter{session, bus};
-    ScreenServices services{session, preferences, images, &bus, &photos, &exporter};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus, &photos, &exporter};
     MainWindow window{services};
 
     void SetUp() override
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        session.start();
+        session.project().start();
     }
 
     template <class T = QWidget>
@@ -177,9 +179,9 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     ASSERT_TRUE(QTest::qWaitFor([&] { return placed() == 3; }, 30000));
     EXPECT_TRUE(session.history().canUndo());
     // The proposals belong to this spread: "Add Spread" closes them; undo takes the spread back.
-    EXPECT_TRUE(session.isLayoutPickerShown());
+    EXPECT_TRUE(session.layout().isLayoutPickerShown());
     click("stripAddSpread");
-    EXPECT_FALSE(session.isLayoutPickerShown());
+    EXPECT_FALSE(session.layout().isLayoutPickerShown());
     EXPECT_EQ(session.spreads().size(), 2u);
     click("undoButton");
     ASSERT_EQ(session.spreads().size(), 1u);
@@ -217,7 +219,6 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     // key on its slider; both undone.
     std::unique_ptr<QMimeData> slot(CanvasDrops::slotData(first, moved.image->id));
     const QPoint target = canvas->frameRect(second).center().toPoint();
-    session.setDragSource(DragSource{first.rightPage, first.index});
     QDragEnterEvent enter(target, Qt::MoveAction, slot.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(canvas, &enter);
     QDropEvent drop(QPointF(target), Qt::MoveAction, slot.get(), Qt::LeftButton, {});
@@ -240,13 +241,13 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
 
     // Saved, then home: the album is in the recent projects.
     click("saveButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.lastSaved().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.project().lastSaved().has_value(); }, 10000));
     click("homeButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.hasAlbum() && window.currentScreen() == window.welcomeScreen(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.recentProjects().size() == 1; }, 5000));
-    EXPECT_FALSE(session.isTipsOpen()) << "the designer's tips do not stay over the welcome screen";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.project().recentProjects().size() == 1; }, 5000));
+    EXPECT_FALSE(viewState.isTipsOpen()) << "the designer's tips do not stay over the welcome screen";
     shoot(QStringLiteral("welcome"));
-    EXPECT_EQ(session.recentProjects().front().name, QStringLiteral("Lisbon"));
+    EXPECT_EQ(session.project().recentProjects().front().name, QStringLiteral("Lisbon"));
 
     // Opened again from its card.
     if (auto* tab = window.findChild<QAbstractButton*>(QStringLiteral("recentTab")); tab && tab->isVisible())
@@ -440,7 +441,7 @@ TEST_F(Journey, ALightAlbumOfTwoHundredPhotosOpensWithoutItsOriginals)
 
     dialogs.answer({albumFile});
     click("openFileButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photos().size() == kPhotos && !session.openProgress(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photos().size() == kPhotos && !session.project().openProgress(); }, 20000));
     ASSERT_EQ(session.photosAwaitingOriginals().size(), kPhotos);
     auto* bannerText = child<QLabel>("originalsBannerText");
     ASSERT_NE(bannerText, nullptr);

@@ -5,6 +5,7 @@
 #include "session/PhotoPipelineFixture.h"
 #include "session/PhotoServices.h"
 #include "session/SpreadBuilders.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/pool/PoolCardDelegate.h"
@@ -24,10 +25,11 @@ class PoolPanelFixture : public PhotoPipelineFixture {
 protected:
     PhotoServices photoServices{session, bus};
     PhotoImages images;
-    ScreenServices services{session, preferences, images, &bus, &photoServices};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus, &photoServices};
     std::unique_ptr<PoolPanel> panel;
 
-    void SetUp() override { session.startProject(albumSettings()); }
+    void SetUp() override { session.project().startProject(albumSettings()); }
 
     PoolPanel& showPanel(int height = 720)
     {
@@ -49,7 +51,7 @@ protected:
         album.settings = albumSettings();
         album.spreads = SpreadList(std::move(spreads));
         album.photos = PhotoList(photos);
-        session.loadAlbum(album, QStringLiteral("proj_pool"));
+        session.project().loadAlbum(album, QStringLiteral("proj_pool"));
     }
 
     static std::vector<PhotoRef> aspectPhotos(int count)

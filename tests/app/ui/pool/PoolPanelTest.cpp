@@ -97,12 +97,12 @@ TEST_F(PoolPanelTest, ClicksSelectInOrderAndTheBarActsOnTheSelection)
     QTest::keyClick(&view(), Qt::Key_Return);
     EXPECT_EQ(selectionIds(), (QStringList{"p1"}));
     QTest::keyClick(&view(), Qt::Key_Space);
-    ASSERT_TRUE(session.quickLookPhoto());
-    EXPECT_EQ(session.quickLookPhoto()->id, "p1");
-    session.setQuickLookPhoto(nullptr);
+    ASSERT_TRUE(viewState.quickLookPhoto());
+    EXPECT_EQ(viewState.quickLookPhoto()->id, "p1");
+    viewState.setQuickLookPhoto(nullptr);
     QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, view().visualRect(panel->model().index(4)).center());
-    ASSERT_TRUE(session.quickLookPhoto());
-    EXPECT_EQ(session.quickLookPhoto()->id, "p4");
+    ASSERT_TRUE(viewState.quickLookPhoto());
+    EXPECT_EQ(viewState.quickLookPhoto()->id, "p4");
 }
 
 TEST_F(PoolPanelTest, SelectionChangesTouchOnlyTheirRows)
@@ -154,7 +154,7 @@ TEST_F(PoolPanelTest, AddToSpreadLaysTheSpreadOutWithItsPhotosAndTheSelection)
     clickCard(2);
     clickCard(1);
     QTest::mouseClick(child<QPushButton>(QStringLiteral("poolAddToSpread")), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.isLayoutBusy(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.layout().isLayoutBusy(); }, 20000));
 
     std::vector<std::string> placed;
     for (const SlotList* page : {&session.activeSpread()->left, &session.activeSpread()->right})

@@ -3,6 +3,7 @@
 #include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
 #include "cover/CoverTheme.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -28,11 +29,12 @@ TEST_F(CoverPanelScreenshots, BothThemes)
     Album album;
     album.settings = albumSettings();
     album.spreads = SpreadList({coverSpread(), spreadOf({}, {})});
-    session.loadAlbum(album, QStringLiteral("proj_cover_shots"));
+    session.project().loadAlbum(album, QStringLiteral("proj_cover_shots"));
     settle();
 
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     PropertiesDock dock(services);
     auto* spreadPanel = new SpreadPropertiesPanel(services);
     auto* panel = new CoverPropertiesPanel(services);

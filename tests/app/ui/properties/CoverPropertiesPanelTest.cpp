@@ -10,6 +10,7 @@
 #include "output/CoverFonts.h"
 #include "session/PhotoServices.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourButton.h"
 #include "ui/common/PhotoImages.h"
@@ -47,7 +48,8 @@ protected:
     NoDesktop desktop;
     CommandBus bus{dialogs, desktop, dir.filePath(QStringLiteral("cache"))};
     PhotoImages images;
-    ScreenServices services{session, preferences, images, &bus};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState, &bus};
     std::unique_ptr<CoverPropertiesPanel> panel;
 
     // The host's font list answers `fonts`, or fails when `fail` is set.
@@ -70,7 +72,7 @@ protected:
         Album album;
         album.settings = albumSettings();
         album.spreads = SpreadList({coverSpread(), spreadOf({}, {})});
-        session.loadAlbum(album, QStringLiteral("proj_cover"));
+        session.project().loadAlbum(album, QStringLiteral("proj_cover"));
         settle();
         panel = std::make_unique<CoverPropertiesPanel>(services);
         panel->resize(320, 2400);
@@ -303,7 +305,7 @@ TEST_F(CoverPanel, UploadedFontBecomesTheCoverFontAndOtherFilesAreRefused)
     EXPECT_EQ(steps(), 1u);
 
     // Saved and opened again, the album still carries the face, and it is registered again.
-    session.saveToStore();
+    session.project().saveToStore();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.saves.empty(); }, 5000));
     const SaveCall& saved = store.saves.back();
     const Json record = Json::parse(projectRecord(saved.album, 1000).dump());
@@ -363,7 +365,7 @@ TEST_F(CoverPanel, LogoFromThePoolSelection)
     album.settings = albumSettings();
     album.photos = PhotoList(std::vector<PhotoRef>{logo});
     album.spreads = SpreadList({coverSpread()});
-    session.loadAlbum(album, QStringLiteral("proj_logo"));
+    session.project().loadAlbum(album, QStringLiteral("proj_logo"));
     settle();
     session.setPoolSelection({session.photos().front()});
     auto* button = child<QPushButton>(QStringLiteral("coverLogoButton"));

@@ -4,6 +4,7 @@
 #include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
 #include "ui/window/MainWindow.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/colour/ColourButton.h"
@@ -54,18 +55,19 @@ TEST_F(PanelScreenshots, BothThemesWithPhotographs)
     album.photos = PhotoList(photos);
     album.spreads = SpreadList({spreadOf({frameAt("l-1", 0, 0, 100, 100, photos[0])},
                                          {frameAt("r-1", 0, 0, 50, 100, photos[1]), frameAt("r-2", 50, 0, 50, 100, photos[2])})});
-    session.loadAlbum(album, QStringLiteral("proj_shots"));
+    session.project().loadAlbum(album, QStringLiteral("proj_shots"));
     settle();
 
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     PropertiesDock dock(services);
     auto* panel = new SpreadPropertiesPanel(services);
     dock.setPanel(panel);
     dock.resize(PropertiesDock::kExpandedWidthPx, 1500);
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
-    session.setPageBackground(true, QStringLiteral("#f5f1ea"));
+    session.frameEdits().setPageBackground(true, QStringLiteral("#f5f1ea"));
 
     for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
         if (session.theme() != theme)
@@ -73,19 +75,19 @@ TEST_F(PanelScreenshots, BothThemesWithPhotographs)
         qApp->setStyleSheet(theme::styleSheet(theme));
         const QString name = theme == ThemeName::Light ? QStringLiteral("light") : QStringLiteral("dark");
 
-        session.closeLayoutPicker();
+        session.layout().closeLayoutPicker();
         QTest::qWait(50);
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/panel-%1.png").arg(name)));
 
-        session.openLayoutPicker(photos);
+        session.layout().openLayoutPicker(photos);
         EXPECT_TRUE(QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000));
         QTest::qWait(100);
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/panel-%1-picker.png").arg(name)));
-        session.setLayoutPickerStyle(LayoutStyle::Editorial);
+        session.layout().setLayoutPickerStyle(LayoutStyle::Editorial);
         EXPECT_TRUE(QTest::qWaitFor([&] { return images.pendingDecodes() == 0; }, 20000));
         QTest::qWait(100);
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/panel-%1-editorial.png").arg(name)));
-        session.setLayoutPickerStyle(LayoutStyle::Edge);
+        session.layout().setLayoutPickerStyle(LayoutStyle::Edge);
 
         ColourButton* custom = panel->pageBackgrounds()->customColour(false);
         custom->setSampleFunction([] { return QtFuture::makeReadyFuture(QStringLiteral("#000000")); });
@@ -105,11 +107,12 @@ TEST_F(PanelScreenshots, InTheWindow)
     theme::loadBundledFonts();
     QDir().mkpath(QStringLiteral("/tmp/shots"));
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     MainWindow window(services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     QTest::qWait(100);
     EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/shots/panel-window.png")));
 }

@@ -3,6 +3,7 @@
 // picker.
 #include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourButton.h"
 #include "ui/colour/ColourDialog.h"
@@ -28,12 +29,13 @@ using namespace quillory::testing;
 class PropertiesPanel : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     std::unique_ptr<SpreadPropertiesPanel> panel;
 
     void SetUp() override
     {
-        session.startProject(albumSettings());
+        session.project().startProject(albumSettings());
         panel = std::make_unique<SpreadPropertiesPanel>(services);
         panel->resize(320, 1400);
         panel->show();
@@ -69,7 +71,7 @@ protected:
         spread->bgLeft.reset();
         spread->bgRight.reset();
         album.spreads = SpreadList({SpreadRef(spread)});
-        session.loadAlbum(album, QStringLiteral("proj_panel"));
+        session.project().loadAlbum(album, QStringLiteral("proj_panel"));
         settle();
     }
 
@@ -227,14 +229,14 @@ TEST_F(PropertiesPanel, UnsetBackgroundsReadAsWhiteAndCoversAreLeftAlone)
     ASSERT_TRUE(session.activeSpread()->isCover());
     const SpreadRef cover = session.activeSpread();
     const std::size_t start = steps();
-    session.setPageBackground(false, QStringLiteral("#000000"));
+    session.frameEdits().setPageBackground(false, QStringLiteral("#000000"));
     EXPECT_EQ(session.activeSpread(), cover);
     EXPECT_EQ(steps(), start);
 }
 
 TEST_F(PropertiesPanel, MarksCompareWithoutCaseAndCustomColourFollowsLive)
 {
-    session.setPageBackground(true, QStringLiteral("#FDE68A"));
+    session.frameEdits().setPageBackground(true, QStringLiteral("#FDE68A"));
     EXPECT_TRUE(child<SwatchButton>(QStringLiteral("rightBackgroundPreset5"))->isMarked());
     auto* custom = child<ColourButton>(QStringLiteral("rightBackgroundCustom"));
     EXPECT_EQ(custom->size(), QSize(24, 24));
@@ -258,10 +260,10 @@ TEST_F(PropertiesPanel, LayoutPickerFollowsTheSessionAndAppliesAChoice)
     placePhotos(4);
     auto* picker = panel->layoutPicker();
     EXPECT_FALSE(picker->isVisible());
-    session.openLayoutPicker(session.photos().toVector());
+    session.layout().openLayoutPicker(session.photos().toVector());
     ASSERT_TRUE(picker->isVisible());
     EXPECT_EQ(labelText(QStringLiteral("layoutPickerHeading")), QStringLiteral("Smart Spread Layouts"));
-    const auto& candidates = session.layoutPickerCandidates();
+    const auto& candidates = session.layout().layoutPickerCandidates();
     ASSERT_FALSE(candidates.empty());
     ASSERT_EQ(std::size_t(picker->candidateButtons().size()), candidates.size());
     EXPECT_EQ(picker->candidateButtons()[0]->toolTip(), QStringLiteral("Smart Layout 1"));
@@ -280,20 +282,20 @@ TEST_F(PropertiesPanel, LayoutPickerFollowsTheSessionAndAppliesAChoice)
     auto* edge = child<QPushButton>(QStringLiteral("layout-tab-edge"));
     auto* editorial = child<QPushButton>(QStringLiteral("layout-tab-editorial"));
     QTest::mouseClick(editorial, Qt::LeftButton);
-    EXPECT_EQ(session.layoutPicker().style(), LayoutStyle::Editorial);
+    EXPECT_EQ(session.layout().layoutPicker().style(), LayoutStyle::Editorial);
     EXPECT_TRUE(editorial->isChecked());
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
-    EXPECT_EQ(picker->candidateButtons()[0]->toolTip(), QString::fromStdString(*session.layoutPickerCandidates()[0].name));
+    EXPECT_EQ(picker->candidateButtons()[0]->toolTip(), QString::fromStdString(*session.layout().layoutPickerCandidates()[0].name));
     editorial->setFocus();
     QTest::keyClick(editorial, Qt::Key_Home);
-    EXPECT_EQ(session.layoutPicker().style(), LayoutStyle::Edge);
+    EXPECT_EQ(session.layout().layoutPicker().style(), LayoutStyle::Edge);
     EXPECT_TRUE(edge->hasFocus()) << "focus follows the tab";
     QTest::keyClick(edge, Qt::Key_Right);
-    EXPECT_EQ(session.layoutPicker().style(), LayoutStyle::Editorial);
+    EXPECT_EQ(session.layout().layoutPicker().style(), LayoutStyle::Editorial);
     QTest::keyClick(editorial, Qt::Key_Left);
-    EXPECT_EQ(session.layoutPicker().style(), LayoutStyle::Edge);
+    EXPECT_EQ(session.layout().layoutPicker().style(), LayoutStyle::Edge);
     QTest::keyClick(edge, Qt::Key_End);
-    EXPECT_EQ(session.layoutPicker().style(), LayoutStyle::Editorial);
+    EXPECT_EQ(session.layout().layoutPicker().style(), LayoutStyle::Editorial);
 
     QTest::mouseClick(child<QPushButton>(QStringLiteral("layoutPickerDismiss")), Qt::LeftButton);
     EXPECT_FALSE(picker->isVisible());
@@ -303,11 +305,11 @@ TEST_F(PropertiesPanel, LayoutPickerFollowsTheSessionAndAppliesAChoice)
 TEST_F(PropertiesPanel, WhileArrangingTheHeadingSaysSoAndProposalsWait)
 {
     placePhotos(3);
-    session.openLayoutPicker(session.photos().toVector());
+    session.layout().openLayoutPicker(session.photos().toVector());
     auto* picker = panel->layoutPicker();
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
-    QFuture<void> arranging = session.arrangeSpread(session.photos().toVector());
-    ASSERT_TRUE(session.isLayoutBusy());
+    QFuture<void> arranging = session.layout().arrangeSpread(session.photos().toVector());
+    ASSERT_TRUE(session.layout().isLayoutBusy());
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(labelText(QStringLiteral("layoutPickerHeading")), QStringLiteral("Arranging photos..."));
     for (CandidateMiniature* button : picker->candidateButtons())
@@ -323,7 +325,7 @@ TEST_F(PropertiesPanel, WhileArrangingTheHeadingSaysSoAndProposalsWait)
 TEST_F(PropertiesPanel, CandidateMiniaturesDrawThePhotos)
 {
     placePhotos(2);
-    session.openLayoutPicker(session.photos().toVector());
+    session.layout().openLayoutPicker(session.photos().toVector());
     ASSERT_FALSE(panel->layoutPicker()->candidateButtons().isEmpty());
     CandidateMiniature* first = panel->layoutPicker()->candidateButtons()[0];
     // Drawing asks for the pictures; the miniature is drawn again when they arrive.
@@ -361,7 +363,7 @@ TEST_F(PropertiesPanel, LayoutPickerGoesWithItsSpread)
 {
     placePhotos(5);
     auto* picker = panel->layoutPicker();
-    session.openLayoutPicker(session.photos().toVector());
+    session.layout().openLayoutPicker(session.photos().toVector());
     ASSERT_TRUE(picker->isVisible());
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
 
@@ -374,7 +376,7 @@ TEST_F(PropertiesPanel, LayoutPickerGoesWithItsSpread)
 
     // Opened for the second spread, its buttons lay that spread out.
     session.selectSpread(1);
-    session.openLayoutPicker(session.photos().toVector());
+    session.layout().openLayoutPicker(session.photos().toVector());
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
     const std::size_t start = steps();
     QTest::mouseClick(picker->candidateButtons()[0], Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "cover/NewCover.h"
 #include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -39,7 +40,8 @@ PhotoRef photoFromFile(const QString& path)
 class SpreadCanvasShots : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
 
     void shoot(SpreadWorkspace& workspace, const QString& name)
     {
@@ -96,7 +98,7 @@ TEST_F(SpreadCanvasShots, DISABLED_SpreadAndCover)
     album.settings = settings;
     album.spreads = SpreadList({cover, laidOut, blank});
     album.photos = PhotoList(photos);
-    const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_shots"));
+    const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_shots"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
 
     theme::loadBundledFonts();

@@ -6,6 +6,7 @@
 #include "output/OutputFixtures.h"
 #include "output/SpreadRenderer.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/cover/CoverEditor.h"
@@ -41,7 +42,8 @@ int grey(QRgb c)
 class SpreadCanvasTest : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     std::unique_ptr<SpreadWorkspace> workspace;
 
     static AlbumSettings settings12x8()
@@ -57,7 +59,7 @@ protected:
         album.settings = settings;
         album.spreads = SpreadList(std::move(spreads));
         album.photos = PhotoList(std::move(photos));
-        const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_canvas"));
+        const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_canvas"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
     }
 

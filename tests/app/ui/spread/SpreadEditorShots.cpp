@@ -4,6 +4,7 @@
 // dragged frame takes over 24 frames of 1400-pixel pictures, printed. Run with
 // --gtest_also_run_disabled_tests.
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -76,7 +77,8 @@ SpreadRef gridSpread(const std::vector<PhotoRef>& photos, int columns, int rows)
 class SpreadEditorShots : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
 
     SpreadCanvas* openGrid(SpreadWorkspace*& workspace, int columns, int rows, int longSide)
     {
@@ -95,7 +97,7 @@ protected:
         album.settings = settings;
         album.spreads = SpreadList({gridSpread(photos, columns, rows)});
         album.photos = PhotoList(photos);
-        const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_editor_shots"));
+        const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_editor_shots"));
         if (!QTest::qWaitFor([&] { return loading.isFinished(); }, 10000))
             return nullptr;
         theme::loadBundledFonts();
@@ -168,7 +170,7 @@ TEST_F(SpreadEditorShots, DISABLED_GroupDragAndToolbar)
         workspace->grab().save(QStringLiteral("/tmp/shots/editor-box-%1.png").arg(suffix));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(400, 200));
         QTest::keyClick(canvas, Qt::Key_Escape);
-        session.closeLayoutPicker();
+        session.layout().closeLayoutPicker();
 
         // One frame of the right page with its toolbar.
         QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, true, 50, 70));
@@ -219,7 +221,7 @@ TEST_F(SpreadEditorShots, DISABLED_EmptyFramesLowResolutionAndDamage)
     album.settings.gap = 10;
     album.spreads = SpreadList({SpreadRef(spread)});
     album.photos = PhotoList({small, fine});
-    const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_editor_marks"));
+    const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_editor_marks"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
     theme::loadBundledFonts();
     SpreadWorkspace workspace(services);

@@ -4,6 +4,7 @@
 // and the frame menu. Every gesture is one undoable step that undo takes back exactly.
 #include "output/OutputFixtures.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/spread/CanvasDrops.h"
@@ -31,7 +32,8 @@ SlotRef photoFrame(const std::string& id, double x, double y, double w, double h
 class SpreadEditorTest : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     std::unique_ptr<SpreadWorkspace> workspace;
     SpreadCanvas* canvas = nullptr;
 
@@ -50,7 +52,7 @@ protected:
         album.settings = editorSettings();
         album.spreads = SpreadList(std::move(spreads));
         album.photos = PhotoList(std::move(photos));
-        const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_editor"));
+        const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_editor"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
         workspace = std::make_unique<SpreadWorkspace>(services);
         canvas = workspace->canvas();
@@ -202,8 +204,8 @@ TEST_F(SpreadEditorTest, SelectionByBoxKeysAndClicks)
     dragTo(at(false, 5, 10), at(true, 65, 65));
     EXPECT_EQ(canvas->selection().size(), 3u);
     release(at(true, 65, 65));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return session.isLayoutPickerShown(); }, 5000));
-    session.closeLayoutPicker();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.layout().isLayoutPickerShown(); }, 5000));
+    session.layout().closeLayoutPicker();
 
     // A click on the page background clears; Ctrl-click toggles; the last one names the photo.
     click(at(false, 5, 90));
@@ -211,16 +213,16 @@ TEST_F(SpreadEditorTest, SelectionByBoxKeysAndClicks)
     click(at(false, 20, 30));
     click(at(true, 30, 30), Qt::ControlModifier);
     EXPECT_EQ(canvas->selection(), (FrameKeys{{false, 0}, {true, 0}}));
-    EXPECT_EQ(session.editorPhoto(), p3);
+    EXPECT_EQ(viewState.editorPhoto(), p3);
     click(at(true, 30, 30), Qt::ControlModifier);
-    EXPECT_EQ(session.editorPhoto(), p1);
+    EXPECT_EQ(viewState.editorPhoto(), p1);
 
     // Ctrl+A, Escape, Delete.
     QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(canvas->selection().size(), 4u);
     QTest::keyClick(canvas, Qt::Key_Escape);
     EXPECT_TRUE(canvas->selection().empty());
-    EXPECT_EQ(session.editorPhoto(), nullptr);
+    EXPECT_EQ(viewState.editorPhoto(), nullptr);
     const SpreadRef before = session.activeSpread();
     click(at(false, 60, 30));
     QTest::keyClick(canvas, Qt::Key_Delete);
@@ -231,7 +233,7 @@ TEST_F(SpreadEditorTest, SelectionByBoxKeysAndClicks)
 
     // A selection that outlives its frames is pruned.
     QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
-    session.removeFrames({{true, 0}, {true, 1}});
+    session.frameEdits().removeFrames({{true, 0}, {true, 1}});
     EXPECT_EQ(canvas->selection(), (FrameKeys{{false, 0}, {false, 1}}));
 }
 
@@ -302,7 +304,7 @@ TEST_F(SpreadEditorTest, PrintResolutionIsWatchedWhenThePixelSizeIsKnown)
     // Zoomed in to 2.6 the photo prints at 500 / 2.6 dpi: below 200, and the mark shows.
     const QImage before = canvas->grab().toImage();
     for (int i = 0; i < 16; ++i)
-        session.zoomFramePhoto({false, 0}, 0.1);
+        session.frameEdits().zoomFramePhoto({false, 0}, 0.1);
     EXPECT_NEAR(*canvas->printedDpi({false, 0}), 500 / 2.6, 1);
     const QRectF frame = canvas->frameRect({false, 0});
     const QPoint mark = QPointF(frame.right() - 16, frame.top() + 16).toPoint();
@@ -324,7 +326,6 @@ TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
     // rotation and flips. While the frame is dragged the frame under the drag is highlighted
     // and the drop moves.
     std::unique_ptr<QMimeData> slot(CanvasDrops::slotData({false, 0}, "p1"));
-    session.setDragSource(DragSource{false, 0});
     QDragEnterEvent enter(at(false, 65, 40), Qt::CopyAction | Qt::MoveAction, slot.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(canvas, &enter);
     QDragMoveEvent over(at(false, 65, 40), Qt::CopyAction | Qt::MoveAction, slot.get(), Qt::LeftButton, {});
@@ -339,7 +340,6 @@ TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
     EXPECT_TRUE(frame(false, 0).isFlippedH());
     EXPECT_EQ(frame(false, 0).crop, (Point{0, 0}));
     EXPECT_DOUBLE_EQ(frame(false, 1).scaleOr1(), 1);
-    EXPECT_FALSE(session.dragSource().has_value());
     EXPECT_FALSE(canvas->dropFrame().has_value());
     expectUndoRestores(before);
 

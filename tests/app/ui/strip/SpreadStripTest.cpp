@@ -1,6 +1,7 @@
 #include "support/SessionFixture.h"
 
 #include "session/DesignerSession.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/strip/SpreadListModel.h"
@@ -58,13 +59,14 @@ SpreadRef cover()
 class Strip : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     std::unique_ptr<SpreadStrip> strip;
 
     // An album with `spreads` and a strip over it, shown.
     void open(std::vector<SpreadRef> spreads, int width = 1200)
     {
-        session.startProject(albumSettings());
+        session.project().startProject(albumSettings());
         session.changeSpreads(SpreadList(std::move(spreads)));
         session.setActiveIndex(0);
         strip = std::make_unique<SpreadStrip>(services);
@@ -331,7 +333,7 @@ TEST_F(Strip, SliderAndHandleChangeSizesAndStoreThem)
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(20, 900));
     EXPECT_EQ(preferences.value(strip::kHeightKey), QStringLiteral("90"));
 
-    session.startProject(albumSettings());
+    session.project().startProject(albumSettings());
     session.changeSpreads(SpreadList());
     EXPECT_FALSE(child<QWidget>("stripSizeControl")->isVisible()) << "no size control for an empty list";
 }

@@ -5,6 +5,7 @@
 
 #include "session/SpreadBuilders.h"
 #include "ui/window/MainWindow.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -44,7 +45,8 @@ PhotoRef photoFromFile(const QString& path, int index)
 class StripShots : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
 };
 
 TEST_F(StripShots, ButtonsUnderThePointerAndTheUndoNoticeInBothThemes)
@@ -75,7 +77,7 @@ TEST_F(StripShots, ButtonsUnderThePointerAndTheUndoNoticeInBothThemes)
         spreadOf({frameAt("l-3", 5, 5, 90, 42, photos[5]), frameAt("l-4", 5, 53, 90, 42, photos[2])}, {}, "s3"),
         spreadOf({frameAt("l-5", 0, 0, 100, 100)}, {frameAt("r-5", 0, 0, 100, 100)}, "s4"),
     });
-    session.loadAlbum(album, QStringLiteral("proj_shots"));
+    session.project().loadAlbum(album, QStringLiteral("proj_shots"));
 
     MainWindow window{services};
     window.show();

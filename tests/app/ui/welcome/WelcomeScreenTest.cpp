@@ -1,4 +1,5 @@
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/welcome/BrandHeader.h"
@@ -39,7 +40,8 @@ RecentProject recent(const QString& name, qint64 savedAt = 0, std::optional<QStr
 class WelcomeScreenTest : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     std::unique_ptr<WelcomeScreen> screen;
 
     // Opens the screen over the given recent list, as after the store's first listing.
@@ -48,7 +50,7 @@ protected:
         preferences.setValue(prefkeys::kAlbumPresetFamily, family);
         preferences.setValue(prefkeys::kAlbumUnit, unit);
         store.recent = std::move(projects);
-        session.reloadRecentProjects();
+        session.project().reloadRecentProjects();
         settle();
         screen = std::make_unique<WelcomeScreen>(services);
         showScreen();
@@ -179,7 +181,7 @@ TEST_F(WelcomeScreenTest, CustomSizesInCentimetresAndInches)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        session.goHome();
+        session.project().goHome();
         open({}, QString::fromLatin1(c.family));
         type("projectNameField", QStringLiteral("Custom"));
         chooseSize(QStringLiteral("Custom size"));
@@ -244,7 +246,7 @@ TEST_F(WelcomeScreenTest, NumberFieldsKeepTheirOwnRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.value.toStdString());
-        session.goHome();
+        session.project().goHome();
         open();
         type("projectNameField", QStringLiteral("Rules"));
         chooseSize(QStringLiteral("Custom size"));
@@ -415,7 +417,7 @@ TEST_F(WelcomeScreenTest, ClickingACardOpensItsAlbum)
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, card.center() + QPoint(0, 40));
     settle();
     ASSERT_TRUE(session.hasAlbum());
-    EXPECT_EQ(session.currentProjectKey(), QStringLiteral("proj_wedding"));
+    EXPECT_EQ(session.project().currentProjectKey(), QStringLiteral("proj_wedding"));
 }
 
 // ---- Screen ----------------------------------------------------------------------------------
@@ -427,7 +429,7 @@ TEST_F(WelcomeScreenTest, TabFollowsTheFirstListingAndKeepsTheForm)
     showScreen();
     EXPECT_EQ(screen->currentTab(), WelcomeScreen::Tab::NewAlbum);
     store.recent = {recent(QStringLiteral("Wedding"))};
-    session.reloadRecentProjects();
+    session.project().reloadRecentProjects();
     settle();
     EXPECT_EQ(screen->currentTab(), WelcomeScreen::Tab::Recent);
 
@@ -441,7 +443,7 @@ TEST_F(WelcomeScreenTest, TabFollowsTheFirstListingAndKeepsTheForm)
     // Coming back from an album starts over.
     click("createAlbumButton");
     ASSERT_TRUE(session.hasAlbum());
-    session.goHome();
+    session.project().goHome();
     settle();
     EXPECT_EQ(screen->currentTab(), WelcomeScreen::Tab::Recent);
     EXPECT_TRUE(child<QLineEdit>("projectNameField")->text().isEmpty());

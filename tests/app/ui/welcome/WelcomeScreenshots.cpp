@@ -1,6 +1,7 @@
 // Pictures of the welcome screen in both themes for looking at, written only when
 // QUILLORY_WELCOME_SHOTS names a folder.
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -69,11 +70,12 @@ TEST_F(WelcomeScreenshots, BothThemes)
             r.thumb = thumbnail(backgrounds + QLatin1String(p.photo));
         store.recent << r;
     }
-    session.reloadRecentProjects();
+    session.project().reloadRecentProjects();
     settle();
 
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     WelcomeScreen screen(services);
     screen.resize(1400, 900);
     screen.show();

@@ -2,6 +2,7 @@
 #include "ui/ConfirmDialog.h"
 #include "ui/window/MainWindow.h"
 #include "ui/NoticeStack.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
@@ -20,7 +21,8 @@ using namespace quillory::testing;
 class Window : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     MainWindow window{services};
     void SetUp() override
     {
@@ -173,7 +175,8 @@ TEST_F(Window, ConfirmationClosesOnlyThroughItsButtons)
 TEST_F(SessionFixture, NoticesRaisedAsTheWindowOpensStillAppear)
 {
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     MainWindow late(services);
     late.show();
     session.notify(QStringLiteral("Project opened"), NoticeKind::Success);

@@ -4,6 +4,7 @@
 #include "cover/NewCover.h"
 #include "output/OutputFixtures.h"
 #include "support/SessionFixture.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/spread/SpreadCanvas.h"
@@ -23,7 +24,8 @@ namespace {
 class SpreadWorkspaceTest : public SessionFixture {
 protected:
     PhotoImages images;
-    ScreenServices services{session, preferences, images};
+    DesignerViewState viewState{session};
+    ScreenServices services{session, preferences, images, viewState};
     std::unique_ptr<SpreadWorkspace> workspace;
 
     void openSpreads(std::vector<SpreadRef> spreads, const std::string& size = "12x8")
@@ -32,7 +34,7 @@ protected:
         album.settings = albumSettings();
         album.settings.size = size;
         album.spreads = SpreadList(std::move(spreads));
-        const QFuture<void> loading = session.loadAlbum(album, QStringLiteral("proj_zoom"));
+        const QFuture<void> loading = session.project().loadAlbum(album, QStringLiteral("proj_zoom"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return loading.isFinished(); }, 10000));
     }
 
