@@ -9,6 +9,7 @@
 #include "layout/EditorSpacing.h"
 #include "session/LayoutArrangement.h"
 #include "session/LayoutPicker.h"
+#include "session/NoticeBoard.h"
 #include "session/PhotoAnalysis.h"
 #include "session/ProjectFileApi.h"
 #include "session/ProjectStoreApi.h"
@@ -19,11 +20,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QPromise>
 #include <QSet>
 #include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,34 +31,6 @@ namespace quillory {
 
 class Preferences;
 struct CoverTheme;
-
-enum class NoticeKind { Info, Success, Error };
-
-// A button on a notice, such as "Undo". Pressing it runs `run` once and takes the notice away.
-struct NoticeAction {
-    QString label;
-    std::function<void()> run;
-    explicit operator bool() const { return bool(run); }
-};
-
-struct Notice {
-    int id = 0;
-    QString message;
-    NoticeKind kind = NoticeKind::Info;
-    NoticeAction action;
-};
-
-struct ConfirmOptions {
-    QString title = QStringLiteral("Please confirm");
-    QString confirmLabel = QStringLiteral("OK");
-    QString cancelLabel = QStringLiteral("Cancel");
-    bool danger = false;
-};
-
-struct ConfirmRequest {
-    QString message;
-    ConfirmOptions options;
-};
 
 struct OpenProgress {
     int done = 0;
@@ -93,9 +64,6 @@ class DesignerSession : public QObject {
 public:
     static constexpr int kAutosaveDelayMs = 800;
     static constexpr int kDisplayRequestDelayMs = 400;
-    static constexpr int kNoticeLifetimeMs = 2800;
-    // A notice with a button stays long enough to reach it.
-    static constexpr int kActionNoticeLifetimeMs = 6000;
     static inline const QString kFallbackProjectKey = QStringLiteral("__autosave__");
 
     DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, Preferences& preferences, QObject* parent = nullptr);
@@ -120,8 +88,6 @@ public:
     std::optional<DragSource> dragSource() const { return dragSource_; }
     std::optional<ContextMenuTarget> contextMenu() const { return contextMenu_; }
     PhotoRef quickLookPhoto() const { return quickLookPhoto_; }
-    const QList<Notice>& notices() const { return notices_; }
-    std::optional<ConfirmRequest> confirmRequest() const;
     std::optional<OpenProgress> openProgress() const { return openProgress_; }
     const QList<PhotoRef>& photosAwaitingOriginals() const { return photosAwaitingOriginals_; }
     const QList<RecentProject>& recentProjects() const { return recentProjects_; }
@@ -171,14 +137,8 @@ public:
     void toggleTheme();
 
     // ---- Notices and confirmations ----------------------------------------------------------
-    void notify(const QString& message, NoticeKind kind = NoticeKind::Info, NoticeAction action = {});
-    // The button of notice `id`: its action runs once and the notice goes. Nothing when the
-    // notice has already gone or has no button.
-    void runNoticeAction(int id);
-    // Answers true for the confirm button, false for cancel. Requests made while a dialog is
-    // open wait their turn.
-    QFuture<bool> askConfirm(const QString& message, const ConfirmOptions& options = {});
-    void answerConfirm(bool confirmed);
+    NoticeBoard& noticeBoard() { return noticeBoard_; }
+    const NoticeBoard& noticeBoard() const { return noticeBoard_; }
 
     // ---- Album lifecycle and persistence ------------------------------------------------------
     // Loads the recent projects and collects unreferenced photo bytes.
@@ -399,8 +359,6 @@ Q_SIGNALS:
     void importProgressChanged();
     void lastSavedChanged();
     void transientStateChanged();
-    void noticesChanged();
-    void confirmChanged();
     void openProgressChanged();
     void recentProjectsChanged();
     void themeChanged();
@@ -454,13 +412,7 @@ private:
     std::optional<DragSource> dragSource_;
     std::optional<ContextMenuTarget> contextMenu_;
     PhotoRef quickLookPhoto_;
-    QList<Notice> notices_;
-    int noticeCounter_ = 0;
-    struct PendingConfirm {
-        ConfirmRequest request;
-        std::shared_ptr<QPromise<bool>> promise;
-    };
-    std::deque<PendingConfirm> confirms_;
+    NoticeBoard noticeBoard_;
     std::optional<OpenProgress> openProgress_;
     QList<PhotoRef> photosAwaitingOriginals_;
     QList<RecentProject> recentProjects_;

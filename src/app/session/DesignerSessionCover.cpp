@@ -23,15 +23,15 @@ void DesignerSession::applyCoverTheme(const CoverTheme& theme)
     const QString message = changed == 0   ? QStringLiteral("Vibe applied")
                             : changed == 1 ? QStringLiteral("Vibe applied: 1 spread's background changed")
                                            : QStringLiteral("Vibe applied: %1 spreads' backgrounds changed").arg(changed);
-    notify(message, NoticeKind::Success, NoticeAction{QStringLiteral("Undo"), [this, settingsBefore, after] {
-                                                          if (!hasAlbum() || !spreads().isSameAs(after))
-                                                              return;
-                                                          undo();
-                                                          changeSettings([&settingsBefore](AlbumSettings& settings) {
-                                                              settings.spreadBg = settingsBefore.spreadBg;
-                                                              settings.activeVibe = settingsBefore.activeVibe;
-                                                          });
-                                                      }});
+    noticeBoard_.notify(message, NoticeKind::Success, NoticeAction{QStringLiteral("Undo"), [this, settingsBefore, after] {
+                                                                       if (!hasAlbum() || !spreads().isSameAs(after))
+                                                                           return;
+                                                                       undo();
+                                                                       changeSettings([&settingsBefore](AlbumSettings& settings) {
+                                                                           settings.spreadBg = settingsBefore.spreadBg;
+                                                                           settings.activeVibe = settingsBefore.activeVibe;
+                                                                       });
+                                                                   }});
 }
 
 void DesignerSession::clearCoverTheme()

@@ -57,7 +57,7 @@ QFuture<void> DesignerSession::placePhoto(FrameKey frame, const PhotoRef& photo)
     options.confirmLabel = QStringLiteral("Add again");
     const QString message = QLatin1Char('"') + QString::fromStdString(photo->name)
                             + QStringLiteral("\" is already placed on this spread. Do you want to add it again?");
-    return askConfirm(message, options).then(this, [self, place](bool addAgain) {
+    return noticeBoard_.askConfirm(message, options).then(this, [self, place](bool addAgain) {
         if (addAgain)
             place();
         else if (self)
@@ -133,7 +133,7 @@ QFuture<void> DesignerSession::dropPhotosOnPage(bool rightPage, const QList<Phot
     if (split.duplicates.isEmpty())
         return place(photos);
     const QString firstLine = QStringLiteral("The following photo(s) are already placed on this spread:");
-    return askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
+    return noticeBoard_.askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
         .then(this, [place, photos, fresh = split.fresh](bool addAnyway) { return place(addAnyway ? photos : fresh); })
         .unwrap();
 }

@@ -107,7 +107,7 @@ void DesignerSession::flipSpread()
         return flippedSpread(spread);
     });
     if (flipped)
-        notify(QStringLiteral("Spread flipped"));
+        noticeBoard_.notify(QStringLiteral("Spread flipped"));
 }
 
 int DesignerSession::addEmptyFrame()

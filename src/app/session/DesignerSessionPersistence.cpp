@@ -113,14 +113,7 @@ void DesignerSession::announceAlbumReplaced(bool wasOpen)
 {
     resetLayoutState();
     // A notice's button acts on the album it was shown for.
-    bool actionsDropped = false;
-    for (Notice& notice : notices_)
-        if (notice.action) {
-            notice.action = {};
-            actionsDropped = true;
-        }
-    if (actionsDropped)
-        Q_EMIT noticesChanged();
+    noticeBoard_.dropNoticeActions();
     if (wasOpen != hasAlbum())
         Q_EMIT albumOpenChanged();
     Q_EMIT settingsChanged();
@@ -212,9 +205,9 @@ void DesignerSession::finishLoad(const Album& album, const QString& key, std::op
     loadingGuard_ = false;
     scheduleDisplayRequest();
 
-    notify(photosAwaitingOriginals_.isEmpty() ? QStringLiteral("Project opened")
-                                              : QStringLiteral("Project opened (relink originals for full quality)"),
-           NoticeKind::Success);
+    noticeBoard_.notify(photosAwaitingOriginals_.isEmpty() ? QStringLiteral("Project opened")
+                                                           : QStringLiteral("Project opened (relink originals for full quality)"),
+                        NoticeKind::Success);
     setOpenProgress(std::nullopt);
 }
 
@@ -268,12 +261,12 @@ QFuture<void> DesignerSession::saveToStore()
                       self->lastSaved_ = savedAt;
                       Q_EMIT self->lastSavedChanged();
                   }
-                  self->notify(QStringLiteral("Project saved"), NoticeKind::Success);
+                  self->noticeBoard_.notify(QStringLiteral("Project saved"), NoticeKind::Success);
               })
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Save failed" << failureMessage(error);
             if (self)
-                self->notify(QStringLiteral("Save failed"), NoticeKind::Error);
+                self->noticeBoard_.notify(QStringLiteral("Save failed"), NoticeKind::Error);
         });
 }
 
@@ -299,13 +292,14 @@ QFuture<void> DesignerSession::saveToFile(bool light)
                   if (self->hasAlbum() && !trimmed.isEmpty() && trimmed != offered
                       && trimmed != QString::fromStdString(self->settings_->name))
                       self->changeSettings([&](AlbumSettings& s) { s.name = trimmed.toStdString(); });
-                  self->notify(light ? QStringLiteral("Project saved (light)") : QStringLiteral("Project saved with photos"),
-                               NoticeKind::Success);
+                  self->noticeBoard_.notify(light ? QStringLiteral("Project saved (light)")
+                                                  : QStringLiteral("Project saved with photos"),
+                                            NoticeKind::Success);
               })
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Save to file failed" << failureMessage(error);
             if (self)
-                self->notify(QStringLiteral("Could not save file: ") + failureMessage(error), NoticeKind::Error);
+                self->noticeBoard_.notify(QStringLiteral("Could not save file: ") + failureMessage(error), NoticeKind::Error);
         });
 }
 
@@ -322,7 +316,7 @@ QFuture<void> DesignerSession::openFile()
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Open failed" << failureMessage(error);
             if (self)
-                self->notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
+                self->noticeBoard_.notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
         });
 }
 
@@ -337,7 +331,7 @@ QFuture<void> DesignerSession::openRecent(const QString& key)
                       return;
                   if (!project) {
                       self->setOpenProgress(std::nullopt);
-                      self->notify(QStringLiteral("Could not open project"), NoticeKind::Error);
+                      self->noticeBoard_.notify(QStringLiteral("Could not open project"), NoticeKind::Error);
                       return;
                   }
                   self->loadAlbum(project->album, key, project->savedAt);
@@ -347,7 +341,7 @@ QFuture<void> DesignerSession::openRecent(const QString& key)
             if (!self)
                 return;
             self->setOpenProgress(std::nullopt);
-            self->notify(QStringLiteral("Could not open project"), NoticeKind::Error);
+            self->noticeBoard_.notify(QStringLiteral("Could not open project"), NoticeKind::Error);
         });
 }
 
@@ -360,7 +354,7 @@ QFuture<void> DesignerSession::deleteRecent(const QString& key, const QString& n
     options.danger = true;
     const QString message = QStringLiteral("Remove \"%1\" from recent projects?\nThis deletes its saved copy.").arg(shown);
     QPointer<DesignerSession> self(this);
-    return askConfirm(message, options)
+    return noticeBoard_.askConfirm(message, options)
         .then(this,
               [self, key](bool confirmed) {
                   if (!self || !confirmed)

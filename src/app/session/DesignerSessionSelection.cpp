@@ -82,7 +82,7 @@ QFuture<void> DesignerSession::arrangeWithSelection()
 
     const QString firstLine = onCover ? QStringLiteral("The following photo(s) are already placed on the cover:")
                                       : QStringLiteral("The following photo(s) are already placed on this spread:");
-    return askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
+    return noticeBoard_.askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
         .then(this, [place, selection, fresh = split.fresh](bool addAnyway) { return place(addAnyway ? selection : fresh); })
         .unwrap();
 }

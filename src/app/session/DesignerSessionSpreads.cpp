@@ -86,7 +86,7 @@ void DesignerSession::addCover()
     items.insert(items.begin(), std::make_shared<const Spread>(makeCover(*settings_)));
     changeSpreads(SpreadList(std::move(items)));
     showSpreadAt(0);
-    notify(QStringLiteral("Cover added"), NoticeKind::Success);
+    noticeBoard_.notify(QStringLiteral("Cover added"), NoticeKind::Success);
 }
 
 void DesignerSession::duplicateSpread(int index)
@@ -97,7 +97,7 @@ void DesignerSession::duplicateSpread(int index)
     items.insert(items.begin() + index + 1, duplicated(*items[index]));
     changeSpreads(SpreadList(std::move(items)));
     showSpreadAt(index + 1);
-    notify(QStringLiteral("Spread duplicated"), NoticeKind::Success);
+    noticeBoard_.notify(QStringLiteral("Spread duplicated"), NoticeKind::Success);
 }
 
 void DesignerSession::moveSpread(int index, int step)
@@ -143,9 +143,10 @@ void DesignerSession::deleteSpread(int index)
     if (photoUsage(SpreadList({removed})).used.empty())
         return;
     const SpreadList afterDeletion = spreads();
-    notify(removed->isCover() ? QStringLiteral("Cover deleted") : QStringLiteral("Spread deleted"), NoticeKind::Info,
-           NoticeAction{QStringLiteral("Undo"),
-                        [this, removed, index, afterDeletion] { restoreDeletedSpread(removed, index, afterDeletion); }});
+    noticeBoard_.notify(removed->isCover() ? QStringLiteral("Cover deleted") : QStringLiteral("Spread deleted"), NoticeKind::Info,
+                        NoticeAction{QStringLiteral("Undo"), [this, removed, index, afterDeletion] {
+                                         restoreDeletedSpread(removed, index, afterDeletion);
+                                     }});
 }
 
 void DesignerSession::restoreDeletedSpread(const SpreadRef& spread, int index, const SpreadList& afterDeletion)

@@ -24,7 +24,7 @@ QFuture<void> DesignerSession::openFilePath(const QString& path)
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Open failed" << failureMessage(error);
             if (self)
-                self->notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
+                self->noticeBoard_.notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
         });
 }
 

@@ -102,7 +102,7 @@ QFuture<void> PhotoOriginals::locateOriginals()
                   if (answer.isError()) {
                       qCCritical(lcPhotos) << "Locate originals failed" << answer.error;
                       self->setLocateProgress(std::nullopt);
-                      self->session_.notify(QStringLiteral("Could not locate originals"), NoticeKind::Error);
+                      self->session_.noticeBoard().notify(QStringLiteral("Could not locate originals"), NoticeKind::Error);
                       return readyVoid();
                   }
                   const QList<PickedFile> files = pickedFilesFrom(answer.json);
@@ -175,7 +175,7 @@ void PhotoOriginals::finishLocate(const std::shared_ptr<LocateRun>& run)
         QString message = QStringLiteral("Relinked %1 file%2").arg(relinked).arg(relinked == 1 ? "" : "s");
         if (missing > 0)
             message += QStringLiteral(", %1 still missing").arg(missing);
-        session_.notify(message, missing > 0 ? NoticeKind::Error : NoticeKind::Success);
+        session_.noticeBoard().notify(message, missing > 0 ? NoticeKind::Error : NoticeKind::Success);
     }
     setLocateProgress(std::nullopt);
     run->promise.finish();
@@ -219,7 +219,7 @@ QFuture<void> PhotoOriginals::replaceFrameImage(FrameKey frame)
         .onFailed(this, [self] {
             qCWarning(lcPhotos) << "Replace failed" << failureText();
             if (self)
-                self->session_.notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
         });
 }
 
@@ -240,7 +240,7 @@ QFuture<void> PhotoOriginals::replaceCoverImage(CoverSide side)
         .onFailed(this, [self] {
             qCWarning(lcPhotos) << "Replace failed" << failureText();
             if (self)
-                self->session_.notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
         });
 }
 
@@ -250,7 +250,7 @@ QFuture<void> PhotoOriginals::reloadFromOriginal(const PhotoRef& photo, bool sil
 {
     if (!photo || !photo->path || photo->path->empty()) {
         if (!silent)
-            session_.notify(QStringLiteral("No original file on disk"), NoticeKind::Error);
+            session_.noticeBoard().notify(QStringLiteral("No original file on disk"), NoticeKind::Error);
         return readyVoid();
     }
     const PoolPhoto old = *photo;
@@ -268,12 +268,12 @@ QFuture<void> PhotoOriginals::reloadFromOriginal(const PhotoRef& photo, bool sil
                   if (waiting.removeIf([&](const PhotoRef& p) { return p && p->id == old.id; }) > 0)
                       self->session_.setPhotosAwaitingOriginals(waiting);
                   if (!silent)
-                      self->session_.notify(QStringLiteral("Reloaded from original"), NoticeKind::Success);
+                      self->session_.noticeBoard().notify(QStringLiteral("Reloaded from original"), NoticeKind::Success);
               })
         .onFailed(this, [self, silent, path] {
             qCWarning(lcPhotos) << "Reload failed" << path << failureText();
             if (self && !silent)
-                self->session_.notify(QStringLiteral("Could not reload original"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Could not reload original"), NoticeKind::Error);
         });
 }
 

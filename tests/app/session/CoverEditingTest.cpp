@@ -275,13 +275,13 @@ TEST_F(CoverEditing, AddingAlreadyPlacedPhotosAsksAndCancelPlacesOnlyTheOthers)
     session.setPoolSelection({a, b});
     QFuture<void> placing = session.arrangeWithSelection();
 
-    ASSERT_TRUE(session.confirmRequest());
-    EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
-    EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
-    EXPECT_TRUE(
-        session.confirmRequest()->message.startsWith(QStringLiteral("The following photo(s) are already placed on the cover:")));
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
+    EXPECT_TRUE(session.noticeBoard().confirmRequest()->message.startsWith(
+        QStringLiteral("The following photo(s) are already placed on the cover:")));
     const std::size_t before = steps();
-    session.answerConfirm(false);
+    session.noticeBoard().answerConfirm(false);
     settle();
     EXPECT_TRUE(placing.isFinished());
 

@@ -51,12 +51,12 @@ TEST_F(CoverThemeSession, TheNoticeCountsTheSpreadsAndUndoesTheVibe)
     const SpreadList before = session.spreads();
     const auto spreadBg = session.settings()->spreadBg;
     session.applyCoverTheme(*findCoverTheme("Romance"));
-    ASSERT_FALSE(session.notices().isEmpty());
-    const Notice notice = session.notices().last();
+    ASSERT_FALSE(session.noticeBoard().notices().isEmpty());
+    const Notice notice = session.noticeBoard().notices().last();
     EXPECT_EQ(notice.message, QStringLiteral("Vibe applied: 2 spreads' backgrounds changed"));
     ASSERT_TRUE(notice.action);
     EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
-    session.runNoticeAction(notice.id);
+    session.noticeBoard().runNoticeAction(notice.id);
     EXPECT_TRUE(session.spreads().isSameAs(before));
     EXPECT_EQ(session.settings()->spreadBg, spreadBg);
     EXPECT_FALSE(session.settings()->activeVibeName().has_value());

@@ -43,7 +43,7 @@ protected:
     QList<Notice> undoNotices() const
     {
         QList<Notice> found;
-        for (const Notice& notice : session.notices())
+        for (const Notice& notice : session.noticeBoard().notices())
             if (notice.action)
                 found << notice;
         return found;
@@ -106,13 +106,13 @@ TEST_F(DeletedSpreadUndo, UndoBringsTheSpreadBackToItsPlace)
         EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
         if (c.meanwhile)
             c.meanwhile(session);
-        session.runNoticeAction(notice.id);
+        session.noticeBoard().runNoticeAction(notice.id);
         EXPECT_EQ(idsKnownFrom(session.spreads(), c.spreads), c.afterUndo);
         EXPECT_EQ(session.activeIndex(), c.active);
         EXPECT_EQ(undoSteps(), c.steps);
         EXPECT_TRUE(undoNotices().isEmpty()) << "the notice goes with its button";
         // A second press finds nothing to do.
-        session.runNoticeAction(notice.id);
+        session.noticeBoard().runNoticeAction(notice.id);
         EXPECT_EQ(session.spreads().size(), c.afterUndo.size());
     }
 }
@@ -120,9 +120,9 @@ TEST_F(DeletedSpreadUndo, UndoBringsTheSpreadBackToItsPlace)
 TEST_F(DeletedSpreadUndo, NoUndoForEmptySpreadsOrAnotherAlbum)
 {
     openWith({empty("a"), empty("b")});
-    const qsizetype before = session.notices().size();
+    const qsizetype before = session.noticeBoard().notices().size();
     session.deleteSpread(1);
-    EXPECT_EQ(session.notices().size(), before) << "nothing of value went";
+    EXPECT_EQ(session.noticeBoard().notices().size(), before) << "nothing of value went";
 
     openWith({withPhoto("a"), withPhoto("b")});
     session.deleteSpread(0);
@@ -132,7 +132,7 @@ TEST_F(DeletedSpreadUndo, NoUndoForEmptySpreadsOrAnotherAlbum)
     openWith({withPhoto("x")});
     EXPECT_TRUE(noticeTexts().contains(QStringLiteral("Spread deleted")));
     EXPECT_TRUE(undoNotices().isEmpty());
-    session.runNoticeAction(id);
+    session.noticeBoard().runNoticeAction(id);
     ASSERT_EQ(session.spreads().size(), 1u);
     EXPECT_EQ(session.spreads()[0]->id, "x");
 }

@@ -195,7 +195,7 @@ TEST_F(Strip, DeleteButtonOnlyWithMoreThanOneItem)
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(ids(), std::vector<std::string>{"a"});
     EXPECT_EQ(session.activeIndex(), 0);
-    EXPECT_TRUE(session.notices().isEmpty()) << "deleting asks nothing and says nothing";
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty()) << "deleting asks nothing and says nothing";
 
     hover(0);
     EXPECT_FALSE(remove->isVisible()) << "the last item cannot be deleted";
@@ -473,16 +473,16 @@ TEST_F(Strip, ADoubleClickOnDeleteRemovesOneSpreadAndUndoBringsItBack)
 
     // The spread held photos: the notice can bring it back, selected.
     ASSERT_EQ(noticeTexts(), QStringList{"Spread deleted"});
-    const Notice notice = session.notices().front();
+    const Notice notice = session.noticeBoard().notices().front();
     EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
-    session.runNoticeAction(notice.id);
+    session.noticeBoard().runNoticeAction(notice.id);
     EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(session.activeIndex(), 1);
-    EXPECT_TRUE(session.notices().isEmpty());
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty());
 
     // An empty spread goes without a word.
     pointerTo(item(3).center());
     clickAt(remove->geometry().center());
     EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_TRUE(session.notices().isEmpty());
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty());
 }

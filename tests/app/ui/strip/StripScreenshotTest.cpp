@@ -114,7 +114,7 @@ TEST_F(StripShots, ButtonsUnderThePointerAndTheUndoNoticeInBothThemes)
         pointerOver(1, QPoint(-20, 0));
         QTest::qWait(300);
         EXPECT_TRUE(window.grab().save(QStringLiteral("%1/designer-undo-notice-%2.png").arg(folder, name)));
-        session.runNoticeAction(session.notices().back().id);
+        session.noticeBoard().runNoticeAction(session.noticeBoard().notices().back().id);
         session.setPoolSelection({});
         QTest::qWait(300);
         EXPECT_TRUE(window.grab().save(QStringLiteral("%1/designer-no-selection-%2.png").arg(folder, name)));
