@@ -30,7 +30,6 @@
 namespace quillory {
 
 class Preferences;
-struct CoverTheme;
 
 struct OpenProgress {
     int done = 0;
@@ -107,6 +106,9 @@ public:
     // Live edits: replace the present without a step, then record the list from before.
     void setSpreadsLive(const SpreadList& spreads);
     void commitLiveEdit(const SpreadList& before);
+    // One undoable step replacing the active spread by `edit`'s answer; no step when it answers
+    // none or there is no spread. Public for the edit classes that keep their rules outside.
+    bool changeActiveSpread(const std::function<std::optional<Spread>(const Spread&)>& edit);
     void changeSettings(const std::function<void(AlbumSettings&)>& patch);
     void addPhotos(const QList<PhotoRef>& photos);
     void setPhotos(const PhotoList& photos);
@@ -215,17 +217,8 @@ public:
     // the present without a step; `endPreview` records one step from the list before the first
     // preview, none when nothing changed. A preview of another spread ends the one running.
     void previewActiveSpread(const std::function<std::optional<Spread>(const Spread&)>& edit);
-    void previewCover(const std::function<void(CoverFields&)>& patch);
     void endPreview();
     bool isPreviewing() const { return preview_.has_value(); }
-
-    // ---- Cover themes ------------------------------------------------------------------------
-    // The theme's colours and type on every cover and its background on every other spread
-    // (one undoable step); the album's `spreadBg` and `activeVibe` change without undo.
-    void applyCoverTheme(const CoverTheme& theme);
-    // "Clear vibe": neutral covers and white spreads (one step); photos, logo, texts and the
-    // type preset stay.
-    void clearCoverTheme();
 
     // ---- Start-up (DesignerSessionStartup.cpp) ----------------------------------------------------
     // Opens the project file at `path` (named on the command line) as openFile opens a chosen
@@ -298,29 +291,6 @@ public:
     // The same as a preview (see `previewActiveSpread`).
     void previewPageBackground(bool rightPage, const QString& colour);
 
-    // ---- Cover editor (DesignerSessionCoverEditor.cpp) ----------------------------------------------
-    // Each is one undoable step of the current spread when it is the cover; nothing otherwise
-    // (and no step when the fields come out unchanged).
-    void patchCover(const std::function<void(CoverFields&)>& patch);
-    // A photo on a side: crop centred, zoom 1, no rotation or flips; the back becomes "photo", and
-    // the spine "front" when the other side already has a photo. Clears the pool selection.
-    void setCoverPhoto(CoverSide side, const PhotoRef& photo);
-    // The back turns to its colour; the front is left empty.
-    void clearCoverPhoto(CoverSide side);
-    // The sides exchange photo, crop, zoom, rotation and flips; the back becomes "photo".
-    void swapCoverPhotos();
-    void setCoverLogo(const PhotoRef& photo);
-    void clearCoverLogo();
-    // The photo on a side: zoom by ±0.1, rotate by degrees, mirror, and a pan's final crop (fitted
-    // to its region again).
-    void zoomCoverPhoto(CoverSide side, double delta);
-    void rotateCoverPhoto(CoverSide side, double degrees);
-    void flipCoverPhoto(CoverSide side, bool horizontal);
-    void setCoverCrop(CoverSide side, Point crop);
-    // Photos imported from files dropped on a side: all join the pool; two or more go to the
-    // front and the back, one to `side`.
-    void dropPhotosOnCover(CoverSide side, const QList<PhotoRef>& photos);
-
     // ---- Originals (DesignerSessionOriginals.cpp) ----------------------------------------------
     // Photos replaced by updated copies with the same ids (a reloaded or relinked original): each
     // keeps its place in the pool and every spread of the undo history shows the copy, without a
@@ -387,9 +357,6 @@ private:
     void setLayoutBusy(bool busy);
     // The spread list with the active spread replaced.
     SpreadList withActiveSpread(SpreadRef spread) const;
-    // One undoable step replacing the active spread by `edit`'s answer; no step when it answers
-    // none or there is no spread.
-    bool changeActiveSpread(const std::function<std::optional<Spread>(const Spread&)>& edit);
     // Tells views that every album value changed at once (new, loaded or closed album).
     void announceAlbumReplaced(bool wasOpen);
 

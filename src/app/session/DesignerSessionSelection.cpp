@@ -1,6 +1,7 @@
 // Placing the pool selection on the current spread or on the cover.
 #include "session/DesignerSession.h"
 
+#include "cover/CoverEdits.h"
 #include "session/LayoutArrangement.h"
 #include "session/PlacedPhotos.h"
 #include "session/SessionFutures.h"
@@ -67,7 +68,9 @@ QFuture<void> DesignerSession::arrangeWithSelection()
             return sessionfutures::ready();
         }
         if (onCover) {
-            self->patchCover([&photos](CoverFields& cover) { placeOnCover(cover, photos); });
+            self->changeActiveSpread([&photos](const Spread& current) {
+                return patchedCover(current, [&photos](CoverFields& cover) { placeOnCover(cover, photos); });
+            });
             self->setPoolSelection({});
             return sessionfutures::ready();
         }

@@ -1,5 +1,6 @@
 #include "session/PhotoOriginals.h"
 
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "session/DisplayLoader.h"
 #include "session/FallbackFuture.h"
@@ -235,7 +236,7 @@ QFuture<void> PhotoOriginals::replaceCoverImage(CoverSide side)
                   if (!spread || !spread->isCover())
                       return;
                   self->session_.addPhotos({photo});
-                  self->session_.setCoverPhoto(side, photo);
+                  CoverEdits(self->session_).setPhoto(side, photo);
               })
         .onFailed(this, [self] {
             qCWarning(lcPhotos) << "Replace failed" << failureText();

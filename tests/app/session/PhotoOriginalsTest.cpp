@@ -1,3 +1,4 @@
+#include "session/CoverEdits.h"
 #include "session/OriginalsWatcher.h"
 #include "session/PhotoOriginals.h"
 
@@ -220,8 +221,9 @@ TEST_F(PhotoOriginalsTest, ReplacingACoverSidePlacesTheNewPhotoAsADrop)
     session.changeSpreads(SpreadList({coverSpread()}));
     const PhotoRef front = importedPhoto("front.jpg", 64, 48);
     session.addPhotos({front});
-    session.setCoverPhoto(CoverSide::Front, front);
-    session.rotateCoverPhoto(CoverSide::Front, 90);
+    CoverEdits edits(session);
+    edits.setPhoto(CoverSide::Front, front);
+    edits.rotatePhoto(CoverSide::Front, 90);
     session.setPoolSelection({front});
 
     dialogs.answer({writeJpeg("back.jpg", 50, 40)});
