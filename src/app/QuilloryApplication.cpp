@@ -83,7 +83,8 @@ int runApplication(int argc, char** argv)
         session.project().openFilePath(*file);
 
     // The last changes are written before the process ends.
-    QObject::connect(&app, &QApplication::aboutToQuit, &session, [&session] { session.project().flushAutosave().waitForFinished(); });
+    QObject::connect(&app, &QApplication::aboutToQuit, &session,
+                     [&session] { session.project().flushAutosave().waitForFinished(); });
     return app.exec();
 }
 

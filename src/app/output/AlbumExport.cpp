@@ -89,7 +89,7 @@ void AlbumExport::chooseProofDestination()
     proof_->loadOnlineAlbums().then(this, [this](const QString& error) {
         if (error.isEmpty())
             return;
-        session_.notify(error, NoticeKind::Error);
+        session_.noticeBoard().notify(error, NoticeKind::Error);
         ExportOptions back = options_;
         back.destination = QStringLiteral("local");
         setOptions(back);
@@ -182,11 +182,11 @@ QFuture<ExportOutcome> AlbumExport::exportAlbum(const ExportOptions& options)
             if (outcome.kind == ExportOutcome::Kind::Exported && !outcome.link.isEmpty())
                 Q_EMIT proofReady(outcome.link, outcome.title);
             if (outcome.kind == ExportOutcome::Kind::Exported)
-                session_.notify(outcome.notice, NoticeKind::Success);
+                session_.noticeBoard().notify(outcome.notice, NoticeKind::Success);
             else if (outcome.kind == ExportOutcome::Kind::Failed)
-                session_.notify(outcome.notice, NoticeKind::Error);
+                session_.noticeBoard().notify(outcome.notice, NoticeKind::Error);
             else if (outcome.kind == ExportOutcome::Kind::Cancelled)
-                session_.notify(outcome.notice, NoticeKind::Info);
+                session_.noticeBoard().notify(outcome.notice, NoticeKind::Info);
             return outcome;
         });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The designer session: owns the open album (settings, photo pool, undo history of the
 // spreads) and the state of its work around it (pool selection, layout picker, notices,
-// autosave), and is the only place where the album changes. Views follow its signals and call its operations. Lives on the GUI thread.
+// autosave), and is the only place where the album changes. Views follow its signals and call its operations. Lives on the GUI
+// thread.
 
 #include "document/Album.h"
 #include "document/History.h"
@@ -10,7 +11,9 @@
 #include "session/LayoutArrangement.h"
 #include "session/LayoutProposals.h"
 #include "session/FrameEdits.h"
+#include "session/NoticeBoard.h"
 #include "session/ProjectLife.h"
+#include "session/SpreadListEdits.h"
 #include "session/SpacingEdit.h"
 #include "session/ThemeName.h"
 
@@ -30,35 +33,6 @@
 namespace quillory {
 
 class Preferences;
-struct CoverTheme;
-
-enum class NoticeKind { Info, Success, Error };
-
-// A button on a notice, such as "Undo". Pressing it runs `run` once and takes the notice away.
-struct NoticeAction {
-    QString label;
-    std::function<void()> run;
-    explicit operator bool() const { return bool(run); }
-};
-
-struct Notice {
-    int id = 0;
-    QString message;
-    NoticeKind kind = NoticeKind::Info;
-    NoticeAction action;
-};
-
-struct ConfirmOptions {
-    QString title = QStringLiteral("Please confirm");
-    QString confirmLabel = QStringLiteral("OK");
-    QString cancelLabel = QStringLiteral("Cancel");
-    bool danger = false;
-};
-
-struct ConfirmRequest {
-    QString message;
-    ConfirmOptions options;
-};
 
 // Photos imported so far out of those asked for, while an import runs.
 struct ImportProgress {
@@ -70,9 +44,6 @@ class DesignerSession : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDisplayRequestDelayMs = 400;
-    static constexpr int kNoticeLifetimeMs = 2800;
-    // A notice with a button stays long enough to reach it.
-    static constexpr int kActionNoticeLifetimeMs = 6000;
 
     DesignerSession(ProjectStoreApi& store, ProjectFileApi& files, Preferences& preferences, QObject* parent = nullptr);
     ~DesignerSession() override;
@@ -89,8 +60,6 @@ public:
     bool isImporting() const { return importing_; }
     std::optional<ImportProgress> importProgress() const { return importProgress_; }
     const QList<PhotoRef>& poolSelection() const { return poolSelection_; }
-    const QList<Notice>& notices() const { return notices_; }
-    std::optional<ConfirmRequest> confirmRequest() const;
     const QList<PhotoRef>& photosAwaitingOriginals() const { return photosAwaitingOriginals_; }
     ThemeName theme() const { return theme_; }
     // The project's life around the album: store key, autosave, project files, recent list.
@@ -135,14 +104,8 @@ public:
     void toggleTheme();
 
     // ---- Notices and confirmations ----------------------------------------------------------
-    void notify(const QString& message, NoticeKind kind = NoticeKind::Info, NoticeAction action = {});
-    // The button of notice `id`: its action runs once and the notice goes. Nothing when the
-    // notice has already gone or has no button.
-    void runNoticeAction(int id);
-    // Answers true for the confirm button, false for cancel. Requests made while a dialog is
-    // open wait their turn.
-    QFuture<bool> askConfirm(const QString& message, const ConfirmOptions& options = {});
-    void answerConfirm(bool confirmed);
+    NoticeBoard& noticeBoard() { return noticeBoard_; }
+    const NoticeBoard& noticeBoard() const { return noticeBoard_; }
 
     // ---- The album shown (opened, made and closed by the project's life) -----------------------
     // `album` in the place of the one before: a fresh history, the spread at `activeIndex`
@@ -169,21 +132,12 @@ public:
     void applySpacingToAllSpreads();
 
     // ---- Previews ----------------------------------------------------------------------------
-    // A continuous edit of the active spread (typing, a colour dragged): each preview replaces
+    // A continuous edit of the active spread (typing, a colour dragged, see also CoverEdits): each preview replaces
     // the present without a step; `endPreview` records one step from the list before the first
     // preview, none when nothing changed. A preview of another spread ends the one running.
     void previewActiveSpread(const std::function<std::optional<Spread>(const Spread&)>& edit);
-    void previewCover(const std::function<void(CoverFields&)>& patch);
     void endPreview();
     bool isPreviewing() const { return preview_.has_value(); }
-
-    // ---- Cover themes ------------------------------------------------------------------------
-    // The theme's colours and type on every cover and its background on every other spread
-    // (one undoable step); the album's `spreadBg` and `activeVibe` change without undo.
-    void applyCoverTheme(const CoverTheme& theme);
-    // "Clear vibe": neutral covers and white spreads (one step); photos, logo, texts and the
-    // type preset stay.
-    void clearCoverTheme();
 
     // ---- Placing the pool selection ("Add to spread") -------------------------------------------
     // Lays the current spread out with its own photos followed by the selected pool photos, or
@@ -192,22 +146,9 @@ public:
     QFuture<void> arrangeWithSelection();
 
     // ---- Spread list (the spread strip's operations) ------------------------------------------
-    // Each change of the list is one undoable step; the active index follows the changed item.
-    // Selecting a spread also closes the layout picker.
-    void selectSpread(int index);
-    void addSpread();
-    // Only while the list does not begin with a cover; then the notice "Cover added".
-    void addCover();
-    // Ordinary spreads only: the copy follows its source with new ids; "Spread duplicated".
-    void duplicateSpread(int index);
-    // Ordinary spreads only; `step` is -1 or +1 and never passes the cover or the list's end.
-    void moveSpread(int index, int step);
-    // The cover stays first: a move onto it lands at 1, and the cover itself is never moved.
-    void reorderSpread(int from, int to);
-    // Never the last remaining item; the active index becomes the item before. Deleting an item
-    // that holds photos shows "Spread deleted" (or "Cover deleted") with "Undo", which brings
-    // the item back.
-    void deleteSpread(int index);
+    SpreadListEdits& spreadListEdits() { return spreadListEdits_; }
+    // Sets the active index; the layout picker closes when the active spread is another one.
+    void showSpreadAt(int index);
 
     // ---- Spread editor: pages, frames, photos in frames, page backgrounds ------------------------
     FrameEdits& frameEdits() { return frameEdits_; }
@@ -215,29 +156,6 @@ public:
     // A decoded picture's aspect differs from the photo's stored one by 0.002 or more: the
     // photo takes it and the crops of the frames showing it are clamped again.
     void correctPhotoAspect(const QString& photoId, double decodedWidth, double decodedHeight);
-
-    // ---- Cover editor (DesignerSessionCoverEditor.cpp) ----------------------------------------------
-    // Each is one undoable step of the current spread when it is the cover; nothing otherwise
-    // (and no step when the fields come out unchanged).
-    void patchCover(const std::function<void(CoverFields&)>& patch);
-    // A photo on a side: crop centred, zoom 1, no rotation or flips; the back becomes "photo", and
-    // the spine "front" when the other side already has a photo. Clears the pool selection.
-    void setCoverPhoto(CoverSide side, const PhotoRef& photo);
-    // The back turns to its colour; the front is left empty.
-    void clearCoverPhoto(CoverSide side);
-    // The sides exchange photo, crop, zoom, rotation and flips; the back becomes "photo".
-    void swapCoverPhotos();
-    void setCoverLogo(const PhotoRef& photo);
-    void clearCoverLogo();
-    // The photo on a side: zoom by ±0.1, rotate by degrees, mirror, and a pan's final crop (fitted
-    // to its region again).
-    void zoomCoverPhoto(CoverSide side, double delta);
-    void rotateCoverPhoto(CoverSide side, double degrees);
-    void flipCoverPhoto(CoverSide side, bool horizontal);
-    void setCoverCrop(CoverSide side, Point crop);
-    // Photos imported from files dropped on a side: all join the pool; two or more go to the
-    // front and the back, one to `side`.
-    void dropPhotosOnCover(CoverSide side, const QList<PhotoRef>& photos);
 
     // ---- Originals (DesignerSessionOriginals.cpp) ----------------------------------------------
     // Photos replaced by updated copies with the same ids (a reloaded or relinked original): each
@@ -257,13 +175,6 @@ public:
     // replaced". False when that frame no longer exists.
     bool setFrameImage(const std::string& spreadId, FrameKey frame, const PhotoRef& photo);
 
-private:
-    // Sets the active index; the layout picker closes when the active spread is another one.
-    void showSpreadAt(int index);
-    // "Undo" of a deleted spread: the step is undone while nothing else has changed the list
-    // since; otherwise the spread goes back to its place as a step of its own.
-    void restoreDeletedSpread(const SpreadRef& spread, int index, const SpreadList& afterDeletion);
-
 Q_SIGNALS:
     void albumOpenChanged();
     // A change of the album's values that the autosave writes.
@@ -279,8 +190,6 @@ Q_SIGNALS:
     void photosAwaitingOriginalsChanged();
     // Photos replaced by fresh copies with the same ids (see replacePhotos).
     void photosReplaced(const QList<quillory::PhotoRef>& copies);
-    void noticesChanged();
-    void confirmChanged();
     void themeChanged();
     // Placed photos of ordinary spreads whose display images should be loaded.
     void displayImagesWanted(const QList<quillory::PhotoRef>& photos);
@@ -308,13 +217,7 @@ private:
     bool importing_ = false;
     std::optional<ImportProgress> importProgress_;
     QList<PhotoRef> poolSelection_;
-    QList<Notice> notices_;
-    int noticeCounter_ = 0;
-    struct PendingConfirm {
-        ConfirmRequest request;
-        std::shared_ptr<QPromise<bool>> promise;
-    };
-    std::deque<PendingConfirm> confirms_;
+    NoticeBoard noticeBoard_;
     QList<PhotoRef> photosAwaitingOriginals_;
     ThemeName theme_;
 
@@ -329,6 +232,7 @@ private:
     ProjectLife project_;
     LayoutProposals layout_{*this};
     FrameEdits frameEdits_{*this};
+    SpreadListEdits spreadListEdits_{*this};
 };
 
 } // namespace quillory

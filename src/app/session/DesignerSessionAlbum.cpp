@@ -46,14 +46,7 @@ void DesignerSession::announceAlbumReplaced(bool wasOpen)
 {
     resetLayoutState();
     // A notice's button acts on the album it was shown for.
-    bool actionsDropped = false;
-    for (Notice& notice : notices_)
-        if (notice.action) {
-            notice.action = {};
-            actionsDropped = true;
-        }
-    if (actionsDropped)
-        Q_EMIT noticesChanged();
+    noticeBoard_.dropNoticeActions();
     if (wasOpen != hasAlbum())
         Q_EMIT albumOpenChanged();
     Q_EMIT settingsChanged();

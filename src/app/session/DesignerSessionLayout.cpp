@@ -83,7 +83,7 @@ void DesignerSession::evenOutGaps()
         return *respacedSpread(spread, *settings_, nullptr);
     });
     if (changed)
-        notify(QStringLiteral("Spacing reset without changing the layout"), NoticeKind::Success);
+        noticeBoard_.notify(QStringLiteral("Spacing reset without changing the layout"), NoticeKind::Success);
 }
 
 void DesignerSession::applySpacingToAllSpreads()
@@ -102,9 +102,9 @@ void DesignerSession::applySpacingToAllSpreads()
     if (changed == 0)
         return;
     changeSpreads(SpreadList(std::move(items)));
-    notify(changed == 1 ? QStringLiteral("Spacing applied to 1 spread")
-                        : QStringLiteral("Spacing applied to %1 spreads").arg(changed),
-           NoticeKind::Success);
+    noticeBoard_.notify(changed == 1 ? QStringLiteral("Spacing applied to 1 spread")
+                                     : QStringLiteral("Spacing applied to %1 spreads").arg(changed),
+                        NoticeKind::Success);
 }
 
 } // namespace quillory

@@ -110,7 +110,7 @@ bool DesignerSession::setFrameImage(const std::string& spreadId, FrameKey frame,
     next[std::size_t(spread - list.begin())] = std::make_shared<const Spread>(std::move(edited));
     layout_.closeLayoutPicker();
     changeSpreads(SpreadList(std::move(next)));
-    notify(QStringLiteral("Image replaced"), NoticeKind::Success);
+    noticeBoard_.notify(QStringLiteral("Image replaced"), NoticeKind::Success);
     return true;
 }
 

@@ -60,7 +60,7 @@ void DesignerSession::deleteSelectedPhotos()
         ids.insert(photo->id);
     const int count = static_cast<int>(poolSelection_.size());
     removePhotos(*this, ids);
-    notify(QStringLiteral("Deleted %1 photo%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")));
+    noticeBoard_.notify(QStringLiteral("Deleted %1 photo%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")));
 }
 
 QFuture<void> DesignerSession::deleteAllPhotos()
@@ -73,9 +73,10 @@ QFuture<void> DesignerSession::deleteAllPhotos()
     options.danger = true;
     const std::optional<QString> album = project_.currentProjectKey();
     QPointer<DesignerSession> self(this);
-    return askConfirm(QStringLiteral("Are you sure you want to delete all photos from the pool and spreads? This will "
-                                     "also reset layouts to a single slot."),
-                      options)
+    return noticeBoard_
+        .askConfirm(QStringLiteral("Are you sure you want to delete all photos from the pool and spreads? This will "
+                                   "also reset layouts to a single slot."),
+                    options)
         .then(this, [self, album](bool confirmed) {
             // The answer may come after the album was closed or another one opened.
             if (!confirmed || !self || !self->hasAlbum() || self->project_.currentProjectKey() != album)

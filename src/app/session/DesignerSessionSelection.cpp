@@ -1,6 +1,7 @@
 // Placing the pool selection on the current spread or on the cover.
 #include "session/DesignerSession.h"
 
+#include "cover/CoverEdits.h"
 #include "session/LayoutArrangement.h"
 #include "session/PlacedPhotos.h"
 #include "session/SessionFutures.h"
@@ -67,7 +68,9 @@ QFuture<void> DesignerSession::arrangeWithSelection()
             return sessionfutures::ready();
         }
         if (onCover) {
-            self->patchCover([&photos](CoverFields& cover) { placeOnCover(cover, photos); });
+            self->changeActiveSpread([&photos](const Spread& current) {
+                return patchedCover(current, [&photos](CoverFields& cover) { placeOnCover(cover, photos); });
+            });
             self->setPoolSelection({});
             return sessionfutures::ready();
         }
@@ -82,7 +85,7 @@ QFuture<void> DesignerSession::arrangeWithSelection()
 
     const QString firstLine = onCover ? QStringLiteral("The following photo(s) are already placed on the cover:")
                                       : QStringLiteral("The following photo(s) are already placed on this spread:");
-    return askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
+    return noticeBoard_.askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
         .then(this, [place, selection, fresh = split.fresh](bool addAnyway) { return place(addAnyway ? selection : fresh); })
         .unwrap();
 }

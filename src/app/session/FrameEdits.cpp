@@ -68,7 +68,7 @@ void FrameEdits::flipSpread()
         return flippedSpread(spread);
     });
     if (flipped)
-        session_.notify(QStringLiteral("Spread flipped"));
+        session_.noticeBoard().notify(QStringLiteral("Spread flipped"));
 }
 
 int FrameEdits::addEmptyFrame()
@@ -101,9 +101,8 @@ void FrameEdits::editFrame(FrameKey key, const std::function<std::optional<Slot>
     if (!changed)
         return;
     session_.layout().closeLayoutPicker();
-    session_.changeActiveSpread([&](const Spread& current) {
-        return spreadWithFrameEdited(current, key, [&changed](const Slot&) { return changed; });
-    });
+    session_.changeActiveSpread(
+        [&](const Spread& current) { return spreadWithFrameEdited(current, key, [&changed](const Slot&) { return changed; }); });
 }
 
 void FrameEdits::zoomFramePhoto(FrameKey key, double delta)
@@ -160,7 +159,7 @@ QFuture<void> FrameEdits::placePhoto(FrameKey frame, const PhotoRef& photo)
     options.confirmLabel = QStringLiteral("Add again");
     const QString message = QLatin1Char('"') + QString::fromStdString(photo->name)
                             + QStringLiteral("\" is already placed on this spread. Do you want to add it again?");
-    return session_.askConfirm(message, options).then(&session_, [self, place](bool addAgain) {
+    return session_.noticeBoard().askConfirm(message, options).then(&session_, [self, place](bool addAgain) {
         if (addAgain)
             place();
         else if (self)
@@ -212,7 +211,8 @@ QFuture<void> FrameEdits::dropPhotosOnPage(bool rightPage, const QList<PhotoRef>
     if (split.duplicates.isEmpty())
         return place(photos);
     const QString firstLine = QStringLiteral("The following photo(s) are already placed on this spread:");
-    return session_.askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
+    return session_.noticeBoard()
+        .askConfirm(duplicatePhotosMessage(firstLine, split.duplicates), duplicatePhotosOptions())
         .then(&session_, [place, photos, fresh = split.fresh](bool addAnyway) { return place(addAnyway ? photos : fresh); })
         .unwrap();
 }

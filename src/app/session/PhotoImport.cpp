@@ -271,7 +271,7 @@ QFuture<PhotoRef> PhotoImport::importPhotoFile(const PhotoFile& file, Run& run)
 void PhotoImport::reportSkippedOnly(const QStringList& skipped)
 {
     if (!skipped.isEmpty() && session_.hasAlbum())
-        session_.notify(importNotice(skipped, {}), NoticeKind::Error);
+        session_.noticeBoard().notify(importNotice(skipped, {}), NoticeKind::Error);
 }
 
 // ---- Batches ----------------------------------------------------------------------------------------
@@ -370,7 +370,7 @@ void PhotoImport::endRun(const std::shared_ptr<Run>& run)
     publishProgress();
     const QString notice = importNotice(run->skipped, run->damaged);
     if (!notice.isEmpty() && !isAbandoned(*run))
-        session_.notify(notice, NoticeKind::Error);
+        session_.noticeBoard().notify(notice, NoticeKind::Error);
     run->promise.finish();
 }
 

@@ -1,5 +1,6 @@
 #include "session/PhotoOriginals.h"
 
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "session/DisplayLoader.h"
 #include "session/FallbackFuture.h"
@@ -102,7 +103,7 @@ QFuture<void> PhotoOriginals::locateOriginals()
                   if (answer.isError()) {
                       qCCritical(lcPhotos) << "Locate originals failed" << answer.error;
                       self->setLocateProgress(std::nullopt);
-                      self->session_.notify(QStringLiteral("Could not locate originals"), NoticeKind::Error);
+                      self->session_.noticeBoard().notify(QStringLiteral("Could not locate originals"), NoticeKind::Error);
                       return readyVoid();
                   }
                   const QList<PickedFile> files = pickedFilesFrom(answer.json);
@@ -175,7 +176,7 @@ void PhotoOriginals::finishLocate(const std::shared_ptr<LocateRun>& run)
         QString message = QStringLiteral("Relinked %1 file%2").arg(relinked).arg(relinked == 1 ? "" : "s");
         if (missing > 0)
             message += QStringLiteral(", %1 still missing").arg(missing);
-        session_.notify(message, missing > 0 ? NoticeKind::Error : NoticeKind::Success);
+        session_.noticeBoard().notify(message, missing > 0 ? NoticeKind::Error : NoticeKind::Success);
     }
     setLocateProgress(std::nullopt);
     run->promise.finish();
@@ -219,7 +220,7 @@ QFuture<void> PhotoOriginals::replaceFrameImage(FrameKey frame)
         .onFailed(this, [self] {
             qCWarning(lcPhotos) << "Replace failed" << failureText();
             if (self)
-                self->session_.notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
         });
 }
 
@@ -235,12 +236,12 @@ QFuture<void> PhotoOriginals::replaceCoverImage(CoverSide side)
                   if (!spread || !spread->isCover())
                       return;
                   self->session_.addPhotos({photo});
-                  self->session_.setCoverPhoto(side, photo);
+                  CoverEdits(self->session_).setPhoto(side, photo);
               })
         .onFailed(this, [self] {
             qCWarning(lcPhotos) << "Replace failed" << failureText();
             if (self)
-                self->session_.notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Could not replace image"), NoticeKind::Error);
         });
 }
 
@@ -250,7 +251,7 @@ QFuture<void> PhotoOriginals::reloadFromOriginal(const PhotoRef& photo, bool sil
 {
     if (!photo || !photo->path || photo->path->empty()) {
         if (!silent)
-            session_.notify(QStringLiteral("No original file on disk"), NoticeKind::Error);
+            session_.noticeBoard().notify(QStringLiteral("No original file on disk"), NoticeKind::Error);
         return readyVoid();
     }
     const PoolPhoto old = *photo;
@@ -268,12 +269,12 @@ QFuture<void> PhotoOriginals::reloadFromOriginal(const PhotoRef& photo, bool sil
                   if (waiting.removeIf([&](const PhotoRef& p) { return p && p->id == old.id; }) > 0)
                       self->session_.setPhotosAwaitingOriginals(waiting);
                   if (!silent)
-                      self->session_.notify(QStringLiteral("Reloaded from original"), NoticeKind::Success);
+                      self->session_.noticeBoard().notify(QStringLiteral("Reloaded from original"), NoticeKind::Success);
               })
         .onFailed(this, [self, silent, path] {
             qCWarning(lcPhotos) << "Reload failed" << path << failureText();
             if (self && !silent)
-                self->session_.notify(QStringLiteral("Could not reload original"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Could not reload original"), NoticeKind::Error);
         });
 }
 

@@ -19,7 +19,8 @@ PhotoServices::PhotoServices(DesignerSession& session, CommandBus& bus, int back
     });
     connect(&pipeline_, &ImagePipeline::photoFoundDamaged, &session,
             [&session](const QString& photoId) { session.markPhotoDamaged(photoId.toStdString()); });
-    session.layout().photoAnalyser().setDisplayLookup([this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
+    session.layout().photoAnalyser().setDisplayLookup(
+        [this](const PoolPhoto& photo) { return displayLoader_.readyDisplayUrl(photo.id); });
 }
 
 PhotoServices::~PhotoServices()

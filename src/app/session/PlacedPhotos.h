@@ -2,7 +2,8 @@
 // Photos that are already on a spread or the cover, and the "Duplicate photos" question asked
 // before they are placed again.
 
-#include "session/DesignerSession.h"
+#include "document/Album.h"
+#include "session/NoticeBoard.h"
 
 #include <QList>
 #include <QString>

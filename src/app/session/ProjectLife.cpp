@@ -177,7 +177,7 @@ QFuture<void> ProjectLife::openRecent(const QString& key)
                       return;
                   if (!project) {
                       self->setOpenProgress(std::nullopt);
-                      self->session_.notify(QStringLiteral("Could not open project"), NoticeKind::Error);
+                      self->session_.noticeBoard().notify(QStringLiteral("Could not open project"), NoticeKind::Error);
                       return;
                   }
                   self->loadAlbum(project->album, key, project->savedAt);
@@ -187,7 +187,7 @@ QFuture<void> ProjectLife::openRecent(const QString& key)
             if (!self)
                 return;
             self->setOpenProgress(std::nullopt);
-            self->session_.notify(QStringLiteral("Could not open project"), NoticeKind::Error);
+            self->session_.noticeBoard().notify(QStringLiteral("Could not open project"), NoticeKind::Error);
         });
 }
 
@@ -200,7 +200,8 @@ QFuture<void> ProjectLife::deleteRecent(const QString& key, const QString& name)
     options.danger = true;
     const QString message = QStringLiteral("Remove \"%1\" from recent projects?\nThis deletes its saved copy.").arg(shown);
     QPointer<ProjectLife> self(this);
-    return session_.askConfirm(message, options)
+    return session_.noticeBoard()
+        .askConfirm(message, options)
         .then(this,
               [self, key](bool confirmed) {
                   if (!self || !confirmed)
@@ -291,10 +292,10 @@ void ProjectLife::finishLoad(const Album& album, const QString& key, std::option
     autosaveTimer_.stop();
     Q_EMIT lastSavedChanged();
 
-    session_.notify(session_.photosAwaitingOriginals().isEmpty()
-                        ? QStringLiteral("Project opened")
-                        : QStringLiteral("Project opened (relink originals for full quality)"),
-                    NoticeKind::Success);
+    session_.noticeBoard().notify(session_.photosAwaitingOriginals().isEmpty()
+                                      ? QStringLiteral("Project opened")
+                                      : QStringLiteral("Project opened (relink originals for full quality)"),
+                                  NoticeKind::Success);
     setOpenProgress(std::nullopt);
 }
 
@@ -331,12 +332,12 @@ QFuture<void> ProjectLife::saveToStore()
                           self->persistedPhotoIds_.insert(QString::fromStdString(photo->id));
                       self->setLastSaved(savedAt);
                   }
-                  self->session_.notify(QStringLiteral("Project saved"), NoticeKind::Success);
+                  self->session_.noticeBoard().notify(QStringLiteral("Project saved"), NoticeKind::Success);
               })
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Save failed" << failureMessage(error);
             if (self)
-                self->session_.notify(QStringLiteral("Save failed"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Save failed"), NoticeKind::Error);
         });
 }
 
@@ -362,13 +363,15 @@ QFuture<void> ProjectLife::saveToFile(bool light)
                   if (session.hasAlbum() && !trimmed.isEmpty() && trimmed != offered
                       && trimmed != QString::fromStdString(session.settings()->name))
                       session.changeSettings([&](AlbumSettings& s) { s.name = trimmed.toStdString(); });
-                  session.notify(light ? QStringLiteral("Project saved (light)") : QStringLiteral("Project saved with photos"),
-                                 NoticeKind::Success);
+                  session.noticeBoard().notify(light ? QStringLiteral("Project saved (light)")
+                                                     : QStringLiteral("Project saved with photos"),
+                                               NoticeKind::Success);
               })
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Save to file failed" << failureMessage(error);
             if (self)
-                self->session_.notify(QStringLiteral("Could not save file: ") + failureMessage(error), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Could not save file: ") + failureMessage(error),
+                                                    NoticeKind::Error);
         });
 }
 
@@ -384,7 +387,7 @@ QFuture<void> ProjectLife::openFile()
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Open failed" << failureMessage(error);
             if (self)
-                self->session_.notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
         });
 }
 
@@ -400,7 +403,7 @@ QFuture<void> ProjectLife::openFilePath(const QString& path)
         .onFailed(this, [self](const std::exception& error) {
             qCWarning(lcSession).noquote() << "Open failed" << failureMessage(error);
             if (self)
-                self->session_.notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
+                self->session_.noticeBoard().notify(QStringLiteral("Invalid project file"), NoticeKind::Error);
         });
 }
 

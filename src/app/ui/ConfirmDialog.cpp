@@ -1,6 +1,6 @@
 #include "ui/ConfirmDialog.h"
 
-#include "session/DesignerSession.h"
+#include "session/NoticeBoard.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -43,7 +43,7 @@ NoticeStack::NoticeStack(DesignerSession& session, QWidget* parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(8);
     parent->installEventFilter(this);
-    connect(&session_, &DesignerSession::noticesChanged, this, &NoticeStack::rebuild);
+    connect(&session_.noticeBoard(), &NoticeBoard::noticesChanged, this, &NoticeStack::rebuild);
     connect(&session_, &DesignerSession::themeChanged, this, &NoticeStack::rebuild);
     rebuild();
 }
@@ -61,7 +61,7 @@ void NoticeStack::rebuild()
         delete item;
     }
     const ThemeName themeName = session_.theme();
-    for (const Notice& notice : session_.notices()) {
+    for (const Notice& notice : session_.noticeBoard().notices()) {
         auto* card = new QFrame(this);
         card->setObjectName(QStringLiteral("notice-%1").arg(notice.id));
         card->setAccessibleName(notice.message);
@@ -93,7 +93,7 @@ void NoticeStack::rebuild()
             place->setObjectName(QStringLiteral("noticeActionPlace"));
             place->setFixedSize(button->sizeHint());
             row->addWidget(place, 0, Qt::AlignVCenter);
-            connect(button, &QPushButton::clicked, this, [this, id = notice.id] { session_.runNoticeAction(id); });
+            connect(button, &QPushButton::clicked, this, [this, id = notice.id] { session_.noticeBoard().runNoticeAction(id); });
             actionButtons_.append({button, place});
         }
         layout_->addWidget(card);
@@ -101,7 +101,7 @@ void NoticeStack::rebuild()
         // size and the buttons their places at once.
         card->show();
     }
-    setVisible(!session_.notices().isEmpty());
+    setVisible(!session_.noticeBoard().notices().isEmpty());
     raise();
     reposition();
 }

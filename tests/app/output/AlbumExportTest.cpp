@@ -69,7 +69,7 @@ TEST_F(AlbumExportTest, RunsWithTheSessionsAlbumAndEndsWithANotice)
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Exported);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(noticeTexts().contains(QStringLiteral("Exported 2 pages")));
-    EXPECT_EQ(session.notices().last().kind, NoticeKind::Success);
+    EXPECT_EQ(session.noticeBoard().notices().last().kind, NoticeKind::Success);
     EXPECT_EQ(exporter.options(), options) << "kept for the next opening of the dialog";
     EXPECT_FALSE(exporter.progress());
     EXPECT_FALSE(exporter.isRunning());
@@ -81,8 +81,8 @@ TEST_F(AlbumExportTest, RunsWithTheSessionsAlbumAndEndsWithANotice)
     dialogs.answer({out});
     const ExportOutcome failed = await(exporter.exportAlbum(options));
     EXPECT_EQ(failed.kind, ExportOutcome::Kind::Failed);
-    EXPECT_EQ(session.notices().last().message, QStringLiteral("Permission denied (os error 13)"));
-    EXPECT_EQ(session.notices().last().kind, NoticeKind::Error);
+    EXPECT_EQ(session.noticeBoard().notices().last().message, QStringLiteral("Permission denied (os error 13)"));
+    EXPECT_EQ(session.noticeBoard().notices().last().kind, NoticeKind::Error);
 }
 
 } // namespace

@@ -210,7 +210,7 @@ TEST_F(ArrangeSpread, ThePickerBelongsToItsSpread)
     const LayoutCandidate proposal = session.layout().layoutPickerCandidates().back();
     const std::vector<PhotoRef> analysed = session.layout().layoutPicker().photos();
 
-    session.addSpread();
+    session.spreadListEdits().addSpread();
     EXPECT_FALSE(session.layout().layoutPicker().isOpen());
     EXPECT_FALSE(session.layout().isLayoutPickerShown());
     const std::size_t steps = undoSteps();
@@ -225,13 +225,13 @@ TEST_F(ArrangeSpread, ThePickerBelongsToItsSpread)
         std::function<void(DesignerSession&)> change;
         bool open;
     } cases[] = {
-        {"Add Spread", [](DesignerSession& s) { s.addSpread(); }, false},
-        {"Duplicate", [](DesignerSession& s) { s.duplicateSpread(0); }, false},
-        {"selecting another spread", [](DesignerSession& s) { s.selectSpread(1); }, false},
-        {"deleting the current spread", [](DesignerSession& s) { s.deleteSpread(0); }, false},
+        {"Add Spread", [](DesignerSession& s) { s.spreadListEdits().addSpread(); }, false},
+        {"Duplicate", [](DesignerSession& s) { s.spreadListEdits().duplicateSpread(0); }, false},
+        {"selecting another spread", [](DesignerSession& s) { s.spreadListEdits().selectSpread(1); }, false},
+        {"deleting the current spread", [](DesignerSession& s) { s.spreadListEdits().deleteSpread(0); }, false},
         {"Home", [](DesignerSession& s) { s.project().goHome(); }, false},
-        {"deleting another spread", [](DesignerSession& s) { s.deleteSpread(1); }, true},
-        {"moving the current spread", [](DesignerSession& s) { s.moveSpread(0, 1); }, true},
+        {"deleting another spread", [](DesignerSession& s) { s.spreadListEdits().deleteSpread(1); }, true},
+        {"moving the current spread", [](DesignerSession& s) { s.spreadListEdits().moveSpread(0, 1); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

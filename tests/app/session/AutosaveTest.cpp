@@ -84,7 +84,7 @@ TEST_F(Autosave, FailureIsLoggedWithoutNoticeAndRetriedOnNextChange)
     session.project().startProject(albumSettings());
     addSpread();
     QTRY_VERIFY_WITH_TIMEOUT(LogCapture::lines.join('\n').contains("Autosave failed"), 2000);
-    EXPECT_TRUE(session.notices().isEmpty());
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty());
     EXPECT_FALSE(session.project().lastSaved().has_value());
     EXPECT_TRUE(session.project().persistedPhotoIds().isEmpty());
 

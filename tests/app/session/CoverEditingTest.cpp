@@ -3,6 +3,7 @@
 #include "SpreadBuilders.h"
 #include "cover/CoverGeometry.h"
 #include "cover/NewCover.h"
+#include "session/CoverEdits.h"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@ using namespace quillory::testing;
 
 class CoverEditing : public SessionFixture {
 protected:
+    CoverEdits edits{session};
     PhotoRef a = aspectPhoto("a", 1.5);
     PhotoRef b = aspectPhoto("b", 0.75);
     PhotoRef c = aspectPhoto("c", 1.0);
@@ -30,7 +32,7 @@ protected:
     // A cover with both photos, each zoomed, turned, mirrored and moved differently.
     void dressBothSides()
     {
-        session.patchCover([this](CoverFields& fields) {
+        edits.patch([this](CoverFields& fields) {
             fields.backImage = a;
             fields.backCrop = Point{0.5, 0};
             fields.backScale = 1.5;
@@ -49,13 +51,13 @@ protected:
 
 TEST_F(CoverEditing, TheBackTurnsToColourWhenClearedAndBackToPhotoWhenSet)
 {
-    session.patchCover([](CoverFields& fields) {
+    edits.patch([](CoverFields& fields) {
         fields.backRotation = 12;
         fields.backScale = 2;
         fields.backFlipV = true;
     });
     session.setPoolSelection({a});
-    session.setCoverPhoto(CoverSide::Back, a);
+    edits.setPhoto(CoverSide::Back, a);
     EXPECT_EQ(cover().backImage, a);
     EXPECT_EQ(cover().backMode, "photo");
     EXPECT_EQ(cover().backCrop, (Point{0, 0}));
@@ -65,15 +67,15 @@ TEST_F(CoverEditing, TheBackTurnsToColourWhenClearedAndBackToPhotoWhenSet)
     EXPECT_EQ(cover().backFlipV, false);
     EXPECT_TRUE(session.poolSelection().isEmpty());
 
-    session.clearCoverPhoto(CoverSide::Back);
+    edits.clearPhoto(CoverSide::Back);
     EXPECT_FALSE(cover().backImage);
     EXPECT_EQ(cover().backMode, "color");
 
-    session.setCoverPhoto(CoverSide::Back, b);
+    edits.setPhoto(CoverSide::Back, b);
     EXPECT_EQ(cover().backMode, "photo");
 
-    session.setCoverPhoto(CoverSide::Front, a);
-    session.clearCoverPhoto(CoverSide::Front);
+    edits.setPhoto(CoverSide::Front, a);
+    edits.clearPhoto(CoverSide::Front);
     EXPECT_FALSE(cover().frontImage);
     EXPECT_EQ(cover().backMode, "photo") << "clearing the front leaves the back alone";
 }
@@ -93,7 +95,7 @@ TEST_F(CoverEditing, APhotoOnOneSideRestoresTheFrontSpineOnlyWhenTheOtherHasOne)
         {"back on an empty cover", CoverSide::Back, false, "color"},
     };
     for (const Case& test : cases) {
-        session.patchCover([&](CoverFields& fields) {
+        edits.patch([&](CoverFields& fields) {
             fields.backImage = nullptr;
             fields.frontImage = nullptr;
             if (test.otherHasPhoto)
@@ -101,7 +103,7 @@ TEST_F(CoverEditing, APhotoOnOneSideRestoresTheFrontSpineOnlyWhenTheOtherHasOne)
             fields.spineMode = "color";
             fields.backMode = "color";
         });
-        session.setCoverPhoto(test.side, a);
+        edits.setPhoto(test.side, a);
         EXPECT_EQ(cover().spineMode, test.spine) << test.name;
         EXPECT_EQ(cover().backMode, test.side == CoverSide::Back ? "photo" : "color")
             << test.name << ": only a back photo changes the back's mode";
@@ -110,11 +112,11 @@ TEST_F(CoverEditing, APhotoOnOneSideRestoresTheFrontSpineOnlyWhenTheOtherHasOne)
 
 TEST_F(CoverEditing, SwappingExchangesEverythingOfThePhotos)
 {
-    session.setCoverPhoto(CoverSide::Front, a);
-    session.patchCover([](CoverFields& fields) { fields.backMode = "color"; });
+    edits.setPhoto(CoverSide::Front, a);
+    edits.patch([](CoverFields& fields) { fields.backMode = "color"; });
     const std::optional<Point> frontCrop = cover().frontCrop;
 
-    session.swapCoverPhotos();
+    edits.swapPhotos();
     EXPECT_EQ(cover().backImage, a) << "the front's only photo moves to the back";
     EXPECT_FALSE(cover().frontImage);
     EXPECT_EQ(cover().backMode, "photo");
@@ -122,7 +124,7 @@ TEST_F(CoverEditing, SwappingExchangesEverythingOfThePhotos)
 
     dressBothSides();
     const CoverFields before = cover();
-    session.swapCoverPhotos();
+    edits.swapPhotos();
     EXPECT_EQ(cover().backImage, before.frontImage);
     EXPECT_EQ(cover().frontImage, before.backImage);
     EXPECT_EQ(cover().backCrop, before.frontCrop);
@@ -145,7 +147,7 @@ TEST_F(CoverEditing, DroppedPhotosJoinThePoolAndFillFrontAndBackInOneStep)
     session.setPoolSelection({b});
     const std::size_t before = steps();
 
-    session.dropPhotosOnCover(CoverSide::Back, {fresh, sameIdAsA, c});
+    edits.dropPhotos(CoverSide::Back, {fresh, sameIdAsA, c});
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(cover().frontImage, fresh) << "the first goes to the front, even when dropped on the back";
     EXPECT_EQ(cover().backImage, a) << "a photo the pool holds is placed as the pool's entry";
@@ -157,7 +159,7 @@ TEST_F(CoverEditing, DroppedPhotosJoinThePoolAndFillFrontAndBackInOneStep)
     EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "fresh", "c"}));
     EXPECT_TRUE(session.poolSelection().isEmpty());
 
-    session.dropPhotosOnCover(CoverSide::Back, {b});
+    edits.dropPhotos(CoverSide::Back, {b});
     EXPECT_EQ(cover().backImage, b) << "a single photo goes to the side it was dropped on";
     EXPECT_EQ(cover().frontImage, fresh);
     EXPECT_EQ(session.photos().size(), 4u);
@@ -168,22 +170,22 @@ TEST_F(CoverEditing, PhotoAdjustmentsStayInsideTheSidesRegion)
     dressBothSides();
     const CoverGeometry geometry = coverGeometry(*session.settings(), cover());
 
-    session.setCoverCrop(CoverSide::Back, Point{100, 100});
+    edits.setCrop(CoverSide::Back, Point{100, 100});
     const CoverRect back = coverRegion(cover(), geometry, CoverSide::Back);
     const CoverPhotoFit fit = fitCoverPhoto(back.w, back.h, 1.5, 1.5, Point{100, 100}, 4);
     EXPECT_EQ(cover().backCrop, fit.crop) << "a pan's crop is fitted to the back region";
     EXPECT_LT(std::abs(cover().backCrop->x), 100);
 
-    session.zoomCoverPhoto(CoverSide::Front, 0.1);
+    edits.zoomPhoto(CoverSide::Front, 0.1);
     EXPECT_DOUBLE_EQ(*cover().frontScale, 2.1);
-    session.rotateCoverPhoto(CoverSide::Front, 1);
+    edits.rotatePhoto(CoverSide::Front, 1);
     EXPECT_DOUBLE_EQ(*cover().frontRotation, -6);
-    session.flipCoverPhoto(CoverSide::Front, true);
+    edits.flipPhoto(CoverSide::Front, true);
     EXPECT_EQ(cover().frontFlipH, true);
     EXPECT_EQ(cover().frontFlipV, true);
 
     // Zooming out to the smallest size pulls the crop back inside the photo.
-    session.zoomCoverPhoto(CoverSide::Back, -0.5);
+    edits.zoomPhoto(CoverSide::Back, -0.5);
     EXPECT_EQ(cover().backScale, 1.0);
     const CoverRect region = coverRegion(cover(), geometry, CoverSide::Back);
     EXPECT_EQ(cover().backCrop, fitCoverPhoto(region.w, region.h, 1.5, 1, fit.crop, 4).crop);
@@ -193,22 +195,22 @@ TEST_F(CoverEditing, EachOperationIsOneStepThatUndoRestoresExactly)
 {
     dressBothSides();
     const std::vector<std::pair<const char*, std::function<void()>>> operations = {
-        {"patchCover", [&] { session.patchCover([](CoverFields& f) { f.title = "Summer"; }); }},
-        {"setCoverPhoto", [&] { session.setCoverPhoto(CoverSide::Front, c); }},
-        {"clearCoverPhoto back", [&] { session.clearCoverPhoto(CoverSide::Back); }},
-        {"clearCoverPhoto front", [&] { session.clearCoverPhoto(CoverSide::Front); }},
-        {"swapCoverPhotos", [&] { session.swapCoverPhotos(); }},
-        {"setCoverLogo", [&] { session.setCoverLogo(c); }},
-        {"zoomCoverPhoto", [&] { session.zoomCoverPhoto(CoverSide::Back, 0.1); }},
-        {"rotateCoverPhoto", [&] { session.rotateCoverPhoto(CoverSide::Back, -1); }},
-        {"flipCoverPhoto", [&] { session.flipCoverPhoto(CoverSide::Back, false); }},
-        {"setCoverCrop",
+        {"patch", [&] { edits.patch([](CoverFields& f) { f.title = "Summer"; }); }},
+        {"setPhoto", [&] { edits.setPhoto(CoverSide::Front, c); }},
+        {"clearPhoto back", [&] { edits.clearPhoto(CoverSide::Back); }},
+        {"clearPhoto front", [&] { edits.clearPhoto(CoverSide::Front); }},
+        {"swapPhotos", [&] { edits.swapPhotos(); }},
+        {"setLogo", [&] { edits.setLogo(c); }},
+        {"zoomPhoto", [&] { edits.zoomPhoto(CoverSide::Back, 0.1); }},
+        {"rotatePhoto", [&] { edits.rotatePhoto(CoverSide::Back, -1); }},
+        {"flipPhoto", [&] { edits.flipPhoto(CoverSide::Back, false); }},
+        {"setCrop",
          [&] {
-             session.setCoverCrop(CoverSide::Front, Point{0.1, 0.1});
+             edits.setCrop(CoverSide::Front, Point{0.1, 0.1});
          }},
-        {"dropPhotosOnCover",
+        {"dropPhotos",
          [&] {
-             session.dropPhotosOnCover(CoverSide::Front, {c, a});
+             edits.dropPhotos(CoverSide::Front, {c, a});
          }},
     };
     for (const auto& [name, operation] : operations) {
@@ -222,9 +224,9 @@ TEST_F(CoverEditing, EachOperationIsOneStepThatUndoRestoresExactly)
         EXPECT_TRUE(session.spreads().isSameAs(before)) << name;
     }
 
-    session.setCoverLogo(c);
+    edits.setLogo(c);
     const SpreadList withLogo = session.spreads();
-    session.clearCoverLogo();
+    edits.clearLogo();
     EXPECT_FALSE(cover().logo);
     session.undo();
     EXPECT_TRUE(session.spreads().isSameAs(withLogo));
@@ -232,16 +234,16 @@ TEST_F(CoverEditing, EachOperationIsOneStepThatUndoRestoresExactly)
 
 TEST_F(CoverEditing, NoStepWhenTheCoverComesOutUnchanged)
 {
-    session.setCoverPhoto(CoverSide::Front, a);
-    session.clearCoverPhoto(CoverSide::Back);
+    edits.setPhoto(CoverSide::Front, a);
+    edits.clearPhoto(CoverSide::Back);
     const std::size_t before = steps();
-    session.setCoverPhoto(CoverSide::Front, a);
-    session.zoomCoverPhoto(CoverSide::Front, -0.1); // already at 1
-    session.clearCoverLogo();                       // there is none
-    session.clearCoverPhoto(CoverSide::Back);       // already a colour back
-    session.flipCoverPhoto(CoverSide::Back, true);  // no photo to mirror
-    session.rotateCoverPhoto(CoverSide::Back, 1);
-    session.patchCover([](CoverFields&) {});
+    edits.setPhoto(CoverSide::Front, a);
+    edits.zoomPhoto(CoverSide::Front, -0.1); // already at 1
+    edits.clearLogo();                       // there is none
+    edits.clearPhoto(CoverSide::Back);       // already a colour back
+    edits.flipPhoto(CoverSide::Back, true);  // no photo to mirror
+    edits.rotatePhoto(CoverSide::Back, 1);
+    edits.patch([](CoverFields&) {});
     EXPECT_EQ(steps(), before);
 }
 
@@ -252,16 +254,16 @@ TEST_F(CoverEditing, NothingHappensOnAnOrdinarySpread)
     const SpreadList before = session.spreads();
     const std::size_t stepsBefore = steps();
 
-    session.patchCover([](CoverFields& f) { f.title = "Summer"; });
-    session.setCoverPhoto(CoverSide::Back, a);
-    session.clearCoverPhoto(CoverSide::Back);
-    session.swapCoverPhotos();
-    session.setCoverLogo(a);
-    session.zoomCoverPhoto(CoverSide::Back, 0.1);
-    session.rotateCoverPhoto(CoverSide::Back, 1);
-    session.flipCoverPhoto(CoverSide::Back, true);
-    session.setCoverCrop(CoverSide::Back, Point{1, 1});
-    session.dropPhotosOnCover(CoverSide::Back, {c});
+    edits.patch([](CoverFields& f) { f.title = "Summer"; });
+    edits.setPhoto(CoverSide::Back, a);
+    edits.clearPhoto(CoverSide::Back);
+    edits.swapPhotos();
+    edits.setLogo(a);
+    edits.zoomPhoto(CoverSide::Back, 0.1);
+    edits.rotatePhoto(CoverSide::Back, 1);
+    edits.flipPhoto(CoverSide::Back, true);
+    edits.setCrop(CoverSide::Back, Point{1, 1});
+    edits.dropPhotos(CoverSide::Back, {c});
 
     EXPECT_EQ(steps(), stepsBefore);
     EXPECT_TRUE(session.spreads().isSameAs(before));
@@ -271,17 +273,17 @@ TEST_F(CoverEditing, NothingHappensOnAnOrdinarySpread)
 
 TEST_F(CoverEditing, AddingAlreadyPlacedPhotosAsksAndCancelPlacesOnlyTheOthers)
 {
-    session.setCoverPhoto(CoverSide::Front, a);
+    edits.setPhoto(CoverSide::Front, a);
     session.setPoolSelection({a, b});
     QFuture<void> placing = session.arrangeWithSelection();
 
-    ASSERT_TRUE(session.confirmRequest());
-    EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
-    EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
-    EXPECT_TRUE(
-        session.confirmRequest()->message.startsWith(QStringLiteral("The following photo(s) are already placed on the cover:")));
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
+    EXPECT_TRUE(session.noticeBoard().confirmRequest()->message.startsWith(
+        QStringLiteral("The following photo(s) are already placed on the cover:")));
     const std::size_t before = steps();
-    session.answerConfirm(false);
+    session.noticeBoard().answerConfirm(false);
     settle();
     EXPECT_TRUE(placing.isFinished());
 
@@ -295,8 +297,8 @@ TEST_F(CoverEditing, AddingAlreadyPlacedPhotosAsksAndCancelPlacesOnlyTheOthers)
 
 TEST_F(CoverEditing, ADecodedAspectFitsTheCoverPhotoAgain)
 {
-    session.setCoverPhoto(CoverSide::Front, aspectPhoto("wide", 3));
-    session.setCoverCrop(CoverSide::Front, Point{100, 0});
+    edits.setPhoto(CoverSide::Front, aspectPhoto("wide", 3));
+    edits.setCrop(CoverSide::Front, Point{100, 0});
     const double wideCrop = cover().frontCropOr().x;
     ASSERT_GT(wideCrop, 0);
 

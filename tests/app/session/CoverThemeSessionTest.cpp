@@ -3,12 +3,14 @@
 #include "cover/CoverTheme.h"
 #include "cover/NewCover.h"
 #include "document/BlankSpread.h"
+#include "session/CoverEdits.h"
 
 using namespace quillory;
 using namespace quillory::testing;
 
 class CoverThemeSession : public SessionFixture {
 protected:
+    CoverEdits edits{session};
     void SetUp() override
     {
         session.project().startProject(albumSettings());
@@ -27,7 +29,7 @@ TEST_F(CoverThemeSession, ApplyingIsOneUndoStepAndTheSettingsStay)
     const std::size_t steps = session.history().past.size();
     QSignalSpy settingsSpy(&session, &DesignerSession::settingsChanged);
 
-    session.applyCoverTheme(*findCoverTheme("Romance"));
+    edits.applyTheme(*findCoverTheme("Romance"));
     EXPECT_EQ(session.history().past.size(), steps + 1);
     EXPECT_EQ(cover().vibe, 8);
     EXPECT_EQ(cover().backColor, "#b98979");
@@ -50,13 +52,13 @@ TEST_F(CoverThemeSession, TheNoticeCountsTheSpreadsAndUndoesTheVibe)
     addSpread();
     const SpreadList before = session.spreads();
     const auto spreadBg = session.settings()->spreadBg;
-    session.applyCoverTheme(*findCoverTheme("Romance"));
-    ASSERT_FALSE(session.notices().isEmpty());
-    const Notice notice = session.notices().last();
+    edits.applyTheme(*findCoverTheme("Romance"));
+    ASSERT_FALSE(session.noticeBoard().notices().isEmpty());
+    const Notice notice = session.noticeBoard().notices().last();
     EXPECT_EQ(notice.message, QStringLiteral("Vibe applied: 2 spreads' backgrounds changed"));
     ASSERT_TRUE(notice.action);
     EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
-    session.runNoticeAction(notice.id);
+    session.noticeBoard().runNoticeAction(notice.id);
     EXPECT_TRUE(session.spreads().isSameAs(before));
     EXPECT_EQ(session.settings()->spreadBg, spreadBg);
     EXPECT_FALSE(session.settings()->activeVibeName().has_value());
@@ -64,11 +66,11 @@ TEST_F(CoverThemeSession, TheNoticeCountsTheSpreadsAndUndoesTheVibe)
 
 TEST_F(CoverThemeSession, ClearingAfterATheme)
 {
-    session.applyCoverTheme(*findCoverTheme("Editorial"));
+    edits.applyTheme(*findCoverTheme("Editorial"));
     const SpreadList themed = session.spreads();
     const std::size_t steps = session.history().past.size();
 
-    session.clearCoverTheme();
+    edits.clearTheme();
     EXPECT_EQ(session.history().past.size(), steps + 1);
     EXPECT_EQ(cover().vibe, 5) << "the Tenor preset stays";
     EXPECT_EQ(cover().backMode, "photo");
@@ -82,7 +84,7 @@ TEST_F(CoverThemeSession, ClearingAfterATheme)
     EXPECT_FALSE(session.settings()->activeVibeName());
 
     // A spread added afterwards takes the album's page background.
-    session.applyCoverTheme(*findCoverTheme("Fine Art"));
+    edits.applyTheme(*findCoverTheme("Fine Art"));
     EXPECT_EQ(makeSpread(&*session.settings()).bgLeft, "#eef1ee");
 }
 
@@ -93,8 +95,9 @@ TEST(CoverThemeSessionClosed, WithoutAnAlbumNothingHappens)
     FakeStore store;
     FakeFiles files;
     DesignerSession session{store, files, preferences};
-    session.applyCoverTheme(coverThemes()[0]);
-    session.clearCoverTheme();
+    CoverEdits edits{session};
+    edits.applyTheme(coverThemes()[0]);
+    edits.clearTheme();
     EXPECT_FALSE(session.hasAlbum());
     EXPECT_TRUE(session.spreads().empty());
     EXPECT_FALSE(session.history().canUndo());

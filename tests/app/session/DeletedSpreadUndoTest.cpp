@@ -43,7 +43,7 @@ protected:
     QList<Notice> undoNotices() const
     {
         QList<Notice> found;
-        for (const Notice& notice : session.notices())
+        for (const Notice& notice : session.noticeBoard().notices())
             if (notice.action)
                 found << notice;
         return found;
@@ -74,7 +74,7 @@ TEST_F(DeletedSpreadUndo, UndoBringsTheSpreadBackToItsPlace)
         {"after another change: back as a step of its own",
          {withPhoto("a"), withPhoto("b"), empty("c")},
          1,
-         [](DesignerSession& s) { s.addSpread(); },
+         [](DesignerSession& s) { s.spreadListEdits().addSpread(); },
          "Spread deleted",
          {"a", "b", "c", ""},
          1,
@@ -82,7 +82,7 @@ TEST_F(DeletedSpreadUndo, UndoBringsTheSpreadBackToItsPlace)
         {"after the list shrank: at its end",
          {withPhoto("a"), empty("b"), withPhoto("c")},
          2,
-         [](DesignerSession& s) { s.deleteSpread(1); },
+         [](DesignerSession& s) { s.spreadListEdits().deleteSpread(1); },
          "Spread deleted",
          {"a", "c"},
          1,
@@ -90,7 +90,7 @@ TEST_F(DeletedSpreadUndo, UndoBringsTheSpreadBackToItsPlace)
         {"the cover, after a spread moved: in front",
          {coverWithFront(), empty("a"), empty("b")},
          0,
-         [](DesignerSession& s) { s.moveSpread(1, -1); },
+         [](DesignerSession& s) { s.spreadListEdits().moveSpread(1, -1); },
          "Cover deleted",
          {"cover", "b", "a"},
          0,
@@ -99,20 +99,20 @@ TEST_F(DeletedSpreadUndo, UndoBringsTheSpreadBackToItsPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         openWith(c.spreads);
-        session.deleteSpread(c.deleted);
+        session.spreadListEdits().deleteSpread(c.deleted);
         ASSERT_EQ(undoNotices().size(), 1);
         const Notice notice = undoNotices().front();
         EXPECT_EQ(notice.message, QString::fromUtf8(c.notice));
         EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
         if (c.meanwhile)
             c.meanwhile(session);
-        session.runNoticeAction(notice.id);
+        session.noticeBoard().runNoticeAction(notice.id);
         EXPECT_EQ(idsKnownFrom(session.spreads(), c.spreads), c.afterUndo);
         EXPECT_EQ(session.activeIndex(), c.active);
         EXPECT_EQ(undoSteps(), c.steps);
         EXPECT_TRUE(undoNotices().isEmpty()) << "the notice goes with its button";
         // A second press finds nothing to do.
-        session.runNoticeAction(notice.id);
+        session.noticeBoard().runNoticeAction(notice.id);
         EXPECT_EQ(session.spreads().size(), c.afterUndo.size());
     }
 }
@@ -120,19 +120,19 @@ TEST_F(DeletedSpreadUndo, UndoBringsTheSpreadBackToItsPlace)
 TEST_F(DeletedSpreadUndo, NoUndoForEmptySpreadsOrAnotherAlbum)
 {
     openWith({empty("a"), empty("b")});
-    const qsizetype before = session.notices().size();
-    session.deleteSpread(1);
-    EXPECT_EQ(session.notices().size(), before) << "nothing of value went";
+    const qsizetype before = session.noticeBoard().notices().size();
+    session.spreadListEdits().deleteSpread(1);
+    EXPECT_EQ(session.noticeBoard().notices().size(), before) << "nothing of value went";
 
     openWith({withPhoto("a"), withPhoto("b")});
-    session.deleteSpread(0);
+    session.spreadListEdits().deleteSpread(0);
     ASSERT_EQ(undoNotices().size(), 1);
     const int id = undoNotices().front().id;
     // The notice stays for its time, but its button belonged to the album that was replaced.
     openWith({withPhoto("x")});
     EXPECT_TRUE(noticeTexts().contains(QStringLiteral("Spread deleted")));
     EXPECT_TRUE(undoNotices().isEmpty());
-    session.runNoticeAction(id);
+    session.noticeBoard().runNoticeAction(id);
     ASSERT_EQ(session.spreads().size(), 1u);
     EXPECT_EQ(session.spreads()[0]->id, "x");
 }

@@ -175,12 +175,12 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
     const PhotoRef twin = sizedPhoto("twin", "a.jpg", 1000); // a's name and size
     session.setPoolSelection({twin});
     QFuture<void> placing = session.frameEdits().placePhoto({false, 1}, twin);
-    ASSERT_TRUE(session.confirmRequest());
-    EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photo"));
-    EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add again"));
-    EXPECT_EQ(session.confirmRequest()->message,
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Duplicate photo"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Add again"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->message,
               QStringLiteral("\"a.jpg\" is already placed on this spread. Do you want to add it again?"));
-    session.answerConfirm(false);
+    session.noticeBoard().answerConfirm(false);
     waitFor(placing);
     EXPECT_EQ(undoSteps(), 0u);
     EXPECT_TRUE(session.poolSelection().isEmpty());
@@ -188,7 +188,7 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
     // Placed over a's frame: its rectangle, rotation and flips stay, crop and zoom reset.
     session.setPoolSelection({twin});
     placing = session.frameEdits().placePhoto({false, 0}, twin);
-    session.answerConfirm(true);
+    session.noticeBoard().answerConfirm(true);
     waitFor(placing);
     const Slot& frame = *current()->left[0];
     EXPECT_EQ(frame.image, twin);
@@ -233,14 +233,14 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
     const QList<PhotoRef> dropped = {sizedPhoto("n1", "new1.jpg", 10), sizedPhoto("d1", "a.jpg", 1000),
                                      sizedPhoto("n2", "new2.jpg", 20), sizedPhoto("d2", "b.jpg", 2000)};
     QFuture<void> dropping = session.frameEdits().dropPhotosOnPage(true, dropped);
-    ASSERT_TRUE(session.confirmRequest());
-    EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
-    EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
-    EXPECT_EQ(session.confirmRequest()->message,
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->message,
               QStringLiteral("The following photo(s) are already placed on this spread:\na.jpg, b.jpg\n\n"
                              "Do you want to add them anyway?\n(Click Cancel to add only the ones that aren't "
                              "duplicates)"));
-    session.answerConfirm(false);
+    session.noticeBoard().answerConfirm(false);
     waitFor(dropping);
     EXPECT_EQ(photoIdsOn(*current()), (std::set<std::string>{"a", "b", "n1", "n2"}));
     EXPECT_EQ(poolIds(), (QStringList{"a", "b", "n1", "d1", "n2", "d2"}));
@@ -249,7 +249,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
     // Only duplicates, cancelled: nothing at all, not even the pool.
     session.setPoolSelection({a});
     dropping = session.frameEdits().dropPhotosOnPage(false, {sizedPhoto("d3", "a.jpg", 1000)});
-    session.answerConfirm(false);
+    session.noticeBoard().answerConfirm(false);
     waitFor(dropping);
     EXPECT_EQ(session.photos().size(), 6u);
     EXPECT_TRUE(session.poolSelection().isEmpty());
@@ -257,7 +257,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
 
     // Confirmed: all of them, and photos already in the pool are not added twice.
     dropping = session.frameEdits().dropPhotosOnPage(false, {sizedPhoto("d4", "b.jpg", 2000), session.photos()[2]});
-    session.answerConfirm(true);
+    session.noticeBoard().answerConfirm(true);
     waitFor(dropping);
     EXPECT_EQ(session.photos().size(), 7u);
     EXPECT_TRUE(photoIdsOn(*current()).count("d4"));

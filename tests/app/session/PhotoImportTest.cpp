@@ -152,7 +152,7 @@ TEST_F(PhotoImportTest, DamagedAndUnreadableFilesEndTheRunWithOneNotice)
         const qsizetype before = noticeTexts().size();
         await(byPath ? imports.importDroppedPaths(paths) : imports.importDropped(typed));
         EXPECT_EQ(noticeTexts().mid(before), QStringList{notice});
-        EXPECT_EQ(session.notices().back().kind, NoticeKind::Error);
+        EXPECT_EQ(session.noticeBoard().notices().back().kind, NoticeKind::Error);
         ASSERT_EQ(poolNames(), (QStringList{"truncated.jpg", "whole.jpg"}));
         EXPECT_TRUE(session.photos()[0]->damaged);
         EXPECT_FALSE(session.photos()[1]->damaged);
@@ -172,7 +172,7 @@ TEST_F(PhotoImportTest, UnreadableFileIsSkippedWithOneNoticeAndTheRunGoesOn)
     await(imports.importPicked(files));
     EXPECT_EQ(poolNames(), (QStringList{"good1.jpg", "good2.jpg"}));
     EXPECT_EQ(noticeTexts(), QStringList{"1 file skipped: broken.jpg"});
-    EXPECT_EQ(session.notices().front().kind, NoticeKind::Error);
+    EXPECT_EQ(session.noticeBoard().notices().front().kind, NoticeKind::Error);
     EXPECT_TRUE(log.contains("Native import failed, falling back to webview decode"));
     EXPECT_TRUE(log.contains("Failed to load picked photo"));
     EXPECT_FALSE(session.importProgress());

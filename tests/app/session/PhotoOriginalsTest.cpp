@@ -1,3 +1,4 @@
+#include "session/CoverEdits.h"
 #include "session/OriginalsWatcher.h"
 #include "session/PhotoOriginals.h"
 
@@ -78,9 +79,9 @@ TEST_F(PhotoOriginalsTest, LocateRelinksByNameAndKeepsEveryPlace)
     EXPECT_EQ(session.history().past.size(), steps) << "relinking is not an edit";
     ASSERT_EQ(session.photosAwaitingOriginals().size(), 1);
     EXPECT_EQ(session.photosAwaitingOriginals()[0]->id, "lost");
-    ASSERT_FALSE(session.notices().isEmpty());
-    EXPECT_EQ(session.notices().back().message, "Relinked 2 files, 1 still missing");
-    EXPECT_EQ(session.notices().back().kind, NoticeKind::Error);
+    ASSERT_FALSE(session.noticeBoard().notices().isEmpty());
+    EXPECT_EQ(session.noticeBoard().notices().back().message, "Relinked 2 files, 1 still missing");
+    EXPECT_EQ(session.noticeBoard().notices().back().kind, NoticeKind::Error);
     EXPECT_TRUE(session.project().persistedPhotoIds().isEmpty());
     EXPECT_FALSE(originals.locateProgress());
 }
@@ -95,8 +96,8 @@ TEST_F(PhotoOriginalsTest, LocateReportsWhatWasFound)
 
     dialogs.answer({writeJpeg("elsewhere/unrelated.jpg")});
     await(originals.locateOriginals());
-    EXPECT_EQ(session.notices().back().message, "Relinked 0 files, 3 still missing");
-    EXPECT_EQ(session.notices().back().kind, NoticeKind::Error);
+    EXPECT_EQ(session.noticeBoard().notices().back().message, "Relinked 0 files, 3 still missing");
+    EXPECT_EQ(session.noticeBoard().notices().back().kind, NoticeKind::Error);
     EXPECT_EQ(session.photosAwaitingOriginals().size(), 3);
     // A deleted photo no longer waits.
     session.deletePhoto("c");
@@ -107,15 +108,15 @@ TEST_F(PhotoOriginalsTest, LocateReportsWhatWasFound)
     session.setPhotosAwaitingOriginals({a});
     dialogs.answer({writeJpeg("elsewhere/A.jpg")});
     await(originals.locateOriginals());
-    EXPECT_EQ(session.notices().back().message, "Relinked 1 file");
-    EXPECT_EQ(session.notices().back().kind, NoticeKind::Success);
+    EXPECT_EQ(session.noticeBoard().notices().back().message, "Relinked 1 file");
+    EXPECT_EQ(session.noticeBoard().notices().back().kind, NoticeKind::Success);
     EXPECT_TRUE(session.photosAwaitingOriginals().isEmpty());
 
     // A cancelled picker changes nothing and says nothing.
-    const int notices = int(session.notices().size());
+    const int notices = int(session.noticeBoard().notices().size());
     dialogs.cancelNext();
     await(originals.locateOriginals());
-    EXPECT_EQ(int(session.notices().size()), notices);
+    EXPECT_EQ(int(session.noticeBoard().notices().size()), notices);
 }
 
 TEST_F(PhotoOriginalsTest, LocateLeavesAPhotoWaitingWhenItsMatchCannotBeRead)
@@ -128,7 +129,7 @@ TEST_F(PhotoOriginalsTest, LocateLeavesAPhotoWaitingWhenItsMatchCannotBeRead)
     await(originals.locateOriginals());
     EXPECT_TRUE(log.contains("Could not relink original"));
     EXPECT_TRUE(session.photos()[0]->needsFull);
-    EXPECT_EQ(session.notices().back().message, "Relinked 0 files, 1 still missing");
+    EXPECT_EQ(session.noticeBoard().notices().back().message, "Relinked 0 files, 1 still missing");
 }
 
 TEST_F(PhotoOriginalsTest, ReloadKeepsIdPlacesCropsAndHistory)
@@ -158,7 +159,7 @@ TEST_F(PhotoOriginalsTest, ReloadKeepsIdPlacesCropsAndHistory)
     // Undone states show the new picture too.
     session.undo();
     EXPECT_EQ(frame(false).image, reloaded);
-    EXPECT_EQ(session.notices().back().message, "Reloaded from original");
+    EXPECT_EQ(session.noticeBoard().notices().back().message, "Reloaded from original");
 }
 
 TEST_F(PhotoOriginalsTest, ReloadFailuresAreReportedUnlessSilent)
@@ -220,8 +221,9 @@ TEST_F(PhotoOriginalsTest, ReplacingACoverSidePlacesTheNewPhotoAsADrop)
     session.changeSpreads(SpreadList({coverSpread()}));
     const PhotoRef front = importedPhoto("front.jpg", 64, 48);
     session.addPhotos({front});
-    session.setCoverPhoto(CoverSide::Front, front);
-    session.rotateCoverPhoto(CoverSide::Front, 90);
+    CoverEdits edits(session);
+    edits.setPhoto(CoverSide::Front, front);
+    edits.rotatePhoto(CoverSide::Front, 90);
     session.setPoolSelection({front});
 
     dialogs.answer({writeJpeg("back.jpg", 50, 40)});

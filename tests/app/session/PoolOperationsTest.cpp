@@ -91,30 +91,30 @@ TEST_F(PoolOperations, DeletingTheSelectionNamesHowMany)
         EXPECT_EQ(noticeTexts().last(), k.notice);
         EXPECT_EQ(session.history().past.size(), steps + 1);
     }
-    const std::size_t notices = session.notices().size();
+    const std::size_t notices = session.noticeBoard().notices().size();
     session.deleteSelectedPhotos();
-    EXPECT_EQ(session.notices().size(), notices) << "nothing selected, nothing said";
+    EXPECT_EQ(session.noticeBoard().notices().size(), notices) << "nothing selected, nothing said";
 }
 
 TEST_F(PoolOperations, DeleteAllAsksFirstThenLeavesOneEmptyFullPageFramePerPage)
 {
     const std::size_t steps = session.history().past.size();
     QFuture<void> cancelled = session.deleteAllPhotos();
-    ASSERT_TRUE(session.confirmRequest());
-    session.answerConfirm(false);
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    session.noticeBoard().answerConfirm(false);
     settle();
     EXPECT_TRUE(cancelled.isFinished());
     EXPECT_EQ(session.photos().size(), 3u);
 
     session.setPoolSelection({a});
     QFuture<void> confirmed = session.deleteAllPhotos();
-    const ConfirmRequest request = *session.confirmRequest();
+    const ConfirmRequest request = *session.noticeBoard().confirmRequest();
     EXPECT_EQ(request.message, "Are you sure you want to delete all photos from the pool and spreads? This will also "
                                "reset layouts to a single slot.");
     EXPECT_EQ(request.options.title, "Delete all photos");
     EXPECT_EQ(request.options.confirmLabel, "Delete all");
     EXPECT_TRUE(request.options.danger);
-    session.answerConfirm(true);
+    session.noticeBoard().answerConfirm(true);
     settle();
     EXPECT_TRUE(confirmed.isFinished());
 
@@ -137,5 +137,5 @@ TEST_F(PoolOperations, DeleteAllAsksFirstThenLeavesOneEmptyFullPageFramePerPage)
 
     // An empty pool asks nothing.
     session.deleteAllPhotos();
-    EXPECT_FALSE(session.confirmRequest());
+    EXPECT_FALSE(session.noticeBoard().confirmRequest());
 }

@@ -122,11 +122,11 @@ TEST_F(SessionOperations, SavingToAFileRenamesTheAlbumToTheChosenName)
     settle(20);
     EXPECT_EQ(noticeTexts().last(), QStringLiteral("Project saved with photos"));
 
-    const int before = session.notices().size();
+    const int before = session.noticeBoard().notices().size();
     files.saveOutcome = {true, {}};
     session.project().saveToFile(false);
     settle(20);
-    EXPECT_EQ(session.notices().size(), before) << "a cancelled save says nothing";
+    EXPECT_EQ(session.noticeBoard().notices().size(), before) << "a cancelled save says nothing";
 
     files.saveError = QStringLiteral("No space left on device (os error 28)");
     session.project().saveToFile(false);
@@ -169,10 +169,10 @@ TEST_F(SessionOperations, SaveToStoreAndOpenFileNotices)
     EXPECT_EQ(session.settings()->name, "Holiday") << "the open album stays as it was";
 
     files.failOpen = false;
-    const int before = session.notices().size();
+    const int before = session.noticeBoard().notices().size();
     session.project().openFile(); // cancelled
     settle(20);
-    EXPECT_EQ(session.notices().size(), before);
+    EXPECT_EQ(session.noticeBoard().notices().size(), before);
 }
 
 TEST_F(SessionOperations, GoingHomeClearsTheAlbumAndReloadsRecents)
@@ -191,20 +191,20 @@ TEST_F(SessionOperations, GoingHomeClearsTheAlbumAndReloadsRecents)
 TEST_F(SessionOperations, DeletingARecentProjectAsksFirst)
 {
     auto answer = session.project().deleteRecent(QStringLiteral("proj_1"), QStringLiteral("Holiday"));
-    ASSERT_TRUE(session.confirmRequest().has_value());
-    const ConfirmRequest request = *session.confirmRequest();
+    ASSERT_TRUE(session.noticeBoard().confirmRequest().has_value());
+    const ConfirmRequest request = *session.noticeBoard().confirmRequest();
     EXPECT_EQ(request.options.title, QStringLiteral("Delete project"));
     EXPECT_EQ(request.message, QStringLiteral("Remove \"Holiday\" from recent projects?\nThis deletes its saved copy."));
     EXPECT_EQ(request.options.confirmLabel, QStringLiteral("Delete"));
     EXPECT_TRUE(request.options.danger);
-    session.answerConfirm(false);
+    session.noticeBoard().answerConfirm(false);
     settle(20);
     EXPECT_TRUE(store.deleted.isEmpty());
 
     const int listings = store.listings;
     session.project().deleteRecent(QStringLiteral("proj_2"), QString());
-    EXPECT_TRUE(session.confirmRequest()->message.startsWith("Remove \"this project\""));
-    session.answerConfirm(true);
+    EXPECT_TRUE(session.noticeBoard().confirmRequest()->message.startsWith("Remove \"this project\""));
+    session.noticeBoard().answerConfirm(true);
     settle(20);
     EXPECT_EQ(store.deleted, QStringList{"proj_2"});
     EXPECT_EQ(store.listings, listings + 1);

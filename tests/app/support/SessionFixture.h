@@ -55,7 +55,7 @@ protected:
     QStringList noticeTexts() const
     {
         QStringList texts;
-        for (const auto& n : session.notices())
+        for (const auto& n : session.noticeBoard().notices())
             texts << n.message;
         return texts;
     }

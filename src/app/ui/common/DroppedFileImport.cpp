@@ -24,14 +24,14 @@ QFuture<QList<PhotoRef>> importDroppedFiles(ScreenServices& services, const QLis
     run->waiting = int(files.size());
     run->promise.start();
     QFuture<QList<PhotoRef>> done = run->promise.future();
-    DesignerSession* session = &services.session;
+    NoticeBoard* notices = &services.session.noticeBoard();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString name = files[i].name;
         services.photos->pipeline()
             .importFile(files[i])
             .onFailed(context,
-                      [session, name] {
-                          session->notify(QStringLiteral("Could not import %1").arg(name), NoticeKind::Error);
+                      [notices, name] {
+                          notices->notify(QStringLiteral("Could not import %1").arg(name), NoticeKind::Error);
                           return PhotoRef();
                       })
             .then(context, [run, i](const PhotoRef& photo) {

@@ -61,9 +61,9 @@ QAction* PhotoMenu::addTitled(const QString& title)
 
 void PhotoMenu::runFileCommand(const QString& command, const QString& done, const QString& failure)
 {
-    DesignerSession* session = &services_.session;
+    NoticeBoard* notices = &services_.session.noticeBoard();
     if (!photo_ || !photo_->path || photo_->path->empty()) {
-        session->notify(QStringLiteral("No file path available"), NoticeKind::Error);
+        notices->notify(QStringLiteral("No file path available"), NoticeKind::Error);
         return;
     }
     if (!services_.bus)
@@ -71,11 +71,11 @@ void PhotoMenu::runFileCommand(const QString& command, const QString& done, cons
     Json args = Json::object();
     args["path"] = *photo_->path;
     services_.bus->invoke(command, BusPayload::json(std::move(args)))
-        .then(session, [session, done, failure](const BusResult& result) {
+        .then(notices, [notices, done, failure](const BusResult& result) {
             if (result.isError())
-                session->notify(result.error.isEmpty() ? failure : result.error, NoticeKind::Error);
+                notices->notify(result.error.isEmpty() ? failure : result.error, NoticeKind::Error);
             else if (!done.isEmpty())
-                session->notify(done, NoticeKind::Success);
+                notices->notify(done, NoticeKind::Success);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "ui/cover/CoverDrops.h"
 
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/DroppedFiles.h"
@@ -27,10 +28,11 @@ bool CoverDrops::drop(const QMimeData& data, CoverSide side)
     DesignerSession& session = services_.session;
     if (!session.hasAlbum())
         return false;
+    CoverEdits edits(session);
     if (data.hasFormat(kSideType)) {
         const std::optional<CoverSide> dragged = parseSide(data);
         if (dragged && *dragged != side)
-            session.swapCoverPhotos();
+            edits.swapPhotos();
         return true;
     }
     QList<PhotoFile> images;
@@ -44,32 +46,32 @@ bool CoverDrops::drop(const QMimeData& data, CoverSide side)
         QPointer<DesignerSession> target(&session);
         importer_(images).then(&session, [target, side](const QList<PhotoRef>& photos) {
             if (target && !photos.isEmpty())
-                target->dropPhotosOnCover(side, photos);
+                CoverEdits(*target).dropPhotos(side, photos);
         });
         return true;
     }
     const QList<PhotoRef> selected = session.poolSelection();
     if (selected.size() >= 2) {
-        session.setCoverPhoto(CoverSide::Front, selected[0]);
-        session.setCoverPhoto(CoverSide::Back, selected[1]);
+        edits.setPhoto(CoverSide::Front, selected[0]);
+        edits.setPhoto(CoverSide::Back, selected[1]);
         return true;
     }
     const PhotoRef photo = droppedPoolPhoto(data, session.photos(), selected);
     if (!photo)
         return false;
-    session.setCoverPhoto(side, photo);
+    edits.setPhoto(side, photo);
     return true;
 }
 
 void CoverDrops::click(CoverSide side)
 {
-    DesignerSession& session = services_.session;
-    const QList<PhotoRef> selected = session.poolSelection();
+    CoverEdits edits(services_.session);
+    const QList<PhotoRef> selected = services_.session.poolSelection();
     if (selected.size() >= 2) {
-        session.setCoverPhoto(CoverSide::Front, selected[0]);
-        session.setCoverPhoto(CoverSide::Back, selected[1]);
+        edits.setPhoto(CoverSide::Front, selected[0]);
+        edits.setPhoto(CoverSide::Back, selected[1]);
     } else if (selected.size() == 1) {
-        session.setCoverPhoto(side, selected[0]);
+        edits.setPhoto(side, selected[0]);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/cover/CoverEditor.h"
 
 #include "output/CoverPlacements.h"
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "session/DisplayLoader.h"
 #include "session/PhotoServices.h"
@@ -63,11 +64,11 @@ CoverEditor::CoverEditor(ScreenServices& services, QWidget* parent)
             drag->setMimeData(CoverDrops::sideData(side));
             drag->exec(Qt::MoveAction);
         });
-        connect(bar, &PhotoToolbar::zoomInClicked, this, [&session, side] { session.zoomCoverPhoto(side, 0.1); });
-        connect(bar, &PhotoToolbar::zoomOutClicked, this, [&session, side] { session.zoomCoverPhoto(side, -0.1); });
-        connect(bar, &PhotoToolbar::rotateLeftClicked, this, [&session, side] { session.rotateCoverPhoto(side, -1); });
-        connect(bar, &PhotoToolbar::rotateRightClicked, this, [&session, side] { session.rotateCoverPhoto(side, 1); });
-        connect(bar, &PhotoToolbar::removeClicked, this, [&session, side] { session.clearCoverPhoto(side); });
+        connect(bar, &PhotoToolbar::zoomInClicked, this, [&session, side] { CoverEdits(session).zoomPhoto(side, 0.1); });
+        connect(bar, &PhotoToolbar::zoomOutClicked, this, [&session, side] { CoverEdits(session).zoomPhoto(side, -0.1); });
+        connect(bar, &PhotoToolbar::rotateLeftClicked, this, [&session, side] { CoverEdits(session).rotatePhoto(side, -1); });
+        connect(bar, &PhotoToolbar::rotateRightClicked, this, [&session, side] { CoverEdits(session).rotatePhoto(side, 1); });
+        connect(bar, &PhotoToolbar::removeClicked, this, [&session, side] { CoverEdits(session).clearPhoto(side); });
     }
 
     const auto logoButton = [this](const QString& name, const QString& title) {
@@ -88,7 +89,7 @@ CoverEditor::CoverEditor(ScreenServices& services, QWidget* parent)
     connect(removeLogo_, &QToolButton::clicked, this, [this] {
         removeLogo_->hide();
         resizeLogo_->hide();
-        services_.session.clearCoverLogo();
+        CoverEdits(services_.session).clearLogo();
     });
 
     connect(&services.images, &PhotoImages::imageReady, this, &CoverEditor::photoReady);

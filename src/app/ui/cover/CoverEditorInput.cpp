@@ -1,6 +1,7 @@
 #include "ui/cover/CoverEditor.h"
 
 #include "layout/CoverPhotoFit.h"
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
@@ -104,23 +105,23 @@ void CoverEditor::finishGesture()
     if (!gestures_.isActive())
         return;
     const CoverGestures::Outcome outcome = gestures_.finish();
-    DesignerSession& session = services_.session;
+    CoverEdits edits(services_.session);
     switch (outcome.gesture) {
     case CoverGesture::Pan:
         if (outcome.crop)
-            session.setCoverCrop(outcome.side, *outcome.crop);
+            edits.setCrop(outcome.side, *outcome.crop);
         break;
     case CoverGesture::Logo:
         if (outcome.position)
-            session.patchCover([p = *outcome.position](CoverFields& c) { c.logoPos = p; });
+            edits.patch([p = *outcome.position](CoverFields& c) { c.logoPos = p; });
         break;
     case CoverGesture::Title:
         if (outcome.position)
-            session.patchCover([p = *outcome.position](CoverFields& c) { c.textPos = p; });
+            edits.patch([p = *outcome.position](CoverFields& c) { c.textPos = p; });
         break;
     case CoverGesture::Resize:
         if (outcome.scale)
-            session.patchCover([s = *outcome.scale](CoverFields& c) { c.logoScale = s; });
+            edits.patch([s = *outcome.scale](CoverFields& c) { c.logoScale = s; });
         break;
     case CoverGesture::None:
         break;

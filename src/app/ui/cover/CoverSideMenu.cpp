@@ -1,5 +1,6 @@
 #include "ui/cover/CoverSideMenu.h"
 
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "session/PhotoServices.h"
 #include "ui/ScreenServices.h"
@@ -8,7 +9,8 @@ namespace quillory {
 
 CoverSideMenu::CoverSideMenu(ScreenServices& services, CoverSide side, const PhotoRef& photo, QWidget* parent)
     : PhotoMenu(
-        services, photo, [&session = services.session, side](bool horizontal) { session.flipCoverPhoto(side, horizontal); },
+        services, photo,
+        [&session = services.session, side](bool horizontal) { CoverEdits(session).flipPhoto(side, horizontal); },
         [photos = services.photos, side] {
             if (photos)
                 photos->originals().replaceCoverImage(side);

@@ -107,7 +107,7 @@ ExportDialog::ExportDialog(ScreenServices& services, QWidget* parent)
     QWidget* window = parent ? parent->window() : nullptr;
     progress_ = new ExportProgressDialog(exporter_, window);
     conflicts_ = new ExportConflictDialog(window);
-    auto* result = new ProofResultDialog(services_.session, services_.bus, window);
+    auto* result = new ProofResultDialog(services_.session.noticeBoard(), services_.bus, window);
     proofResult_ = result;
     connect(&exporter_, &AlbumExport::proofReady, result, &ProofResultDialog::present);
     exporter_.setConflictResolver([dialog = conflicts_](int count) {
@@ -344,7 +344,7 @@ void ExportDialog::buildCard()
         };
         connect(proofService_, &QDialog::accepted, this, reload);
         connect(proofSignIn_, &ProofSignInDialog::signedIn, this, [this, reload] {
-            services_.session.notify(QStringLiteral("Signed in to the proof service"), NoticeKind::Success);
+            services_.session.noticeBoard().notify(QStringLiteral("Signed in to the proof service"), NoticeKind::Success);
             reload();
         });
     }

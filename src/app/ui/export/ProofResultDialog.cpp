@@ -1,7 +1,7 @@
 #include "ui/export/ProofResultDialog.h"
 
 #include "bus/CommandBus.h"
-#include "session/DesignerSession.h"
+#include "session/NoticeBoard.h"
 #include "ui/export/OutsideClickCloser.h"
 
 #include <QApplication>
@@ -14,9 +14,9 @@
 
 namespace quillory {
 
-ProofResultDialog::ProofResultDialog(DesignerSession& session, CommandBus* bus, QWidget* parent)
+ProofResultDialog::ProofResultDialog(NoticeBoard& notices, CommandBus* bus, QWidget* parent)
     : ProofDialogCard(QStringLiteral("Proof is ready"), QStringLiteral("proofResultDialog"), parent)
-    , session_(session)
+    , notices_(notices)
     , bus_(bus)
 {
     new OutsideClickCloser(this);
@@ -27,7 +27,7 @@ ProofResultDialog::ProofResultDialog(DesignerSession& session, CommandBus* bus, 
     auto* open = addButton(QStringLiteral("Open Proof"), QStringLiteral("proofOpen"), true);
     connect(copy, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(link_);
-        session_.notify(QStringLiteral("Proof link copied"), NoticeKind::Success);
+        notices_.notify(QStringLiteral("Proof link copied"), NoticeKind::Success);
     });
     connect(open, &QPushButton::clicked, this, &ProofResultDialog::openLink);
 }

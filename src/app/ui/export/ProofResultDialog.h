@@ -7,13 +7,13 @@
 namespace quillory {
 
 class CommandBus;
-class DesignerSession;
+class NoticeBoard;
 
 class ProofResultDialog : public ProofDialogCard {
     Q_OBJECT
 public:
     // Without a bus the link is opened directly.
-    ProofResultDialog(DesignerSession& session, CommandBus* bus, QWidget* parent = nullptr);
+    ProofResultDialog(NoticeBoard& notices, CommandBus* bus, QWidget* parent = nullptr);
 
     void present(const QString& link, const QString& title);
     QString link() const { return link_; }
@@ -21,7 +21,7 @@ public:
 private:
     void openLink();
 
-    DesignerSession& session_;
+    NoticeBoard& notices_;
     CommandBus* bus_;
     QString link_;
     QLabel* title_;

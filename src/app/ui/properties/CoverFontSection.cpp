@@ -215,14 +215,15 @@ void CoverFontSection::uploadFontFile(const QString& path)
     QFile file(path);
     const QString shown = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFontFileBytes) {
-        services_.session.notify(QStringLiteral("Couldn't read the font file %1.").arg(shown), NoticeKind::Error);
+        services_.session.noticeBoard().notify(QStringLiteral("Couldn't read the font file %1.").arg(shown), NoticeKind::Error);
         return;
     }
     const QByteArray bytes = file.readAll();
     // Checked before anything is registered or stored: a face is registered once per name
     // for the whole run, so a bad file must not claim the name.
     if (!QRawFont(bytes, 16).isValid()) {
-        services_.session.notify(QStringLiteral("%1 is not a font file this app can use.").arg(shown), NoticeKind::Error);
+        services_.session.noticeBoard().notify(QStringLiteral("%1 is not a font file this app can use.").arg(shown),
+                                               NoticeKind::Error);
         return;
     }
     const QString suffix = QFileInfo(path).suffix().toLower();

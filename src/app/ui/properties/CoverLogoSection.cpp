@@ -4,6 +4,7 @@
 #include "session/HostCalls.h"
 #include "session/PhotoImport.h"
 #include "session/PhotoServices.h"
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourButton.h"
@@ -39,7 +40,7 @@ CoverLogoSection::CoverLogoSection(ScreenServices& services, QWidget* parent)
     removeLogo_ = new QPushButton(QStringLiteral("Remove logo"), logoFields_);
     removeLogo_->setObjectName(QStringLiteral("coverRemoveLogo"));
     removeLogo_->setAccessibleName(QStringLiteral("Remove logo"));
-    connect(removeLogo_, &QPushButton::clicked, this, [this] { services_.session.clearCoverLogo(); });
+    connect(removeLogo_, &QPushButton::clicked, this, [this] { CoverEdits(services_.session).clearLogo(); });
     coverFieldColumn(logoFields_)->addWidget(removeLogo_);
     body()->addWidget(logoFields_);
 }
@@ -57,7 +58,7 @@ void CoverLogoSection::addLogo()
 {
     DesignerSession& session = services_.session;
     if (!session.poolSelection().isEmpty()) {
-        session.setCoverLogo(session.poolSelection().first());
+        CoverEdits(session).setLogo(session.poolSelection().first());
         return;
     }
     if (!services_.bus || !services_.photos)
@@ -80,7 +81,7 @@ void CoverLogoSection::addLogo()
             // The imported photo (or the one already in the pool from that file) becomes the logo.
             for (const PhotoRef& photo : self->services_.session.photos())
                 if (photo && photo->path == path) {
-                    self->services_.session.setCoverLogo(photo);
+                    CoverEdits(self->services_.session).setLogo(photo);
                     return;
                 }
             qCWarning(lcLogoSection) << "Logo import failed";

@@ -1,5 +1,6 @@
 #include "ui/properties/CoverSection.h"
 
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourButton.h"
@@ -78,7 +79,7 @@ CoverSection::~CoverSection() = default;
 
 void CoverSection::patch(const std::function<void(CoverFields&)>& change)
 {
-    services_.session.patchCover(change);
+    CoverEdits(services_.session).patch(change);
 }
 
 void CoverSection::connectColour(ColourButton* button, std::function<void(CoverFields&, const std::string&)> write)
@@ -86,7 +87,7 @@ void CoverSection::connectColour(ColourButton* button, std::function<void(CoverF
     // The cover follows the colour live; the edit becomes one step when it is finished.
     connect(button, &ColourButton::colourChanged, this, [this, write = std::move(write)](const QString& colour) {
         const std::string value = colour.toStdString();
-        services_.session.previewCover([&](CoverFields& cover) { write(cover, value); });
+        CoverEdits(services_.session).preview([&](CoverFields& cover) { write(cover, value); });
     });
     connect(button, &ColourButton::editFinished, &services_.session, &DesignerSession::endPreview);
 }

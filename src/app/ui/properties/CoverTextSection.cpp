@@ -2,6 +2,7 @@
 
 #include "cover/CoverGeometry.h"
 #include "cover/Vibe.h"
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/colour/ColourButton.h"
@@ -27,7 +28,7 @@ CoverTextSection::CoverTextSection(ScreenServices& services, QWidget* parent)
         // The cover follows the typing; leaving the field makes it one step.
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& typed) {
             const std::string text = typed.toStdString();
-            services_.session.previewCover([field, &text](CoverFields& cover) { cover.*field = text; });
+            CoverEdits(services_.session).preview([field, &text](CoverFields& cover) { cover.*field = text; });
         });
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             edit->setModified(false); // from now on the cover's value shows again

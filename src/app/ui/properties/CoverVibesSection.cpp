@@ -1,6 +1,7 @@
 #include "ui/properties/CoverVibesSection.h"
 
 #include "cover/CoverTheme.h"
+#include "session/CoverEdits.h"
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
@@ -108,7 +109,7 @@ CoverVibesSection::CoverVibesSection(ScreenServices& services, QWidget* parent)
         card->setObjectName(QStringLiteral("coverThemeCard") + QString(name).remove(QLatin1Char(' ')));
         card->setAccessibleName(name);
         card->setToolTip(QStringLiteral("Apply the %1 vibe to the whole album").arg(name));
-        connect(card, &QPushButton::clicked, this, [this, &theme] { services_.session.applyCoverTheme(theme); });
+        connect(card, &QPushButton::clicked, this, [this, &theme] { CoverEdits(services_.session).applyTheme(theme); });
         grid->addWidget(card, index / 2, index % 2);
         themeCards_.append(card);
         ++index;
@@ -118,7 +119,7 @@ CoverVibesSection::CoverVibesSection(ScreenServices& services, QWidget* parent)
     clearVibe_->setObjectName(QStringLiteral("coverClearVibe"));
     clearVibe_->setAccessibleName(QStringLiteral("Clear vibe"));
     clearVibe_->setToolTip(QStringLiteral("Remove the vibe — white spreads + neutral cover (keeps your photos, logo & title)"));
-    connect(clearVibe_, &QPushButton::clicked, this, [this] { services_.session.clearCoverTheme(); });
+    connect(clearVibe_, &QPushButton::clicked, this, [this] { CoverEdits(services_.session).clearTheme(); });
     body()->addWidget(clearVibe_);
 
     connect(&services_.session, &DesignerSession::themeChanged, this, &CoverVibesSection::applyTheme);

@@ -181,8 +181,9 @@ void LayoutPickerSection::rebuildCandidates()
         button->setToolTip(title);
         button->setSpreadShape(spreadShape());
         button->setTheme(services_.session.theme());
-        connect(button, &QAbstractButton::clicked, this,
-                [this, spreadId = shownSpreadId_, index = int(i)] { services_.session.layout().chooseLayoutCandidate(spreadId, index); });
+        connect(button, &QAbstractButton::clicked, this, [this, spreadId = shownSpreadId_, index = int(i)] {
+            services_.session.layout().chooseLayoutCandidate(spreadId, index);
+        });
         grid_->addWidget(button, int(i) / kColumns, int(i) % kColumns);
         candidates_.append(button);
     }

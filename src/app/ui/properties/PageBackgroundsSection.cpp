@@ -59,8 +59,9 @@ void PageBackgroundsSection::addRow(bool rightPage)
     row.custom->setMinimumWidth(0);
     row.custom->setFixedSize(24, 24);
     // The page follows the colour live; the finished edit is one step.
-    connect(row.custom, &ColourButton::colourChanged, this,
-            [this, rightPage](const QString& colour) { services_.session.frameEdits().previewPageBackground(rightPage, colour); });
+    connect(row.custom, &ColourButton::colourChanged, this, [this, rightPage](const QString& colour) {
+        services_.session.frameEdits().previewPageBackground(rightPage, colour);
+    });
     connect(row.custom, &ColourButton::editFinished, &services_.session, &DesignerSession::endPreview);
     swatches->addWidget(row.custom);
     swatches->addStretch(1);

@@ -8,7 +8,8 @@ namespace quillory {
 
 FrameContextMenu::FrameContextMenu(ScreenServices& services, FrameKey frame, const PhotoRef& photo, QWidget* parent)
     : PhotoMenu(
-        services, photo, [&session = services.session, frame](bool horizontal) { session.frameEdits().flipFramePhoto(frame, horizontal); },
+        services, photo,
+        [&session = services.session, frame](bool horizontal) { session.frameEdits().flipFramePhoto(frame, horizontal); },
         [photos = services.photos, frame] {
             if (photos)
                 photos->originals().replaceFrameImage(frame);

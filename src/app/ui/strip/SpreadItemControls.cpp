@@ -56,10 +56,10 @@ SpreadItemControls::SpreadItemControls(DesignerSession& session, QWidget* host, 
     delete_->setText(QStringLiteral("✕"));
     delete_->hide();
 
-    connect(left_, &QToolButton::clicked, this, [this] { session_.moveSpread(row_, -1); });
-    connect(right_, &QToolButton::clicked, this, [this] { session_.moveSpread(row_, +1); });
-    connect(duplicate_, &QToolButton::clicked, this, [this] { session_.duplicateSpread(row_); });
-    connect(delete_, &QToolButton::clicked, this, [this] { session_.deleteSpread(row_); });
+    connect(left_, &QToolButton::clicked, this, [this] { session_.spreadListEdits().moveSpread(row_, -1); });
+    connect(right_, &QToolButton::clicked, this, [this] { session_.spreadListEdits().moveSpread(row_, +1); });
+    connect(duplicate_, &QToolButton::clicked, this, [this] { session_.spreadListEdits().duplicateSpread(row_); });
+    connect(delete_, &QToolButton::clicked, this, [this] { session_.spreadListEdits().deleteSpread(row_); });
 }
 
 QWidget* SpreadItemControls::toolbar() const

@@ -110,7 +110,7 @@ bool SpreadListModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
     const int to = spreadAt(parent.row())->isCover() ? 1 : parent.row();
     if (from == to)
         return false;
-    session_.reorderSpread(from, to);
+    session_.spreadListEdits().reorderSpread(from, to);
     return true;
 }
 

@@ -86,10 +86,11 @@ SpreadStrip::SpreadStrip(ScreenServices& services, QWidget* parent)
             [this] { preferences_.setValue(strip::kHeightKey, QString::number(height_)); });
     connect(slider_, &QSlider::valueChanged, this, &SpreadStrip::setSizeLevel);
 
-    connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { session_.selectSpread(index.row()); });
+    connect(view_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { session_.spreadListEdits().selectSpread(index.row()); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (!syncing_ && current.isValid() && current.row() != session_.activeIndex())
-            session_.selectSpread(current.row());
+            session_.spreadListEdits().selectSpread(current.row());
     });
     connect(view_, &SpreadStripView::itemsMoved, this, &SpreadStrip::followItemsUnderPointer);
     connect(pictures_, &SpreadPictureCache::pictureChanged, model_, &SpreadListModel::refresh);
@@ -170,8 +171,8 @@ QWidget* SpreadStrip::buildAddButtons()
         button->setIconSize(QSize(kButtonIcon, kButtonIcon));
         row->addWidget(button);
     }
-    connect(addCover_, &QPushButton::clicked, &session_, &DesignerSession::addCover);
-    connect(addSpread_, &QPushButton::clicked, &session_, &DesignerSession::addSpread);
+    connect(addCover_, &QPushButton::clicked, &session_, [this] { session_.spreadListEdits().addCover(); });
+    connect(addSpread_, &QPushButton::clicked, &session_, [this] { session_.spreadListEdits().addSpread(); });
     return addButtons_;
 }
 

@@ -102,7 +102,8 @@ RecentProjectsPanel::RecentProjectsPanel(DesignerSession& session, QWidget* pare
         model_->setSearch(text);
         updateCount();
     });
-    connect(grid_, &RecentProjectGrid::openRequested, this, [this](int row) { session_.project().openRecent(model_->project(row).key); });
+    connect(grid_, &RecentProjectGrid::openRequested, this,
+            [this](int row) { session_.project().openRecent(model_->project(row).key); });
     connect(grid_, &RecentProjectGrid::removeRequested, this, [this](int row) {
         const RecentProject& project = model_->project(row);
         session_.project().deleteRecent(project.key, project.name);

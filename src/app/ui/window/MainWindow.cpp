@@ -107,9 +107,10 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
     confirmDialog_ = new ConfirmDialog(this);
     new TooManyPhotosWindow(session, this);
 
-    connect(keyboard_, &ShellKeyboard::duplicateSpreadRequested, &session, &DesignerSession::duplicateSpread);
-    connect(confirmDialog_, &ConfirmDialog::answered, &session, &DesignerSession::answerConfirm);
-    connect(&session, &DesignerSession::confirmChanged, this, &MainWindow::showConfirmRequest);
+    connect(keyboard_, &ShellKeyboard::duplicateSpreadRequested, &session,
+            [&session](int index) { session.spreadListEdits().duplicateSpread(index); });
+    connect(confirmDialog_, &ConfirmDialog::answered, &session.noticeBoard(), &NoticeBoard::answerConfirm);
+    connect(&session.noticeBoard(), &NoticeBoard::confirmChanged, this, &MainWindow::showConfirmRequest);
     connect(&session, &DesignerSession::themeChanged, this, &MainWindow::applyTheme);
     connect(&session, &DesignerSession::albumOpenChanged, this, &MainWindow::showCurrentScreen);
     // Photos built again from their originals keep showing until their new pictures are in.
@@ -250,7 +251,7 @@ void MainWindow::applyTheme()
 
 void MainWindow::showConfirmRequest()
 {
-    if (const auto request = services_.session.confirmRequest())
+    if (const auto request = services_.session.noticeBoard().confirmRequest())
         confirmDialog_->present(*request);
 }
 

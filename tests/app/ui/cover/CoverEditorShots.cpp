@@ -3,6 +3,7 @@
 #include "cover/CoverTheme.h"
 #include "cover/NewCover.h"
 #include "output/OutputFixtures.h"
+#include "session/CoverEdits.h"
 #include "support/SessionFixture.h"
 #include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
@@ -73,7 +74,7 @@ TEST_F(CoverEditorShots, BothThemes)
     // Without a vibe, then with three of them, in both themes.
     for (int vibe = -1; vibe < 3; ++vibe) {
         if (vibe >= 0)
-            session.applyCoverTheme(coverThemes()[std::size_t(vibe)]);
+            CoverEdits(session).applyTheme(coverThemes()[std::size_t(vibe)]);
         for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
             if (session.theme() != theme)
                 session.toggleTheme();
@@ -94,9 +95,10 @@ TEST_F(CoverEditorShots, BothThemes)
         }
     }
     // The empty cover.
-    session.clearCoverPhoto(CoverSide::Back);
-    session.clearCoverPhoto(CoverSide::Front);
-    session.clearCoverLogo();
+    CoverEdits edits(session);
+    edits.clearPhoto(CoverSide::Back);
+    edits.clearPhoto(CoverSide::Front);
+    edits.clearLogo();
     QTest::qWait(50);
     workspace.grab().save(QStringLiteral("/tmp/shots/cover-empty-dark.png"));
 }

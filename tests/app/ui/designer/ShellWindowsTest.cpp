@@ -213,8 +213,8 @@ TEST_F(ShellWindows, NoticesCoverNoControl)
     addSpread->setGeometry(0, 0, 2000, 40);
     strip->setMinimumHeight(120);
     designer()->setSpreadStrip(strip);
-    session.notify(QStringLiteral("Spread duplicated"), NoticeKind::Success);
-    session.notify(QStringLiteral("Project saved"), NoticeKind::Success);
+    session.noticeBoard().notify(QStringLiteral("Spread duplicated"), NoticeKind::Success);
+    session.noticeBoard().notify(QStringLiteral("Project saved"), NoticeKind::Success);
     QTest::qWait(50);
     const QRect stack = window.noticeStack()->geometry();
     const auto inWindow = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };

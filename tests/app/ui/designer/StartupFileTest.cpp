@@ -106,7 +106,7 @@ protected:
     QStringList noticeTexts() const
     {
         QStringList texts;
-        for (const auto& n : session.notices())
+        for (const auto& n : session.noticeBoard().notices())
             texts << n.message;
         return texts;
     }
@@ -161,7 +161,7 @@ TEST_F(CommandLineOpen, AFileThatCannotBeReadLeavesTheWelcomeScreenWithANotice)
         EXPECT_EQ(window.currentScreen(), window.welcomeScreen());
         EXPECT_TRUE(window.noticeStack()->isVisible());
         // The read channel was closed: a later open works.
-        QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 0, 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.noticeBoard().notices().size(), 0, 6000);
     }
     session.project().openFilePath(projectFile(QStringLiteral("good.album")));
     QTRY_VERIFY_WITH_TIMEOUT(session.hasAlbum(), 10000);

@@ -198,7 +198,7 @@ TEST_F(ExportDialogTest, FilesAlreadyThereAreReplacedKeptOrTheExportStops)
         SCOPED_TRACE(c.button);
         const QString folder = QStringLiteral("out-") + QLatin1String(c.button);
         writeFile(folder + QStringLiteral("/spread_1.jpg"), "old");
-        const int notices = int(session.notices().size());
+        const int notices = int(session.noticeBoard().notices().size());
         presentAndMeasure();
         dialogs.answer({pathOf(folder)});
         click("exportStart");
@@ -212,7 +212,7 @@ TEST_F(ExportDialogTest, FilesAlreadyThereAreReplacedKeptOrTheExportStops)
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(filesIn(folder), c.files);
         EXPECT_EQ(contents(folder + QStringLiteral("/spread_1.jpg")) == "old", c.oldKept);
-        EXPECT_EQ(int(session.notices().size()), notices + (c.kind == ExportOutcome::Kind::Exported ? 1 : 0));
+        EXPECT_EQ(int(session.noticeBoard().notices().size()), notices + (c.kind == ExportOutcome::Kind::Exported ? 1 : 0));
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(ExportDialogTest, CancelInTheProgressDialogStopsAfterTheSpreadBeingWritte
     const ExportOutcome outcome = finished();
     EXPECT_EQ(outcome.kind, ExportOutcome::Kind::Ended);
     EXPECT_EQ(writes->load(), 1);
-    EXPECT_TRUE(session.notices().isEmpty());
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty());
     EXPECT_FALSE(dialog->progressDialog()->isVisible());
 }
 
@@ -292,7 +292,7 @@ TEST_F(ExportDialogTest, NamesSpreadsAsTheStripDoesAndListsDamagedPhotos)
         spreadOf({frameAt("l-1", 10, 10, 20, 20, sharp)}, {frameAt("r-1", 10, 10, 20, 20, soft)}, "a"),
         spreadOf({frameAt("l-1", 10, 10, 20, 20, cut)}, {}, "b"),
     }));
-    session.addCover();
+    session.spreadListEdits().addCover();
     presentAndMeasure();
     EXPECT_EQ(
         statusText(),

@@ -337,7 +337,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     dialogs.answer({albumFile});
     window.findChild<QAction*>(QStringLiteral("fileSaveLight"))->trigger();
     const auto noticeShown = [&](const QString& text) {
-        return std::any_of(session.notices().begin(), session.notices().end(),
+        return std::any_of(session.noticeBoard().notices().begin(), session.noticeBoard().notices().end(),
                            [&](const Notice& n) { return n.message == text; });
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(QStringLiteral("Project saved (light)")); }, 20000));

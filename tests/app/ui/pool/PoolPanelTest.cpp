@@ -175,13 +175,13 @@ TEST_F(PoolPanelTest, AddToSpreadAsksBeforePlacingAPhotoAgain)
     showPanel();
     session.setPoolSelection({pool[0], pool[2]});
     QFuture<void> placing = session.arrangeWithSelection();
-    ASSERT_TRUE(session.confirmRequest());
-    EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
-    EXPECT_EQ(session.confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
-    EXPECT_EQ(session.confirmRequest()->message,
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->message,
               QStringLiteral("The following photo(s) are already placed on this spread:\np0.jpg\n\nDo you want to add them "
                              "anyway?\n(Click Cancel to add only the ones that aren't duplicates)"));
-    session.answerConfirm(false);
+    session.noticeBoard().answerConfirm(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return placing.isFinished(); }, 20000));
     EXPECT_EQ(panel->model().usageCount(0), 1);
     EXPECT_EQ(panel->model().usageCount(2), 1);
@@ -232,7 +232,7 @@ TEST_F(PoolPanelTest, DeletingOneSelectedOrAllPhotos)
     const QRect remove = PoolCardDelegate::removeButtonRect(card);
     QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, remove.center());
     EXPECT_EQ(poolNames(), (QStringList{"p0.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
-    EXPECT_FALSE(session.confirmRequest());
+    EXPECT_FALSE(session.noticeBoard().confirmRequest());
     EXPECT_EQ(session.activeSpread()->left.size(), 1u);
     EXPECT_FALSE(session.activeSpread()->left[0]->image);
     EXPECT_EQ(panel->model().rowCount(), 5);
@@ -250,13 +250,13 @@ TEST_F(PoolPanelTest, DeletingOneSelectedOrAllPhotos)
 
     // All: only after the confirmation.
     QTest::mouseClick(child<QPushButton>(QStringLiteral("poolDeleteAll")), Qt::LeftButton);
-    ASSERT_TRUE(session.confirmRequest());
-    EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Delete all photos"));
-    session.answerConfirm(false);
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Delete all photos"));
+    session.noticeBoard().answerConfirm(false);
     settle();
     EXPECT_EQ(session.photos().size(), 2u);
     QTest::mouseClick(child<QPushButton>(QStringLiteral("poolDeleteAll")), Qt::LeftButton);
-    session.answerConfirm(true);
+    session.noticeBoard().answerConfirm(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return session.photos().empty(); }, 5000));
     EXPECT_EQ(session.activeSpread()->right.size(), 1u);
     EXPECT_FALSE(session.activeSpread()->right[0]->image);

@@ -1,5 +1,6 @@
 // Pictures of the cover's properties panel in both themes, for looking at by eye: written
 // under /tmp/shots when QUILLORY_SHOTS is set, skipped otherwise.
+#include "session/CoverEdits.h"
 #include "session/SpreadBuilders.h"
 #include "support/SessionFixture.h"
 #include "cover/CoverTheme.h"
@@ -43,8 +44,8 @@ TEST_F(CoverPanelScreenshots, BothThemes)
     dock.resize(PropertiesDock::kExpandedWidthPx, 1000);
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
-    session.applyCoverTheme(*findCoverTheme("Romance"));
-    session.patchCover([](CoverFields& cover) {
+    CoverEdits(session).applyTheme(*findCoverTheme("Romance"));
+    CoverEdits(session).patch([](CoverFields& cover) {
         cover.grain = 0.2;
         cover.spineMode = "color";
     });

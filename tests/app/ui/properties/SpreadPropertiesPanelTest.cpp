@@ -225,7 +225,7 @@ TEST_F(PropertiesPanel, UnsetBackgroundsReadAsWhiteAndCoversAreLeftAlone)
     ASSERT_FALSE(spread().bgLeft.has_value());
     EXPECT_TRUE(child<SwatchButton>(QStringLiteral("leftBackgroundPreset1"))->isMarked());
     EXPECT_EQ(child<ColourButton>(QStringLiteral("leftBackgroundCustom"))->value(), QStringLiteral("#ffffff"));
-    session.addCover();
+    session.spreadListEdits().addCover();
     ASSERT_TRUE(session.activeSpread()->isCover());
     const SpreadRef cover = session.activeSpread();
     const std::size_t start = steps();
@@ -285,7 +285,8 @@ TEST_F(PropertiesPanel, LayoutPickerFollowsTheSessionAndAppliesAChoice)
     EXPECT_EQ(session.layout().layoutPicker().style(), LayoutStyle::Editorial);
     EXPECT_TRUE(editorial->isChecked());
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
-    EXPECT_EQ(picker->candidateButtons()[0]->toolTip(), QString::fromStdString(*session.layout().layoutPickerCandidates()[0].name));
+    EXPECT_EQ(picker->candidateButtons()[0]->toolTip(),
+              QString::fromStdString(*session.layout().layoutPickerCandidates()[0].name));
     editorial->setFocus();
     QTest::keyClick(editorial, Qt::Key_Home);
     EXPECT_EQ(session.layout().layoutPicker().style(), LayoutStyle::Edge);
@@ -349,12 +350,12 @@ TEST_F(PropertiesPanel, CoverShowsNoSpreadSectionsButTheCoverPanel)
     cover->setObjectName(QStringLiteral("coverPanelStandIn"));
     panel->setCoverPanel(cover);
     EXPECT_FALSE(cover->isVisible());
-    session.addCover();
+    session.spreadListEdits().addCover();
     settle();
     ASSERT_TRUE(session.activeSpread()->isCover());
     EXPECT_FALSE(child(QStringLiteral("spreadSections"))->isVisible());
     EXPECT_TRUE(cover->isVisible());
-    session.selectSpread(1);
+    session.spreadListEdits().selectSpread(1);
     EXPECT_TRUE(child(QStringLiteral("spreadSections"))->isVisible());
     EXPECT_FALSE(cover->isVisible());
 }
@@ -368,14 +369,14 @@ TEST_F(PropertiesPanel, LayoutPickerGoesWithItsSpread)
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
 
     // "Add Spread": the empty new spread shows no proposals of the first one.
-    session.addSpread();
+    session.spreadListEdits().addSpread();
     EXPECT_FALSE(picker->isVisible());
     EXPECT_TRUE(picker->candidateButtons().isEmpty());
-    session.selectSpread(0);
+    session.spreadListEdits().selectSpread(0);
     EXPECT_FALSE(picker->isVisible()) << "coming back does not bring old proposals back";
 
     // Opened for the second spread, its buttons lay that spread out.
-    session.selectSpread(1);
+    session.spreadListEdits().selectSpread(1);
     session.layout().openLayoutPicker(session.photos().toVector());
     ASSERT_FALSE(picker->candidateButtons().isEmpty());
     const std::size_t start = steps();

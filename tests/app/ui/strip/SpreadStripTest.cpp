@@ -145,7 +145,7 @@ TEST_F(Strip, LabelsNumberSpreadsFromOneWithAndWithoutCover)
         EXPECT_EQ(labels(), c.labels);
         EXPECT_EQ(child<QLabel>("stripCount")->text(), c.count);
     }
-    session.deleteSpread(1);
+    session.spreadListEdits().deleteSpread(1);
     EXPECT_EQ(child<QLabel>("stripCount")->text(), QStringLiteral("1 page"));
     EXPECT_EQ(labels(), QStringList{"Spread 1"});
 }
@@ -178,7 +178,7 @@ TEST_F(Strip, MoveButtonsFollowTheRulesAndMoveTheSpread)
 
     // The session refuses moves past the cover or the end, and moves of the cover.
     for (const auto& [index, step] : std::vector<std::pair<int, int>>{{1, -1}, {3, 1}, {0, 1}, {2, 2}}) {
-        session.moveSpread(index, step);
+        session.spreadListEdits().moveSpread(index, step);
         EXPECT_EQ(ids(), (std::vector<std::string>{"cover", "a", "b", "c"})) << index << " by " << step;
     }
 }
@@ -197,11 +197,11 @@ TEST_F(Strip, DeleteButtonOnlyWithMoreThanOneItem)
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(ids(), std::vector<std::string>{"a"});
     EXPECT_EQ(session.activeIndex(), 0);
-    EXPECT_TRUE(session.notices().isEmpty()) << "deleting asks nothing and says nothing";
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty()) << "deleting asks nothing and says nothing";
 
     hover(0);
     EXPECT_FALSE(remove->isVisible()) << "the last item cannot be deleted";
-    session.deleteSpread(0);
+    session.spreadListEdits().deleteSpread(0);
     EXPECT_EQ(ids(), std::vector<std::string>{"a"});
 }
 
@@ -222,7 +222,7 @@ TEST_F(Strip, DroppingOnTheCoverPutsTheSpreadFirstAfterIt)
     // A drop on the item itself does nothing; the cover never leaves the front.
     std::unique_ptr<QMimeData> same(model->mimeData({model->index(2)}));
     EXPECT_FALSE(model->dropMimeData(same.get(), Qt::MoveAction, -1, -1, model->index(2)));
-    session.reorderSpread(0, 3);
+    session.spreadListEdits().reorderSpread(0, 3);
     EXPECT_EQ(ids(), (std::vector<std::string>{"cover", "c", "a", "b"}));
 
     // Drags that did not start in the strip are ignored.
@@ -247,7 +247,7 @@ TEST_F(Strip, AddCoverAndAddSpread)
     EXPECT_EQ(noticeTexts(), QStringList{"Cover added"});
     EXPECT_FALSE(addCover->isVisible());
     EXPECT_EQ(labels(), (QStringList{"Cover", "Spread 1", "Spread 2"}));
-    session.addCover();
+    session.spreadListEdits().addCover();
     EXPECT_EQ(session.spreads().size(), 3u) << "one cover only";
 
     QTest::mouseClick(addSpread, Qt::LeftButton);
@@ -278,7 +278,7 @@ TEST_F(Strip, DuplicateCopiesFramesWithNewIdsAfterTheSource)
     EXPECT_TRUE(copy.left[0]->id.starts_with("l-"));
     EXPECT_TRUE(copy.right[0]->id.starts_with("r-"));
     EXPECT_EQ(noticeTexts(), QStringList{"Spread duplicated"});
-    session.duplicateSpread(0);
+    session.spreadListEdits().duplicateSpread(0);
     EXPECT_EQ(session.spreads().size(), 4u) << "the cover is not duplicated";
 }
 
@@ -475,16 +475,16 @@ TEST_F(Strip, ADoubleClickOnDeleteRemovesOneSpreadAndUndoBringsItBack)
 
     // The spread held photos: the notice can bring it back, selected.
     ASSERT_EQ(noticeTexts(), QStringList{"Spread deleted"});
-    const Notice notice = session.notices().front();
+    const Notice notice = session.noticeBoard().notices().front();
     EXPECT_EQ(notice.action.label, QStringLiteral("Undo"));
-    session.runNoticeAction(notice.id);
+    session.noticeBoard().runNoticeAction(notice.id);
     EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(session.activeIndex(), 1);
-    EXPECT_TRUE(session.notices().isEmpty());
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty());
 
     // An empty spread goes without a word.
     pointerTo(item(3).center());
     clickAt(remove->geometry().center());
     EXPECT_EQ(ids(), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_TRUE(session.notices().isEmpty());
+    EXPECT_TRUE(session.noticeBoard().notices().isEmpty());
 }

@@ -112,11 +112,11 @@ TEST_F(StripShots, ButtonsUnderThePointerAndTheUndoNoticeInBothThemes)
         strip->setSizeLevel(strip::kDefaultLevel);
 
         // A spread with photos deleted: the notice offers "Undo".
-        session.deleteSpread(2);
+        session.spreadListEdits().deleteSpread(2);
         pointerOver(1, QPoint(-20, 0));
         QTest::qWait(300);
         EXPECT_TRUE(window.grab().save(QStringLiteral("%1/designer-undo-notice-%2.png").arg(folder, name)));
-        session.runNoticeAction(session.notices().back().id);
+        session.noticeBoard().runNoticeAction(session.noticeBoard().notices().back().id);
         session.setPoolSelection({});
         QTest::qWait(300);
         EXPECT_TRUE(window.grab().save(QStringLiteral("%1/designer-no-selection-%2.png").arg(folder, name)));

@@ -387,19 +387,19 @@ TEST_F(WelcomeScreenTest, RemovingACardAsksFirstAndListsAgain)
 
     // Cancelled: nothing is deleted.
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, removeAt);
-    ASSERT_TRUE(session.confirmRequest());
-    EXPECT_EQ(session.confirmRequest()->options.title, QStringLiteral("Delete project"));
-    EXPECT_EQ(session.confirmRequest()->message,
+    ASSERT_TRUE(session.noticeBoard().confirmRequest());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Delete project"));
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->message,
               QStringLiteral("Remove \"Birthday\" from recent projects?\nThis deletes its saved copy."));
-    EXPECT_TRUE(session.confirmRequest()->options.danger);
-    session.answerConfirm(false);
+    EXPECT_TRUE(session.noticeBoard().confirmRequest()->options.danger);
+    session.noticeBoard().answerConfirm(false);
     settle();
     EXPECT_TRUE(store.deleted.isEmpty());
 
     // Confirmed: the record goes and the list is read again.
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, removeAt);
     store.recent = {recent(QStringLiteral("Wedding"))};
-    session.answerConfirm(true);
+    session.noticeBoard().answerConfirm(true);
     settle();
     EXPECT_EQ(store.deleted, QStringList{QStringLiteral("proj_birthday")});
     EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Wedding")});

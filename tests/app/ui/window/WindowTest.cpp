@@ -60,9 +60,9 @@ TEST_F(Window, NoticesStackAndExpireOneByOne)
     QHash<QString, qint64> shown;
     QHash<QString, qint64> gone;
     QStringList removalOrder;
-    QObject::connect(&session, &DesignerSession::noticesChanged, [&] {
+    QObject::connect(&session.noticeBoard(), &NoticeBoard::noticesChanged, [&] {
         QSet<QString> present;
-        for (const Notice& n : session.notices()) {
+        for (const Notice& n : session.noticeBoard().notices()) {
             present.insert(n.message);
             if (!shown.contains(n.message))
                 shown.insert(n.message, clock.elapsed());
@@ -73,11 +73,11 @@ TEST_F(Window, NoticesStackAndExpireOneByOne)
                 removalOrder << it.key();
             }
     });
-    session.notify(QStringLiteral("First"));
+    session.noticeBoard().notify(QStringLiteral("First"));
     QTest::qWait(400);
-    session.notify(QStringLiteral("Saved"), NoticeKind::Success);
+    session.noticeBoard().notify(QStringLiteral("Saved"), NoticeKind::Success);
     QTest::qWait(400);
-    session.notify(QStringLiteral("Broken"), NoticeKind::Error);
+    session.noticeBoard().notify(QStringLiteral("Broken"), NoticeKind::Error);
 
     auto cards = noticeCards();
     ASSERT_EQ(cards.size(), 3);
@@ -86,13 +86,13 @@ TEST_F(Window, NoticesStackAndExpireOneByOne)
     EXPECT_EQ(cards[1]->property("kind").toString(), QStringLiteral("success"));
     EXPECT_NE(cards[1]->findChild<QLabel*>(QStringLiteral("noticeIcon")), nullptr);
     EXPECT_EQ(cards[2]->property("kind").toString(), QStringLiteral("error"));
-    EXPECT_LT(session.notices()[0].id, session.notices()[1].id);
+    EXPECT_LT(session.noticeBoard().notices()[0].id, session.noticeBoard().notices()[1].id);
     // Lower right corner of the window.
     const QRect stack = window.noticeStack()->geometry();
     EXPECT_GT(stack.left(), window.width() / 2);
     EXPECT_GT(stack.top(), window.height() / 2);
 
-    QTRY_COMPARE_WITH_TIMEOUT(session.notices().size(), 0, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.noticeBoard().notices().size(), 0, 8000);
     // One by one, in the order they came, each 2.8 s after it appeared.
     EXPECT_EQ(removalOrder, (QStringList{"First", "Saved", "Broken"}));
     for (const QString& message : removalOrder)
@@ -104,8 +104,9 @@ TEST_F(Window, NoticesStackAndExpireOneByOne)
 TEST_F(Window, ANoticeButtonTakesClicksWhileTheCardsLetThemThrough)
 {
     int undone = 0;
-    session.notify(QStringLiteral("Spread deleted"), NoticeKind::Info, NoticeAction{QStringLiteral("Undo"), [&] { ++undone; }});
-    session.notify(QStringLiteral("Saved"), NoticeKind::Success);
+    session.noticeBoard().notify(QStringLiteral("Spread deleted"), NoticeKind::Info,
+                                 NoticeAction{QStringLiteral("Undo"), [&] { ++undone; }});
+    session.noticeBoard().notify(QStringLiteral("Saved"), NoticeKind::Success);
     NoticeStack* stack = window.noticeStack();
     ASSERT_EQ(stack->actionButtons().size(), 1);
     QPushButton* undo = stack->actionButtons()[0];
@@ -136,8 +137,8 @@ TEST_F(Window, ConfirmationClosesOnlyThroughItsButtons)
     options.title = QStringLiteral("Delete all photos");
     options.confirmLabel = QStringLiteral("Delete all");
     options.danger = true;
-    QFuture<bool> first = session.askConfirm(QStringLiteral("Line one\nLine two"), options);
-    QFuture<bool> second = session.askConfirm(QStringLiteral("Again?"));
+    QFuture<bool> first = session.noticeBoard().askConfirm(QStringLiteral("Line one\nLine two"), options);
+    QFuture<bool> second = session.noticeBoard().askConfirm(QStringLiteral("Again?"));
 
     ConfirmDialog* dialog = window.confirmDialog();
     QTRY_VERIFY(dialog->isVisible());
@@ -169,7 +170,7 @@ TEST_F(Window, ConfirmationClosesOnlyThroughItsButtons)
     QTRY_VERIFY(second.isFinished());
     EXPECT_FALSE(second.result());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(session.confirmRequest().has_value());
+    EXPECT_FALSE(session.noticeBoard().confirmRequest().has_value());
 }
 
 TEST_F(SessionFixture, NoticesRaisedAsTheWindowOpensStillAppear)
@@ -179,7 +180,7 @@ TEST_F(SessionFixture, NoticesRaisedAsTheWindowOpensStillAppear)
     ScreenServices services{session, preferences, images, viewState};
     MainWindow late(services);
     late.show();
-    session.notify(QStringLiteral("Project opened"), NoticeKind::Success);
+    session.noticeBoard().notify(QStringLiteral("Project opened"), NoticeKind::Success);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&late));
     QTRY_VERIFY(late.noticeStack()->height() > 0);
     const QRect stack = late.noticeStack()->geometry();

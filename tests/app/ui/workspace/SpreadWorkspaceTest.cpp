@@ -107,7 +107,7 @@ TEST_F(SpreadWorkspaceTest, ZoomByHandSurvivesResizingUntilFit)
     QTest::qWait(0);
     EXPECT_DOUBLE_EQ(workspace->canvas()->zoom(), byHand);
     // Another spread keeps the zoom.
-    session.selectSpread(1);
+    session.spreadListEdits().selectSpread(1);
     EXPECT_DOUBLE_EQ(workspace->canvas()->zoom(), byHand);
 
     QTest::mouseClick(bar<QPushButton>("zoomBarFit"), Qt::LeftButton);
@@ -122,12 +122,12 @@ TEST_F(SpreadWorkspaceTest, EditorOpeningAfterTheCoverFitsAgain)
     AlbumSettings settings = albumSettings();
     auto cover = std::make_shared<Spread>(makeCover(settings));
     openSpreads({cover, spread({frameAt("l-1", 0, 0, 100, 100)}, {})});
-    session.selectSpread(1);
+    session.spreadListEdits().selectSpread(1);
     show();
     workspace->setPrintShare(2);
-    session.selectSpread(0);
+    session.spreadListEdits().selectSpread(0);
     EXPECT_FALSE(bar<QPushButton>("zoomBarFlip")->isVisibleTo(workspace->zoomBar()));
-    session.selectSpread(1);
+    session.spreadListEdits().selectSpread(1);
     EXPECT_TRUE(bar<QPushButton>("zoomBarFlip")->isVisibleTo(workspace->zoomBar()));
     EXPECT_DOUBLE_EQ(workspace->canvas()->zoom(), 1.14);
 }
