@@ -44,5 +44,9 @@ install: build-app
 format:
 	scripts/check-format --fix
 
+# clang-tidy's checks (.clang-tidy) over the sources.
+tidy: setup
+	scripts/tidy
+
 clean:
 	rm -rf build

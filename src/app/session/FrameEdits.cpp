@@ -101,8 +101,9 @@ void FrameEdits::editFrame(FrameKey key, const std::function<std::optional<Slot>
     if (!changed)
         return;
     session_.layout().closeLayoutPicker();
-    session_.changeActiveSpread(
-        [&](const Spread& current) { return spreadWithFrameEdited(current, key, [&changed](const Slot&) { return changed; }); });
+    session_.changeActiveSpread([&](const Spread& current) {
+        return spreadWithFrameEdited(current, key, [&changed](const Slot&) -> std::optional<Slot> { return *changed; });
+    });
 }
 
 void FrameEdits::zoomFramePhoto(FrameKey key, double delta)

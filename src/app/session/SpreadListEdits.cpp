@@ -154,11 +154,11 @@ void SpreadListEdits::deleteSpread(int index)
         return;
     const SpreadList afterDeletion = session_.spreads();
     DesignerSession& session = session_;
-    session_.noticeBoard().notify(
-        removed->isCover() ? QStringLiteral("Cover deleted") : QStringLiteral("Spread deleted"), NoticeKind::Info,
-        NoticeAction{QStringLiteral("Undo"), [&session, removed, index, afterDeletion] {
-                         restoreDeletedSpread(session, removed, index, afterDeletion);
-                     }});
+    session_.noticeBoard().notify(removed->isCover() ? QStringLiteral("Cover deleted") : QStringLiteral("Spread deleted"),
+                                  NoticeKind::Info,
+                                  NoticeAction{QStringLiteral("Undo"), [&session, removed, index, afterDeletion] {
+                                                   restoreDeletedSpread(session, removed, index, afterDeletion);
+                                               }});
 }
 
 } // namespace quillory
