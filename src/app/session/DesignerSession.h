@@ -1,8 +1,8 @@
 #pragma once
-// The designer session: owns the open album (settings, photo pool, undo history of the
-// spreads) and the state of its work around it (pool selection, layout picker, notices,
-// autosave), and is the only place where the album changes. Views follow its signals and call its operations. Lives on the GUI
-// thread.
+// The designer session: owns the open album (settings, photo pool and selection, undo history,
+// the spread shown) and is the only place where the album changes. Beside it, and owned by
+// it: the project's life, the notices, the automatic layout and the edits of the strip and
+// the two editors. Views follow its signals and call its operations. Lives on the GUI thread.
 
 #include "document/Album.h"
 #include "document/History.h"
