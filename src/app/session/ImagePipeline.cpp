@@ -277,7 +277,8 @@ QFuture<std::optional<ImageSource>> ImagePipeline::displayRenditionFor(const Pho
 
 QFuture<std::optional<ImageSource>> ImagePipeline::displayFromSource(const PhotoRef& photo, TypedBytes source, int maxSide)
 {
-    return QtConcurrent::run(&decoding_, [source, maxSide] { return scaleDownInProcess(source.bytes, source.type, maxSide); })
+    auto scale = [source = std::move(source), maxSide] { return scaleDownInProcess(source.bytes, source.type, maxSide); };
+    return QtConcurrent::run(&decoding_, std::move(scale))
         .then(this, [this, photo](const ScaledDownCopy& copy) -> std::optional<ImageSource> {
             if (copy.endedEarly)
                 Q_EMIT photoFoundDamaged(QString::fromStdString(photo->id));

@@ -4,6 +4,7 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -33,6 +34,7 @@ TEST(FileDialogShots, ImportAndSaveInBothThemes)
             dialog.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             QTest::qWait(300);
+            QDir().mkpath(QStringLiteral("/tmp/shots"));
             const QString name = QStringLiteral("/tmp/shots/filedialog-%1-%2.png")
                                      .arg(save ? QStringLiteral("save") : QStringLiteral("import"),
                                           theme == ThemeName::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
