@@ -4,8 +4,6 @@
 #include "cover/CoverGeometry.h"
 #include "document/PhotoRepointing.h"
 #include "layout/FramePhotoOperations.h"
-#include "layout/SpreadFlip.h"
-#include "session/LayoutArrangement.h"
 
 #include <algorithm>
 
