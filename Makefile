@@ -1,6 +1,7 @@
 # Two entry points: `make run` builds and starts the application (only the window program and
 # what it links), `make test` builds the tests and the tool and runs every test headlessly.
-# Both install what they need first (scripts/setup). `make bench` builds the benchmarks.
+# Both install what they need first: `make run` the application's packages (scripts/setup app),
+# `make test` everything (scripts/setup). `make bench` builds the benchmarks.
 # PRESET=asan runs the tests under AddressSanitizer and UBSan.
 PRESET ?= release
 JOBS ?= $(shell nproc)
@@ -8,12 +9,18 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: setup configure build build-app run test bench install clean format tidy
+.PHONY: setup setup-app configure configure-app build build-app run test bench install clean format tidy
 
 setup:
 	scripts/setup
 
+setup-app:
+	scripts/setup app
+
 configure: setup
+	cmake --preset $(PRESET)
+
+configure-app: setup-app
 	cmake --preset $(PRESET)
 
 # Everything but the benchmarks: the programs and the tests.
@@ -21,11 +28,11 @@ build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 # The two programs alone.
-build-app: configure
+build-app: configure-app
 	cmake --build --preset $(PRESET) -j $(JOBS) --target quillory quillory-cli
 
 run: PRESET = release
-run: configure
+run: configure-app
 	cmake --build --preset $(PRESET) -j $(JOBS) --target quillory
 	./build/release/src/quillory
 
@@ -34,7 +41,7 @@ bench: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target benchmarks
 
 test: build
-	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS) --no-tests=error
 
 # Binaries, desktop entry, MIME type and icons under $(PREFIX) (DESTDIR is honoured).
 install: build-app

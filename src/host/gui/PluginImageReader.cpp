@@ -18,11 +18,6 @@ namespace {
 // Rows of a picture Qt decoded that are converted to 8 bits at a time.
 constexpr int ConversionRows = 32;
 
-quint64 area(QSize size)
-{
-    return size.isValid() ? quint64(size.width()) * quint64(size.height()) : 0;
-}
-
 void raiseQtAllocationLimit()
 {
     static std::once_flag once;
@@ -123,11 +118,12 @@ public:
                 size_ = scaledByEighths(stored, eighths);
                 reader_.setScaledSize(size_);
                 // Decoded at a DCT scale at most one eighth larger, then resized.
-                memory_ = area(scaledByEighths(stored, eighths + 1)) * std::max<quint64>(bytesPerPixel, 4) + area(size_) * 4;
+                memory_ =
+                    pixelArea(scaledByEighths(stored, eighths + 1)) * std::max<quint64>(bytesPerPixel, 4) + pixelArea(size_) * 4;
             }
         }
         if (size_ == stored)
-            memory_ = area(stored) * bytesPerPixel;
+            memory_ = pixelArea(stored) * bytesPerPixel;
         memory_ += quint64(std::max(size_.width(), 0)) * 4 * ConversionRows * 2 + 256 * 1024;
     }
 

@@ -19,12 +19,12 @@ QString outOfMemoryText()
     return QStringLiteral("not enough memory to encode the image");
 }
 
-quint64 area(QSize size)
+} // namespace
+
+quint64 pixelArea(QSize size)
 {
     return size.isValid() ? quint64(size.width()) * quint64(size.height()) : 0;
 }
-
-} // namespace
 
 QImage::Format imageFormatOf(PixelLayout layout)
 {
@@ -96,7 +96,7 @@ DecodedImage decodeImage(QByteArrayView bytes, quint32 target)
                 out.error = decoder.error();
                 return out;
             }
-            if (!decoder.start(area(decoder.size()) * 4)) {
+            if (!decoder.start(pixelArea(decoder.size()) * 4)) {
                 out.error = decoder.error();
                 return out;
             }

@@ -16,6 +16,9 @@
 
 namespace quillory::imaging {
 
+// Pixels of a size; 0 for an invalid one.
+quint64 pixelArea(QSize size);
+
 QImage::Format imageFormatOf(PixelLayout layout);
 // The layout of an image format; nothing for formats other than the four of the layouts.
 std::optional<PixelLayout> layoutOf(QImage::Format format);

@@ -3,6 +3,7 @@
 #include "document/Json.h"
 #include "document/ProjectFile.h"
 #include "output/OutputFixtures.h"
+#include "support/CliRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,13 +17,6 @@ using namespace quillory;
 using namespace quillory::testing;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    Json summary() const { return Json::parse(out.toStdString(), nullptr, false); }
-};
 
 class ExportCommandTest : public ::testing::Test {
 protected:
@@ -39,8 +33,7 @@ protected:
         environment.insert(QStringLiteral("QUILLORY_PROFILE"), path(QStringLiteral("profile")));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool needs no display of its own
         process.setProcessEnvironment(environment);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillory-cli"),
-                      QStringList{QStringLiteral("export")} + args);
+        process.start(cliPath(), QStringList{QStringLiteral("export")} + args);
         EXPECT_TRUE(process.waitForFinished(120000));
         return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
     }

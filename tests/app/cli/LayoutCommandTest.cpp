@@ -4,6 +4,7 @@
 #include "layout/PageLayouts.h"
 #include "layout/PageSpacing.h"
 #include "layout/SpreadLayouts.h"
+#include "support/CliRun.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,19 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace quillory;
+using namespace quillory::testing;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QString cliPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillory-cli");
-}
 
 CliRun runCli(const QStringList& args)
 {

@@ -6,6 +6,7 @@
 #include "output/OutputFixtures.h"
 #include "output/ProofServiceSettings.h"
 #include "session/Preferences.h"
+#include "support/CliRun.h"
 #include "support/ProofServiceDouble.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,6 @@ using namespace quillory;
 using namespace quillory::testing;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 class ProofCommandTest : public ::testing::Test {
 protected:
@@ -46,8 +41,7 @@ protected:
         if (token)
             environment.insert(QStringLiteral("QUILLORY_PROOF_TOKEN"), *token);
         process.setProcessEnvironment(environment);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillory-cli"),
-                      QStringList{QStringLiteral("proof")} + args);
+        process.start(cliPath(), QStringList{QStringLiteral("proof")} + args);
         EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000));
         return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
     }

@@ -13,10 +13,6 @@ using namespace quillory::testing;
 
 namespace {
 
-const QColor kRed(220, 30, 30);
-const QColor kBlue(30, 60, 220);
-const QColor kGreen(40, 160, 60);
-
 class CoverRendererTest : public ::testing::Test {
 protected:
     CoverRendererTest()

@@ -14,10 +14,6 @@ using namespace quillory::testing;
 
 namespace {
 
-const QColor kRed(220, 30, 30);
-const QColor kBlue(30, 60, 220);
-const QColor kGreen(40, 180, 60);
-
 class ExportRunTest : public BusFixture {
 protected:
     QString exportFolder() const

@@ -19,6 +19,11 @@
 
 namespace quillory::testing {
 
+// Photo colours far apart, for telling pictures apart on a rendered page.
+inline const QColor kRed(220, 30, 30);
+inline const QColor kBlue(30, 60, 220);
+inline const QColor kGreen(40, 160, 60);
+
 inline Bytes bytesOf(const QByteArray& data)
 {
     return std::make_shared<const std::vector<std::uint8_t>>(data.cbegin(), data.cend());

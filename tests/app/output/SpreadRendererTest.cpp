@@ -14,8 +14,6 @@ using namespace quillory::testing;
 
 namespace {
 
-const QColor kRed(220, 30, 30);
-const QColor kBlue(30, 60, 220);
 const QColor kWhite(255, 255, 255);
 
 QImage render(const SpreadRef& s, const AlbumSettings& settings, const RenderPictures& pictures, bool numbers = false,

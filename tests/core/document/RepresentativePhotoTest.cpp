@@ -6,7 +6,7 @@ using namespace quillory;
 
 namespace {
 
-PhotoRef photo(const std::string& id)
+PhotoRef idPhoto(const std::string& id)
 {
     auto p = std::make_shared<PoolPhoto>();
     p->id = id;
@@ -19,7 +19,7 @@ SlotRef frame(const std::string& id)
     auto slot = std::make_shared<Slot>();
     slot->id = "l-0.1";
     if (!id.empty())
-        slot->image = photo(id);
+        slot->image = idPhoto(id);
     return slot;
 }
 
@@ -35,9 +35,9 @@ SpreadRef cover(const std::string& back, const std::string& front, const std::st
 {
     auto spread = std::make_shared<Spread>();
     spread->isCoverKey = true;
-    spread->cover.backImage = back.empty() ? nullptr : photo(back);
-    spread->cover.frontImage = front.empty() ? nullptr : photo(front);
-    spread->cover.logo = logo.empty() ? nullptr : photo(logo);
+    spread->cover.backImage = back.empty() ? nullptr : idPhoto(back);
+    spread->cover.frontImage = front.empty() ? nullptr : idPhoto(front);
+    spread->cover.logo = logo.empty() ? nullptr : idPhoto(logo);
     return spread;
 }
 
@@ -77,7 +77,7 @@ TEST(RepresentativePhoto, PicksCoverThenFirstFilledFrameThenPool)
     for (const auto& c : cases) {
         std::vector<PhotoRef> pool;
         for (const auto& id : c.pool)
-            pool.push_back(photo(id));
+            pool.push_back(idPhoto(id));
         EXPECT_EQ(pickThumbId(SpreadList(c.spreads), PhotoList(pool)), c.expected) << c.name;
     }
 }

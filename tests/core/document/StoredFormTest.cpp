@@ -8,7 +8,7 @@ using namespace quillory;
 
 namespace {
 
-PhotoRef photo(const std::string& id)
+PhotoRef namedPhoto(const std::string& id)
 {
     auto p = std::make_shared<PoolPhoto>();
     p->id = id;
@@ -33,7 +33,7 @@ const char* kStoredSpreads = R"([
 
 TEST(StoredForm, RoundTripKeepsUnknownKeysAndResolvesIds)
 {
-    const PhotosById pool = {{"p1", photo("p1")}, {"p2", photo("p2")}};
+    const PhotosById pool = {{"p1", namedPhoto("p1")}, {"p2", namedPhoto("p2")}};
     const Json stored = Json::parse(kStoredSpreads);
     const SpreadList spreads = fromStoredSpreads(stored, pool);
     ASSERT_EQ(spreads.size(), 2u);
@@ -96,7 +96,7 @@ TEST(StoredForm, CoverDefaultsWhenKeysAreAbsent)
 
 TEST(StoredForm, PhotosAndSettings)
 {
-    PoolPhoto p = *photo("abc");
+    PoolPhoto p = *namedPhoto("abc");
     p.path = "/photos/abc.jpg";
     EXPECT_EQ(toStoredPhoto(p).dump(), R"({"id":"abc","name":"abc.jpg","size":1234,"aspectRatio":1.5,"path":"/photos/abc.jpg"})");
     p.path.reset();
@@ -145,8 +145,8 @@ TEST(BlankSpread, FillsThePageInsideTheMargin)
 
 TEST(PhotoUsage, CountsFramesAndCoverPlacements)
 {
-    const PhotoRef a = photo("a");
-    const PhotoRef b = photo("b");
+    const PhotoRef a = namedPhoto("a");
+    const PhotoRef b = namedPhoto("b");
     Spread cover;
     cover.isCoverKey = true;
     cover.cover.logo = a;

@@ -11,7 +11,6 @@
 namespace quillory {
 
 namespace {
-constexpr int kCellGapPx = 16; // space between cards, half on each side of a cell
 constexpr int kRemoveSizePx = 32;
 constexpr int kPaddingPx = 12;
 constexpr int kThumbCacheCost = 600; // scaled thumbnails kept (cards of several screens)

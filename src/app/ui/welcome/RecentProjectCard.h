@@ -16,6 +16,7 @@ class RecentProjectCard : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int kMinWidthPx = 208;
+    static constexpr int kCellGapPx = 16;               // space between cards, half on each side of a cell
     static constexpr int kThumbHeightRatioPercent = 66; // thumbnail height per card width
     static constexpr int kTextBlockPx = 64;             // name and status under the thumbnail
 

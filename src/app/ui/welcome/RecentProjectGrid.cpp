@@ -12,10 +12,6 @@
 
 namespace quillory {
 
-namespace {
-constexpr int kCellGapPx = 16;
-} // namespace
-
 RecentProjectGrid::RecentProjectGrid(QWidget* parent)
     : QListView(parent)
     , card_(new RecentProjectCard(this))
@@ -58,13 +54,13 @@ void RecentProjectGrid::resizeEvent(QResizeEvent* event)
 void RecentProjectGrid::fitCardsToWidth()
 {
     const int available = viewport()->width() - 12; // room for the view's own wrapping margin
-    const int cell = RecentProjectCard::kMinWidthPx + kCellGapPx;
+    const int cell = RecentProjectCard::kMinWidthPx + RecentProjectCard::kCellGapPx;
     const int columns = std::max(1, available / cell);
-    const int width = std::max(RecentProjectCard::kMinWidthPx, available / columns - kCellGapPx);
+    const int width = std::max(RecentProjectCard::kMinWidthPx, available / columns - RecentProjectCard::kCellGapPx);
     if (width == card_->cardWidth())
         return;
     card_->setCardWidth(width);
-    setGridSize(card_->cardSize() + QSize(kCellGapPx, kCellGapPx));
+    setGridSize(card_->cardSize() + QSize(RecentProjectCard::kCellGapPx, RecentProjectCard::kCellGapPx));
     scheduleDelayedItemsLayout();
 }
 
