@@ -295,9 +295,9 @@ struct Designer {
             const QImage picture = s->pictures()->picture(spread);
             if (picture.isNull())
                 return false;
-            for (const bool right : {false, true})
-                for (const SlotRef& frame : spread->page(right)) {
-                    const QRectF cell(((right ? 0.5 : 0) + frame->x / 200.0) * picture.width(),
+            for (const PageSide side : kPageSides)
+                for (const SlotRef& frame : spread->page(side)) {
+                    const QRectF cell(((side == PageSide::Right ? 0.5 : 0) + frame->x / 200.0) * picture.width(),
                                       frame->y / 100.0 * picture.height(), frame->w / 200.0 * picture.width(),
                                       frame->h / 100.0 * picture.height());
                     if (isEmpty(picture, cell))

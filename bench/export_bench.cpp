@@ -207,9 +207,9 @@ std::vector<Placement> placementsOf(const Album& album)
     const SpreadRef& spread = album.spreads[0];
     const QSize canvas = spreadPixelSize(album.settings, kDpi);
     std::vector<QRectF> frames;
-    for (const bool right : {false, true})
-        for (const SlotRef& f : spread->page(right))
-            frames.push_back(framePixelRect(*f, right, canvas));
+    for (const PageSide side : kPageSides)
+        for (const SlotRef& f : spread->page(side))
+            frames.push_back(framePixelRect(*f, side, canvas));
     const auto placed = placedPhotos(*spread, album.settings, kDpi, [](const PoolPhoto&) { return double(kWidth) / kHeight; });
     std::vector<Placement> out;
     for (std::size_t i = 0; i < placed.size(); ++i) {

@@ -114,8 +114,8 @@ int main(int argc, char** argv)
     settle();
 
     // Two frames selected; the drag starts on the first one's photo and moves both.
-    const QPoint first = canvas->frameRect({false, 0}).center().toPoint();
-    const QPoint second = canvas->frameRect({false, 1}).center().toPoint();
+    const QPoint first = canvas->frameRect({PageSide::Left, 0}).center().toPoint();
+    const QPoint second = canvas->frameRect({PageSide::Left, 1}).center().toPoint();
     for (const QPoint at : {first, second}) {
         sendMouse(canvas, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
         sendMouse(canvas, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
@@ -146,11 +146,11 @@ int main(int argc, char** argv)
 
     // The floor: the frames' pictures at their drawn size, drawn once over the whole drawing.
     std::vector<std::pair<QRect, QPixmap>> pictures;
-    for (const bool right : {false, true})
+    for (const PageSide side : kPageSides)
         for (int index = 0; index < 12; ++index) {
-            const QRect frame = canvas->frameRect({right, index}).toAlignedRect().translated(-drawn.topLeft());
+            const QRect frame = canvas->frameRect({side, index}).toAlignedRect().translated(-drawn.topLeft());
             const QImage display =
-                images.best(session.activeSpread()->page(right)[std::size_t(index)]->image, PhotoImages::Quality::Display);
+                images.best(session.activeSpread()->page(side)[std::size_t(index)]->image, PhotoImages::Quality::Display);
             pictures.emplace_back(frame, QPixmap::fromImage(display.scaled(frame.size(), Qt::KeepAspectRatioByExpanding,
                                                                            Qt::SmoothTransformation)));
         }

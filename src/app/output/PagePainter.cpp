@@ -54,14 +54,15 @@ void paintSpreadPage(QPainter& painter, const Spread& spread, const PageSheet& s
     layers.afterBackgrounds(painter);
 
     int counter = 0;
-    for (const bool right : {false, true}) {
-        const SlotList& page = spread.page(right);
+    for (const PageSide side : kPageSides) {
+        const SlotList& page = spread.page(side);
         for (std::size_t i = 0; i < page.size(); ++i) {
             const Slot& slot = *page[i];
-            const QRectF rect = framePixelRect(slot, right, canvas);
+            const QRectF rect = framePixelRect(slot, side, canvas);
             if (!(rect.width() > 0) || !(rect.height() > 0))
                 continue;
-            const PageFrame frame{slot, FrameKey{right, int(i)}, rect, slot.image ? ++counter : 0, colours[right]};
+            const PageFrame frame{slot, FrameKey{side, int(i)}, rect, slot.image ? ++counter : 0,
+                                  colours[side == PageSide::Right ? 1 : 0]};
             if (!layers.wantsFrame(rect))
                 continue;
             if (!slot.image) {

@@ -169,8 +169,8 @@ std::vector<PhotoRef> photosToDraw(const std::vector<SpreadRef>& spreads)
             add(spread->cover.logo);
             continue;
         }
-        for (const bool right : {false, true})
-            for (const SlotRef& frame : spread->page(right))
+        for (const PageSide side : kPageSides)
+            for (const SlotRef& frame : spread->page(side))
                 add(frame->image);
     }
     return photos;

@@ -30,10 +30,10 @@ QSize canvasPixelSize(const Spread& spread, const AlbumSettings& settings, doubl
     return spread.isCover() ? coverPixelSize(spread.cover, settings, dpi) : spreadPixelSize(settings, dpi);
 }
 
-QRectF framePixelRect(const Slot& frame, bool rightPage, QSize canvas)
+QRectF framePixelRect(const Slot& frame, PageSide side, QSize canvas)
 {
     const double pageWidth = canvas.width() / 2.0;
-    const double origin = rightPage ? pageWidth : 0;
+    const double origin = side == PageSide::Right ? pageWidth : 0;
     return QRectF(origin + frame.x / 100 * pageWidth, frame.y / 100 * canvas.height(), frame.w / 100 * pageWidth,
                   frame.h / 100 * canvas.height());
 }
@@ -70,9 +70,9 @@ std::vector<PlacedPhoto> placedPhotos(const Spread& spread, const AlbumSettings&
     const QSize canvas = spreadPixelSize(settings, dpi);
     const double k = canvas.width() / 800.0;
     int counter = 0;
-    for (const bool right : {false, true}) {
-        for (const SlotRef& frame : spread.page(right)) {
-            const QRectF rect = framePixelRect(*frame, right, canvas);
+    for (const PageSide side : kPageSides) {
+        for (const SlotRef& frame : spread.page(side)) {
+            const QRectF rect = framePixelRect(*frame, side, canvas);
             if (!(rect.width() > 0) || !(rect.height() > 0) || !frame->image)
                 continue;
             ++counter;

@@ -26,7 +26,7 @@ QSize spreadPixelSize(const AlbumSettings& settings, double dpi);
 QSize canvasPixelSize(const Spread& spread, const AlbumSettings& settings, double dpi);
 
 // A frame's rectangle on a spread canvas of `canvas` pixels.
-QRectF framePixelRect(const Slot& frame, bool rightPage, QSize canvas);
+QRectF framePixelRect(const Slot& frame, PageSide side, QSize canvas);
 
 // The frame's clip: a rectangle with corners of radius min(cornerRadius × k, w/2, h/2) when
 // that is above 0, else the plain rectangle. `k` is canvas pixels per layout unit.

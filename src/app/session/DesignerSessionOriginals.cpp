@@ -92,7 +92,7 @@ bool DesignerSession::setFrameImage(const std::string& spreadId, FrameKey frame,
     const auto spread = std::find_if(list.begin(), list.end(), [&](const SpreadRef& s) { return s->id == spreadId; });
     if (spread == list.end() || (*spread)->isCover())
         return false;
-    const SlotList& page = frame.rightPage ? (*spread)->right : (*spread)->left;
+    const SlotList& page = (*spread)->page(frame.side);
     if (frame.index < 0 || frame.index >= int(page.size()))
         return false;
 

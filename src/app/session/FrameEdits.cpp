@@ -34,12 +34,14 @@ SpreadRef FrameEdits::ordinarySpread() const
 
 // ---- Pages and frames -------------------------------------------------------------------------
 
-void FrameEdits::updateFrames(bool rightPage, const SlotList& frames)
+void FrameEdits::updateFrames(PageSide side, const SlotList& frames)
 {
     const SpreadRef spread = ordinarySpread();
     if (!spread)
         return;
-    updateFrames(rightPage ? spread->left : frames, rightPage ? frames : spread->right);
+    Spread pages = *spread;
+    pages.page(side) = frames;
+    updateFrames(pages.left, pages.right);
 }
 
 void FrameEdits::updateFrames(const SlotList& left, const SlotList& right)
@@ -78,7 +80,7 @@ int FrameEdits::addEmptyFrame()
         return -1;
     SlotList left = spread->left;
     left.push_back(std::make_shared<const Slot>(newEmptyFrame(left)));
-    updateFrames(false, left);
+    updateFrames(PageSide::Left, left);
     return static_cast<int>(left.size()) - 1;
 }
 
@@ -174,9 +176,9 @@ void FrameEdits::swapFramePhotos(FrameKey a, FrameKey b)
     session_.changeActiveSpread([&](const Spread& spread) { return spreadWithPhotosSwapped(spread, a, b); });
 }
 
-QFuture<void> FrameEdits::dropPhotosOnPage(bool rightPage, const QList<PhotoRef>& photos)
+QFuture<void> FrameEdits::dropPhotosOnPage(PageSide side, const QList<PhotoRef>& photos)
 {
-    Q_UNUSED(rightPage);
+    Q_UNUSED(side);
     const SpreadRef spread = session_.activeSpread();
     if (!session_.hasAlbum() || !spread || spread->isCover() || photos.isEmpty()) {
         session_.setPoolSelection({});
@@ -218,22 +220,20 @@ QFuture<void> FrameEdits::dropPhotosOnPage(bool rightPage, const QList<PhotoRef>
         .unwrap();
 }
 
-void FrameEdits::dropFramePhotoOnPage(FrameKey from, bool rightPage)
+void FrameEdits::dropFramePhotoOnPage(FrameKey from, PageSide side)
 {
     session_.setPoolSelection({});
     session_.layout().closeLayoutPicker();
     const AlbumSettings settings = session_.settings().value_or(AlbumSettings{});
-    session_.changeActiveSpread([&](const Spread& spread) {
-        return spreadWithFramePhotoDropped(spread, from.rightPage, from.index, rightPage, settings);
-    });
+    session_.changeActiveSpread([&](const Spread& spread) { return spreadWithFramePhotoDropped(spread, from, side, settings); });
 }
 
-void FrameEdits::applyPageTemplate(bool rightPage, const QString& templateId)
+void FrameEdits::applyPageTemplate(PageSide side, const QString& templateId)
 {
     session_.layout().closeLayoutPicker();
     const std::string id = templateId.toStdString();
     const AlbumSettings settings = session_.settings().value_or(AlbumSettings{});
-    session_.changeActiveSpread([&](const Spread& spread) { return spreadWithPageTemplate(spread, rightPage, id, settings); });
+    session_.changeActiveSpread([&](const Spread& spread) { return spreadWithPageTemplate(spread, side, id, settings); });
 }
 
 void FrameEdits::reflowPage(FrameKey frame)
@@ -245,16 +245,16 @@ void FrameEdits::reflowPage(FrameKey frame)
 
 // ---- Page backgrounds -------------------------------------------------------------------------------
 
-void FrameEdits::setPageBackground(bool rightPage, const QString& colour)
+void FrameEdits::setPageBackground(PageSide side, const QString& colour)
 {
     const std::string value = colour.toStdString();
-    session_.changeActiveSpread([&](const Spread& spread) { return spreadWithPageBackground(spread, rightPage, value); });
+    session_.changeActiveSpread([&](const Spread& spread) { return spreadWithPageBackground(spread, side, value); });
 }
 
-void FrameEdits::previewPageBackground(bool rightPage, const QString& colour)
+void FrameEdits::previewPageBackground(PageSide side, const QString& colour)
 {
     const std::string value = colour.toStdString();
-    session_.previewActiveSpread([&](const Spread& spread) { return spreadWithPageBackground(spread, rightPage, value); });
+    session_.previewActiveSpread([&](const Spread& spread) { return spreadWithPageBackground(spread, side, value); });
 }
 
 } // namespace quillory

@@ -26,7 +26,7 @@ public:
     {
     }
 
-    void updateFrames(bool rightPage, const SlotList& frames);
+    void updateFrames(PageSide side, const SlotList& frames);
     void updateFrames(const SlotList& left, const SlotList& right);
     // Ctrl+A, or a box selection that covers every photo frame: the layout picker opens with
     // the spread's photos when there are two or more, else closes.
@@ -49,19 +49,19 @@ public:
     void swapFramePhotos(FrameKey a, FrameKey b);
     // Photos dropped from the desktop onto a page (already imported; asking "Duplicate photos"
     // first): the spread is laid out again with them.
-    QFuture<void> dropPhotosOnPage(bool rightPage, const QList<PhotoRef>& photos);
+    QFuture<void> dropPhotosOnPage(PageSide side, const QList<PhotoRef>& photos);
     // The photo of the dragged frame `from` dropped on a page's background: that page is laid
     // out again with it.
-    void dropFramePhotoOnPage(FrameKey from, bool rightPage);
+    void dropFramePhotoOnPage(FrameKey from, PageSide side);
     // Lays a page out by the page template `templateId` ("full", "vsplit", … "grid6").
-    void applyPageTemplate(bool rightPage, const QString& templateId);
+    void applyPageTemplate(PageSide side, const QString& templateId);
     // "Remove photo & reflow page".
     void reflowPage(FrameKey frame);
 
     // The current ordinary spread's `bgLeft` or `bgRight`; one undoable step.
-    void setPageBackground(bool rightPage, const QString& colour);
+    void setPageBackground(PageSide side, const QString& colour);
     // The same as a preview (see DesignerSession::previewActiveSpread).
-    void previewPageBackground(bool rightPage, const QString& colour);
+    void previewPageBackground(PageSide side, const QString& colour);
 
 private:
     // The current ordinary spread, or none (no album, or the cover).

@@ -11,14 +11,9 @@ namespace quillory {
 
 namespace {
 
-char pageLetter(bool rightPage)
+char pageLetter(PageSide side)
 {
-    return rightPage ? 'r' : 'l';
-}
-
-SlotList& pageOf(Spread& spread, bool rightPage)
-{
-    return rightPage ? spread.right : spread.left;
+    return side == PageSide::Right ? 'r' : 'l';
 }
 
 bool validIndex(const SlotList& frames, int index)
@@ -33,19 +28,19 @@ SlotList bestFramesFor(const std::vector<PhotoRef>& photos, const AlbumSettings&
 
 } // namespace
 
-std::optional<Spread> spreadWithPageTemplate(const Spread& spread, bool rightPage, std::string_view templateId,
+std::optional<Spread> spreadWithPageTemplate(const Spread& spread, PageSide side, std::string_view templateId,
                                              const AlbumSettings& settings)
 {
     const PageTemplate* pageTemplate = findPageTemplate(templateId);
     if (spread.isCover() || !pageTemplate)
         return std::nullopt;
-    const SlotList& current = spread.page(rightPage);
+    const SlotList& current = spread.page(side);
     const SlotList spaced = applySpacing(templateContentFrames(*pageTemplate), pageSpacing(settings));
     SlotList frames;
     frames.reserve(spaced.size());
     for (std::size_t i = 0; i < spaced.size(); ++i) {
         auto frame = std::make_shared<Slot>(*spaced[i]);
-        frame->id = newSlotId(pageLetter(rightPage));
+        frame->id = newSlotId(pageLetter(side));
         frame->image = i < current.size() ? current[i]->image : nullptr;
         frame->crop = {0, 0};
         frame->scale = 1;
@@ -55,15 +50,15 @@ std::optional<Spread> spreadWithPageTemplate(const Spread& spread, bool rightPag
         frames.push_back(std::move(frame));
     }
     Spread result = spread;
-    pageOf(result, rightPage) = std::move(frames);
+    result.page(side) = std::move(frames);
     return result;
 }
 
 std::optional<Spread> spreadWithPageReflowed(const Spread& spread, FrameKey frame, const AlbumSettings& settings)
 {
-    const bool rightPage = frame.rightPage;
+    const PageSide side = frame.side;
     const int frameIndex = frame.index;
-    const SlotList& current = spread.page(rightPage);
+    const SlotList& current = spread.page(side);
     if (spread.isCover() || !validIndex(current, frameIndex))
         return std::nullopt;
 
@@ -79,7 +74,7 @@ std::optional<Spread> spreadWithPageReflowed(const Spread& spread, FrameKey fram
     if (photos.empty()) {
         // The whole page, without margins: the page is ready for the next photo.
         auto blank = std::make_shared<Slot>();
-        blank->id = newSlotId(pageLetter(rightPage));
+        blank->id = newSlotId(pageLetter(side));
         frames.push_back(std::move(blank));
     } else {
         for (const SlotRef& laidOut : bestFramesFor(photos, settings)) {
@@ -90,14 +85,15 @@ std::optional<Spread> spreadWithPageReflowed(const Spread& spread, FrameKey fram
         }
     }
     Spread result = spread;
-    pageOf(result, rightPage) = std::move(frames);
+    result.page(side) = std::move(frames);
     return result;
 }
 
-std::optional<Spread> spreadWithFramePhotoDropped(const Spread& spread, bool sourceRight, int sourceIndex, bool targetRight,
+std::optional<Spread> spreadWithFramePhotoDropped(const Spread& spread, FrameKey source, PageSide target,
                                                   const AlbumSettings& settings)
 {
-    const SlotList& sourcePage = spread.page(sourceRight);
+    const int sourceIndex = source.index;
+    const SlotList& sourcePage = spread.page(source.side);
     if (spread.isCover() || !validIndex(sourcePage, sourceIndex) || !sourcePage[sourceIndex]->image)
         return std::nullopt;
 
@@ -106,14 +102,14 @@ std::optional<Spread> spreadWithFramePhotoDropped(const Spread& spread, bool sou
     auto emptied = std::make_shared<Slot>(*sourcePage[sourceIndex]);
     emptied->image = nullptr;
     emptied->crop = {0, 0};
-    pageOf(result, sourceRight)[static_cast<std::size_t>(sourceIndex)] = std::move(emptied);
+    result.page(source.side)[static_cast<std::size_t>(sourceIndex)] = std::move(emptied);
 
     std::vector<PhotoRef> photos;
-    for (const SlotRef& frame : result.page(targetRight))
+    for (const SlotRef& frame : result.page(target))
         if (frame->image)
             photos.push_back(frame->image);
     photos.push_back(dragged);
-    pageOf(result, targetRight) = bestFramesFor(photos, settings);
+    result.page(target) = bestFramesFor(photos, settings);
     return result;
 }
 

@@ -204,15 +204,13 @@ QFuture<PhotoRef> PhotoOriginals::pickReplacement()
 
 QFuture<void> PhotoOriginals::replaceFrameImage(FrameKey frame)
 {
-    const bool rightPage = frame.rightPage;
-    const int index = frame.index;
     const SpreadRef spread = session_.activeSpread();
     if (!spread || spread->isCover())
         return readyVoid();
     QPointer<PhotoOriginals> self(this);
     return pickReplacement()
         .then(this,
-              [self, spreadId = spread->id, key = FrameKey{rightPage, index}](const PhotoRef& photo) {
+              [self, spreadId = spread->id, key = frame](const PhotoRef& photo) {
                   if (self && photo && !self->session_.setFrameImage(spreadId, key, photo))
                       qCWarning(lcPhotos) << "Replace failed"
                                           << "the frame is gone";

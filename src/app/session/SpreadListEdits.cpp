@@ -28,11 +28,11 @@ SpreadRef duplicated(const Spread& source)
     copy->id = newItemId();
     copy->bgLeft = source.bgLeftOr();
     copy->bgRight = source.bgRightOr();
-    for (const bool right : {false, true}) {
-        SlotList& frames = right ? copy->right : copy->left;
-        for (const SlotRef& frame : source.page(right)) {
+    for (const PageSide side : kPageSides) {
+        SlotList& frames = copy->page(side);
+        for (const SlotRef& frame : source.page(side)) {
             auto slot = std::make_shared<Slot>(*frame);
-            slot->id = newSlotId(right ? 'r' : 'l');
+            slot->id = newSlotId(side == PageSide::Right ? 'r' : 'l');
             frames.push_back(std::move(slot));
         }
     }

@@ -160,6 +160,19 @@ struct CoverFields {
     double shadowBlurOr() const { return shadowBlur.value_or(0.07); }
 };
 
+// The two pages of an ordinary spread; stored as its "left" and "right" frame lists.
+enum class PageSide : bool { Left, Right };
+inline constexpr PageSide kPageSides[] = {PageSide::Left, PageSide::Right};
+constexpr PageSide otherSide(PageSide side)
+{
+    return side == PageSide::Left ? PageSide::Right : PageSide::Left;
+}
+// The stored key of a page's frame list.
+constexpr const char* pageKey(PageSide side)
+{
+    return side == PageSide::Right ? "right" : "left";
+}
+
 struct Spread {
     std::string id;
     std::optional<bool> isCoverKey; // the stored `isCover`
@@ -173,7 +186,11 @@ struct Spread {
     bool isCover() const { return isCoverKey.value_or(false); }
     std::string bgLeftOr() const { return bgLeft.value_or("#ffffff"); }
     std::string bgRightOr() const { return bgRight.value_or("#ffffff"); }
-    const SlotList& page(bool rightPage) const { return rightPage ? right : left; }
+    const SlotList& page(PageSide side) const { return side == PageSide::Right ? right : left; }
+    SlotList& page(PageSide side) { return side == PageSide::Right ? right : left; }
+    const std::optional<std::string>& background(PageSide side) const { return side == PageSide::Right ? bgRight : bgLeft; }
+    std::optional<std::string>& background(PageSide side) { return side == PageSide::Right ? bgRight : bgLeft; }
+    std::string backgroundOr(PageSide side) const { return background(side).value_or("#ffffff"); }
 };
 using SpreadRef = std::shared_ptr<const Spread>;
 using SpreadList = SharedList<SpreadRef>;

@@ -226,17 +226,17 @@ Json storedOrdinarySpread(const Spread& spread)
         stored, {},
         [&](const std::string& key, const Json& value) {
             if (key == "left" || key == "right") {
-                out[key] = storedPage(spread.page(key == "right"), value);
+                out[key] = storedPage(spread.page(key == "right" ? PageSide::Right : PageSide::Left), value);
                 return true;
             }
             return writeKnown(spreadFields(), spread, key, value, out);
         },
         out);
     codec::writeNewFields(spreadFields(), spread, stored, out);
-    for (const bool right : {false, true}) {
-        const char* key = right ? "right" : "left";
-        if (!stored || (!stored->contains(key) && !spread.page(right).empty()))
-            out[key] = storedSlotList(spread.page(right));
+    for (const PageSide side : kPageSides) {
+        const char* key = pageKey(side);
+        if (!stored || (!stored->contains(key) && !spread.page(side).empty()))
+            out[key] = storedSlotList(spread.page(side));
     }
     return out;
 }

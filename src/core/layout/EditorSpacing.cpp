@@ -24,18 +24,18 @@ namespace quillory {
 
 const SlotRef& frameAtKey(const Spread& spread, FrameKey key)
 {
-    return spread.page(key.rightPage).at(static_cast<std::size_t>(key.index));
+    return spread.page(key.side).at(static_cast<std::size_t>(key.index));
 }
 
 void replaceFrameAtKey(Spread& spread, FrameKey key, Slot frame)
 {
-    SlotList& page = key.rightPage ? spread.right : spread.left;
+    SlotList& page = spread.page(key.side);
     page.at(static_cast<std::size_t>(key.index)) = std::make_shared<const Slot>(std::move(frame));
 }
 
-double unifiedX(const Slot& frame, bool rightPage)
+double unifiedX(const Slot& frame, PageSide side)
 {
-    return rightPage ? 100 + frame.x : frame.x;
+    return side == PageSide::Right ? 100 + frame.x : frame.x;
 }
 
 } // namespace quillory

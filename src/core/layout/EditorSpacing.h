@@ -21,7 +21,7 @@ EditorSpacing editorSpacing(const AlbumSettings& settings);
 
 // A frame of the current spread: its page and its index in that page's list.
 struct FrameKey {
-    bool rightPage = false;
+    PageSide side = PageSide::Left;
     int index = 0;
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
 };
@@ -32,6 +32,6 @@ const SlotRef& frameAtKey(const Spread& spread, FrameKey key);
 // The spread with the frame at `key` replaced; every other frame keeps its record.
 void replaceFrameAtKey(Spread& spread, FrameKey key, Slot frame);
 // A frame's left edge on the spread canvas 0 … 200 across (right-page x + 100).
-double unifiedX(const Slot& frame, bool rightPage);
+double unifiedX(const Slot& frame, PageSide side);
 
 } // namespace quillory

@@ -26,8 +26,9 @@ OffsetLimits moveLimits(const Spread& spread, const FrameKeys& moving, const Edi
     OffsetLimits limits;
     for (const FrameKey& key : moving) {
         const Slot& frame = *frameAtKey(spread, key);
-        const double minX = key.rightPage ? spacing.mX - 100 : spacing.mX;
-        const double maxRight = key.rightPage ? 100 - spacing.mX : 200 - spacing.mX;
+        const bool onRight = key.side == PageSide::Right;
+        const double minX = onRight ? spacing.mX - 100 : spacing.mX;
+        const double maxRight = onRight ? 100 - spacing.mX : 200 - spacing.mX;
         limits.minDx = std::max(limits.minDx, minX - frame.x);
         limits.maxDx = std::min(limits.maxDx, maxRight - frame.x - frame.w);
         limits.minDy = std::max(limits.minDy, spacing.mY - frame.y);
@@ -53,8 +54,8 @@ MoveOffset frameMoveOffset(const Spread& spread, const FrameKeys& moving, FrameK
     offset.dy = limited(dy, limits.minDy, limits.maxDy);
 
     const Slot& leadFrame = *frameAtKey(spread, lead);
-    const SnapShift snapX = snapSpan(leadFrame.x + offset.dx, leadFrame.w, snapLinesX(spread, lead.rightPage, moving, spacing));
-    const SnapShift snapY = snapSpan(leadFrame.y + offset.dy, leadFrame.h, snapLinesY(spread, lead.rightPage, moving, spacing));
+    const SnapShift snapX = snapSpan(leadFrame.x + offset.dx, leadFrame.w, snapLinesX(spread, lead.side, moving, spacing));
+    const SnapShift snapY = snapSpan(leadFrame.y + offset.dy, leadFrame.h, snapLinesY(spread, lead.side, moving, spacing));
     offset.dx = limited(offset.dx + snapX.shift, limits.minDx, limits.maxDx);
     offset.dy = limited(offset.dy + snapY.shift, limits.minDy, limits.maxDy);
     offset.guideX = snapX.guide;
@@ -73,7 +74,7 @@ Slot movedFrame(const Slot& frame, double dx, double dy)
 SettledFrames settleFramePages(const Spread& spread, const FrameKeys& changed, bool roundX)
 {
     struct Landing {
-        bool rightPage;
+        PageSide side;
         SlotRef frame;
     };
     std::vector<Landing> landings;
@@ -81,52 +82,52 @@ SettledFrames settleFramePages(const Spread& spread, const FrameKeys& changed, b
     for (const FrameKey& key : changed) {
         const SlotRef& original = frameAtKey(spread, key);
         const Slot& frame = *original;
-        bool rightPage = key.rightPage;
+        PageSide side = key.side;
         double x = frame.x;
-        if (!key.rightPage && frame.x > 100 - frame.w / 2) {
-            rightPage = true;
+        if (key.side == PageSide::Left && frame.x > 100 - frame.w / 2) {
+            side = PageSide::Right;
             x = frame.x - 100;
-        } else if (key.rightPage && frame.x + frame.w / 2 < 0) {
-            rightPage = false;
+        } else if (key.side == PageSide::Right && frame.x + frame.w / 2 < 0) {
+            side = PageSide::Left;
             x = frame.x + 100;
         }
         if (roundX)
             x = roundToTenth(x);
-        if (rightPage == key.rightPage && x == frame.x) {
-            landings.push_back({rightPage, original});
+        if (side == key.side && x == frame.x) {
+            landings.push_back({side, original});
             continue;
         }
         auto settled = std::make_shared<Slot>(frame);
         settled->x = x;
-        if (rightPage != key.rightPage)
-            settled->id = reprefixSlotId(frame.id, rightPage);
-        landings.push_back({rightPage, std::move(settled)});
+        if (side != key.side)
+            settled->id = reprefixSlotId(frame.id, side);
+        landings.push_back({side, std::move(settled)});
     }
 
     SettledFrames result{spread, FrameKeys(changed.size())};
-    for (bool rightPage : {false, true}) {
-        const SlotList& before = spread.page(rightPage);
+    for (PageSide side : kPageSides) {
+        const SlotList& before = spread.page(side);
         SlotList after;
         after.reserve(before.size());
         for (int i = 0; i < static_cast<int>(before.size()); ++i) {
-            const auto it = std::find(changed.begin(), changed.end(), FrameKey{rightPage, i});
+            const auto it = std::find(changed.begin(), changed.end(), FrameKey{side, i});
             if (it == changed.end()) {
                 after.push_back(before[i]);
                 continue;
             }
             const std::size_t n = static_cast<std::size_t>(it - changed.begin());
-            if (landings[n].rightPage != rightPage)
+            if (landings[n].side != side)
                 continue;
-            result.keys[n] = {rightPage, static_cast<int>(after.size())};
+            result.keys[n] = {side, static_cast<int>(after.size())};
             after.push_back(landings[n].frame);
         }
         for (std::size_t n = 0; n < changed.size(); ++n) {
-            if (changed[n].rightPage == rightPage || landings[n].rightPage != rightPage)
+            if (changed[n].side == side || landings[n].side != side)
                 continue;
-            result.keys[n] = {rightPage, static_cast<int>(after.size())};
+            result.keys[n] = {side, static_cast<int>(after.size())};
             after.push_back(landings[n].frame);
         }
-        (rightPage ? result.spread.right : result.spread.left) = std::move(after);
+        result.spread.page(side) = std::move(after);
     }
     return result;
 }

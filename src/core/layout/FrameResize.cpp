@@ -64,9 +64,9 @@ void limitEdges(Edges& edges, const Edges& limits)
     edges.bottom = std::min(edges.bottom, limits.bottom);
 }
 
-double spreadPercentX(double pageX, bool rightPage)
+double spreadPercentX(double pageX, PageSide side)
 {
-    return rightPage ? 50 + pageX / 2 : pageX / 2;
+    return side == PageSide::Right ? 50 + pageX / 2 : pageX / 2;
 }
 
 bool isSelected(const FrameKeys& selected, FrameKey key)
@@ -82,13 +82,13 @@ void groupSnapLines(const Spread& spread, const FrameKeys& selected, const Edito
 {
     linesX = {0, 50, 100, spacing.mX / 2, 50 - spacing.mX / 2, 50 + spacing.mX / 2, 100 - spacing.mX / 2};
     linesY = {0, 50, 100, spacing.mY, 100 - spacing.mY};
-    for (bool rightPage : {false, true}) {
-        const SlotList& page = spread.page(rightPage);
+    for (PageSide side : kPageSides) {
+        const SlotList& page = spread.page(side);
         for (int i = 0; i < static_cast<int>(page.size()); ++i) {
-            if (isSelected(selected, {rightPage, i}))
+            if (isSelected(selected, {side, i}))
                 continue;
             const Slot& frame = *page[i];
-            const double left = spreadPercentX(frame.x, rightPage);
+            const double left = spreadPercentX(frame.x, side);
             const double right = left + frame.w / 2;
             for (double line : {left, right, right + spacing.gapX / 2, left - spacing.gapX / 2})
                 linesX.push_back(line);
@@ -150,10 +150,11 @@ FrameResizeResult resizeFrame(const Spread& spread, FrameKey key, ResizeHandle h
     const Slot& frame = *frameAtKey(spread, key);
     FrameResizeResult result;
     Edges edges{frame.x, frame.y, frame.x + frame.w, frame.y + frame.h};
-    moveEdges(edges, handle, dx, dy, snapLinesX(spread, key.rightPage, {key}, spacing),
-              snapLinesY(spread, key.rightPage, {key}, spacing), result.guideX, result.guideY);
-    const Edges limits{key.rightPage ? spacing.mX - 100 : spacing.mX, spacing.mY,
-                       key.rightPage ? 100 - spacing.mX : 200 - spacing.mX, 100 - spacing.mY};
+    moveEdges(edges, handle, dx, dy, snapLinesX(spread, key.side, {key}, spacing), snapLinesY(spread, key.side, {key}, spacing),
+              result.guideX, result.guideY);
+    const bool onRight = key.side == PageSide::Right;
+    const Edges limits{onRight ? spacing.mX - 100 : spacing.mX, spacing.mY, onRight ? 100 - spacing.mX : 200 - spacing.mX,
+                       100 - spacing.mY};
     limitEdges(edges, limits);
     keepMinimumSize(edges, handle, kMinFramePercent);
 
@@ -172,7 +173,7 @@ SpreadBox selectionBox(const Spread& spread, const FrameKeys& selected)
     bool first = true;
     for (const FrameKey& key : selected) {
         const Slot& frame = *frameAtKey(spread, key);
-        const double left = spreadPercentX(frame.x, key.rightPage);
+        const double left = spreadPercentX(frame.x, key.side);
         const SpreadBox own{left, frame.y, left + frame.w / 2, frame.y + frame.h};
         if (first) {
             box = own;
@@ -208,7 +209,7 @@ GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, R
     std::vector<AxisFrame> down;
     for (const FrameKey& key : selected) {
         const Slot& frame = *frameAtKey(spread, key);
-        const double ux = unifiedX(frame, key.rightPage);
+        const double ux = unifiedX(frame, key.side);
         across.push_back({ux, ux + frame.w, frame.y, frame.y + frame.h});
         down.push_back({frame.y, frame.y + frame.h, ux, ux + frame.w});
     }
@@ -223,7 +224,7 @@ GroupResizeResult resizeGroup(const Spread& spread, const FrameKeys& selected, R
         const double top = std::max(newY[n].start, spacing.mY);
         const double bottom = std::min(newY[n].end, 100 - spacing.mY);
         Slot mapped = *frameAtKey(spread, key);
-        mapped.x = key.rightPage ? left - 100 : left;
+        mapped.x = key.side == PageSide::Right ? left - 100 : left;
         mapped.y = top;
         mapped.w = std::max(kMinGroupFramePercent, right - left);
         mapped.h = std::max(kMinGroupFramePercent, bottom - top);

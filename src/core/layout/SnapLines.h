@@ -12,12 +12,12 @@ namespace quillory {
 
 inline constexpr double kSnapThreshold = 1.4;
 
-// Lines across for a frame on `rightPage`, in that page's percent: the page's own lines (page
+// Lines across for a frame on page `side`, in that page's percent: the page's own lines (page
 // edges, middle, margins, and every frame not in `excluded`: left, right, centre, right + gap,
 // left − gap), then the other page's lines shifted by ±100.
-std::vector<double> snapLinesX(const Spread& spread, bool rightPage, const FrameKeys& excluded, const EditorSpacing& spacing);
+std::vector<double> snapLinesX(const Spread& spread, PageSide side, const FrameKeys& excluded, const EditorSpacing& spacing);
 // Lines down: the frame's own page's lines, then the other page's, unshifted.
-std::vector<double> snapLinesY(const Spread& spread, bool rightPage, const FrameKeys& excluded, const EditorSpacing& spacing);
+std::vector<double> snapLinesY(const Spread& spread, PageSide side, const FrameKeys& excluded, const EditorSpacing& spacing);
 
 struct SnappedValue {
     double value = 0;

@@ -48,10 +48,10 @@ UnifiedFrames normaliseUnified(const UnifiedFrames& frames, double xTolerance, d
     return result;
 }
 
-std::string reprefixSlotId(const std::string& id, bool rightPage)
+std::string reprefixSlotId(const std::string& id, PageSide side)
 {
     if (id.starts_with("l-") || id.starts_with("r-"))
-        return std::string(rightPage ? "r-" : "l-") + id.substr(2);
+        return std::string(side == PageSide::Right ? "r-" : "l-") + id.substr(2);
     return id;
 }
 
@@ -63,15 +63,15 @@ SpreadPages applySpreadSpacing(const UnifiedFrames& frames, const PageSpacing& s
         const double y = roundToTenth(e.top);
         const double height = roundToTenth(std::max(1.0, e.bottom - y));
         const double width = std::max(1.0, e.right - e.left);
-        const bool rightPage = !(e.left + width / 2 < 100);
+        const PageSide side = e.left + width / 2 < 100 ? PageSide::Left : PageSide::Right;
 
         auto frame = std::make_shared<Slot>(*f.frame);
-        frame->x = roundToTenth(rightPage ? e.left - 100 : e.left);
+        frame->x = roundToTenth(side == PageSide::Right ? e.left - 100 : e.left);
         frame->y = y;
         frame->w = roundToTenth(width);
         frame->h = height;
-        frame->id = reprefixSlotId(frame->id, rightPage);
-        (rightPage ? pages.right : pages.left).push_back(std::move(frame));
+        frame->id = reprefixSlotId(frame->id, side);
+        (side == PageSide::Right ? pages.right : pages.left).push_back(std::move(frame));
     }
     return pages;
 }

@@ -42,6 +42,6 @@ struct SpreadPages {
 SpreadPages applySpreadSpacing(const UnifiedFrames& frames, const PageSpacing& spacing);
 
 // An id "l-…" or "r-…" takes the prefix of the page it now lies on; other ids stay.
-std::string reprefixSlotId(const std::string& id, bool rightPage);
+std::string reprefixSlotId(const std::string& id, PageSide side);
 
 } // namespace quillory

@@ -27,7 +27,7 @@ bool samePage(const SlotList& a, const SlotList& b)
 
 bool hasFrame(const Spread& spread, FrameKey key)
 {
-    return key.index >= 0 && key.index < static_cast<int>(spread.page(key.rightPage).size());
+    return key.index >= 0 && key.index < static_cast<int>(spread.page(key.side).size());
 }
 
 std::optional<Spread> spreadWithPages(const Spread& spread, const SlotList& left, const SlotList& right)
@@ -42,16 +42,14 @@ std::optional<Spread> spreadWithPages(const Spread& spread, const SlotList& left
 
 std::optional<Spread> spreadWithoutFrames(const Spread& spread, const std::vector<FrameKey>& frames)
 {
-    SlotList left;
-    SlotList right;
-    for (bool rightPage : {false, true}) {
-        const SlotList& page = spread.page(rightPage);
-        SlotList& kept = rightPage ? right : left;
+    Spread kept;
+    for (PageSide side : kPageSides) {
+        const SlotList& page = spread.page(side);
         for (int i = 0; i < static_cast<int>(page.size()); ++i)
-            if (std::find(frames.begin(), frames.end(), FrameKey{rightPage, i}) == frames.end())
-                kept.push_back(page[static_cast<std::size_t>(i)]);
+            if (std::find(frames.begin(), frames.end(), FrameKey{side, i}) == frames.end())
+                kept.page(side).push_back(page[static_cast<std::size_t>(i)]);
     }
-    return spreadWithPages(spread, left, right);
+    return spreadWithPages(spread, kept.left, kept.right);
 }
 
 std::optional<Spread> spreadWithFrameEdited(const Spread& spread, FrameKey key,
@@ -62,9 +60,9 @@ std::optional<Spread> spreadWithFrameEdited(const Spread& spread, FrameKey key,
     const std::optional<Slot> changed = edit(*frameAtKey(spread, key));
     if (!changed)
         return std::nullopt;
-    SlotList page = spread.page(key.rightPage);
-    page[static_cast<std::size_t>(key.index)] = std::make_shared<const Slot>(*changed);
-    return spreadWithPages(spread, key.rightPage ? spread.left : page, key.rightPage ? page : spread.right);
+    Spread pages = spread;
+    pages.page(key.side)[static_cast<std::size_t>(key.index)] = std::make_shared<const Slot>(*changed);
+    return spreadWithPages(spread, pages.left, pages.right);
 }
 
 std::optional<Spread> spreadWithPhotosSwapped(const Spread& spread, FrameKey a, FrameKey b)
@@ -96,12 +94,12 @@ std::optional<Spread> spreadWithPhotoPlaced(const Spread& spread, FrameKey key, 
     });
 }
 
-std::optional<Spread> spreadWithPageBackground(const Spread& spread, bool rightPage, const std::string& colour)
+std::optional<Spread> spreadWithPageBackground(const Spread& spread, PageSide side, const std::string& colour)
 {
-    if (spread.isCover() || (rightPage ? spread.bgRight : spread.bgLeft) == colour)
+    if (spread.isCover() || spread.background(side) == colour)
         return std::nullopt;
     Spread changed = spread;
-    (rightPage ? changed.bgRight : changed.bgLeft) = colour;
+    changed.background(side) = colour;
     return changed;
 }
 

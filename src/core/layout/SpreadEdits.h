@@ -29,6 +29,6 @@ std::optional<Spread> spreadWithPhotosSwapped(const Spread& spread, FrameKey a, 
 // The photo in the frame, centred at zoom 1.
 std::optional<Spread> spreadWithPhotoPlaced(const Spread& spread, FrameKey key, const PhotoRef& photo);
 // The page's background text (`bgLeft` or `bgRight`); the same text again is no change.
-std::optional<Spread> spreadWithPageBackground(const Spread& spread, bool rightPage, const std::string& colour);
+std::optional<Spread> spreadWithPageBackground(const Spread& spread, PageSide side, const std::string& colour);
 
 } // namespace quillory

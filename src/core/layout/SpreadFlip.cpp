@@ -2,6 +2,7 @@
 
 #include "document/BlankSpread.h"
 #include "document/RandomIds.h"
+#include "layout/EditorSpacing.h"
 #include "layout/SpreadCanvas.h"
 
 #include <memory>
@@ -13,15 +14,14 @@ Spread flippedSpread(const Spread& spread)
     Spread flipped = spread;
     flipped.left.clear();
     flipped.right.clear();
-    for (bool fromRight : {false, true}) {
-        for (const SlotRef& frame : spread.page(fromRight)) {
-            const double u = fromRight ? 100 + frame->x : frame->x;
-            const double mirrored = 200 - (u + frame->w);
-            const bool toRight = !(mirrored + frame->w / 2 < 100);
+    for (PageSide from : kPageSides) {
+        for (const SlotRef& frame : spread.page(from)) {
+            const double mirrored = 200 - (unifiedX(*frame, from) + frame->w);
+            const PageSide to = mirrored + frame->w / 2 < 100 ? PageSide::Left : PageSide::Right;
             auto landed = std::make_shared<Slot>(*frame);
-            landed->x = roundToTenth(toRight ? mirrored - 100 : mirrored);
-            landed->id = reprefixSlotId(frame->id, toRight);
-            (toRight ? flipped.right : flipped.left).push_back(std::move(landed));
+            landed->x = roundToTenth(to == PageSide::Right ? mirrored - 100 : mirrored);
+            landed->id = reprefixSlotId(frame->id, to);
+            flipped.page(to).push_back(std::move(landed));
         }
     }
     std::swap(flipped.bgLeft, flipped.bgRight);

@@ -46,7 +46,7 @@ TEST(SpreadRenderer, RightPageFramesStartAtTheCrease)
     RenderPictures pictures;
     pictures.insert(*red, solidPicture(300, 600, kRed));
     const SlotRef right = frameAt("r-1", 50, 0, 50, 100, red);
-    EXPECT_EQ(framePixelRect(*right, true, QSize(6000, 3000)), QRectF(4500, 0, 1500, 3000));
+    EXPECT_EQ(framePixelRect(*right, PageSide::Right, QSize(6000, 3000)), QRectF(4500, 0, 1500, 3000));
 
     const QImage canvas = render(spread({}, {right}), squareAlbum(), pictures);
     ASSERT_EQ(canvas.size(), QSize(6000, 3000));
@@ -172,7 +172,7 @@ TEST(SpreadRenderer, RotatedAndMirroredPhotosStillCoverTheirFrames)
     auto turned = std::make_shared<Slot>(*frameAt("l-1", 10, 10, 40, 20, photo));
     turned->rotation = 10;
     const QImage canvas = render(spread({turned}, {}), squareAlbum(), pictures);
-    const QRectF rect = framePixelRect(*turned, false, canvas.size());
+    const QRectF rect = framePixelRect(*turned, PageSide::Left, canvas.size());
     for (const QPointF corner : {rect.topLeft() + QPointF(2, 2), rect.bottomRight() - QPointF(3, 3),
                                  rect.topRight() + QPointF(-3, 2), rect.bottomLeft() + QPointF(2, -3)}) {
         const QColor c = canvas.pixelColor(corner.toPoint());

@@ -72,37 +72,37 @@ TEST_F(FrameOperations, EveryFrameEditIsOneStepThatUndoRestores)
         return left;
     };
     const std::vector<std::pair<const char*, std::function<void()>>> edits = {
-        {"update one page", [&] { session.frameEdits().updateFrames(false, moved()); }},
+        {"update one page", [&] { session.frameEdits().updateFrames(PageSide::Left, moved()); }},
         {"update both pages", [&] { session.frameEdits().updateFrames(moved(), {}); }},
         {"flip", [&] { session.frameEdits().flipSpread(); }},
         {"add empty frame", [&] { EXPECT_EQ(session.frameEdits().addEmptyFrame(), 2); }},
         {"remove frames",
          [&] {
-             session.frameEdits().removeFrames({{false, 1}, {true, 0}});
+             session.frameEdits().removeFrames({{PageSide::Left, 1}, {PageSide::Right, 0}});
          }},
         {"zoom photo",
          [&] {
-             session.frameEdits().zoomFramePhoto({false, 0}, 0.1);
+             session.frameEdits().zoomFramePhoto({PageSide::Left, 0}, 0.1);
          }},
         {"rotate photo",
          [&] {
-             session.frameEdits().rotateFramePhoto({true, 0}, 1);
+             session.frameEdits().rotateFramePhoto({PageSide::Right, 0}, 1);
          }},
         {"flip photo",
          [&] {
-             session.frameEdits().flipFramePhoto({false, 0}, false);
+             session.frameEdits().flipFramePhoto({PageSide::Left, 0}, false);
          }},
         {"pan photo",
          [&] {
-             session.frameEdits().setFrameCrop({false, 0}, {1, 1});
+             session.frameEdits().setFrameCrop({PageSide::Left, 0}, {1, 1});
          }},
         {"swap photos",
          [&] {
-             session.frameEdits().swapFramePhotos({false, 0}, {true, 0});
+             session.frameEdits().swapFramePhotos({PageSide::Left, 0}, {PageSide::Right, 0});
          }},
         {"place photo",
          [&] {
-             waitFor(session.frameEdits().placePhoto({false, 1}, sizedPhoto("c", "c.jpg", 5)));
+             waitFor(session.frameEdits().placePhoto({PageSide::Left, 1}, sizedPhoto("c", "c.jpg", 5)));
          }},
     };
     for (const auto& [what, edit] : edits) {
@@ -126,20 +126,20 @@ TEST_F(FrameOperations, UpdatesCloseThePickerAndRecordNothingWhenNothingChanged)
     SlotList copies;
     for (const SlotRef& frame : before->left)
         copies.push_back(std::make_shared<Slot>(*frame));
-    session.frameEdits().updateFrames(false, copies);
+    session.frameEdits().updateFrames(PageSide::Left, copies);
     EXPECT_EQ(undoSteps(), 0u);
     EXPECT_EQ(current(), before);
     EXPECT_FALSE(session.layout().layoutPicker().isOpen());
 
-    session.frameEdits().zoomFramePhoto({true, 0}, 2); // 2 → 3, the largest zoom; then nothing more
-    session.frameEdits().zoomFramePhoto({true, 0}, 2);
+    session.frameEdits().zoomFramePhoto({PageSide::Right, 0}, 2); // 2 → 3, the largest zoom; then nothing more
+    session.frameEdits().zoomFramePhoto({PageSide::Right, 0}, 2);
     EXPECT_EQ(undoSteps(), 1u);
-    session.frameEdits().zoomFramePhoto({false, 7}, 0.1); // no such frame
+    session.frameEdits().zoomFramePhoto({PageSide::Left, 7}, 0.1); // no such frame
     EXPECT_EQ(undoSteps(), 1u);
 
     // Never the cover.
     session.setActiveIndex(1);
-    session.frameEdits().updateFrames(false, {frameAt("l-9", 0, 0, 10, 10)});
+    session.frameEdits().updateFrames(PageSide::Left, {frameAt("l-9", 0, 0, 10, 10)});
     session.frameEdits().flipSpread();
     EXPECT_EQ(session.frameEdits().addEmptyFrame(), -1);
     EXPECT_EQ(undoSteps(), 1u);
@@ -158,7 +158,7 @@ TEST_F(FrameOperations, FlipSelectAllAndEmptyFrames)
     ASSERT_TRUE(session.layout().layoutPicker().isOpen());
     EXPECT_EQ(idsOf(session.layout().layoutPicker().photos()), (std::vector<std::string>{"b", "a"}));
 
-    session.frameEdits().removeFrames({{false, 0}});
+    session.frameEdits().removeFrames({{PageSide::Left, 0}});
     session.frameEdits().selectAllFrames();
     EXPECT_FALSE(session.layout().layoutPicker().isOpen()) << "one photo left";
 
@@ -174,7 +174,7 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
     openSpread();
     const PhotoRef twin = sizedPhoto("twin", "a.jpg", 1000); // a's name and size
     session.setPoolSelection({twin});
-    QFuture<void> placing = session.frameEdits().placePhoto({false, 1}, twin);
+    QFuture<void> placing = session.frameEdits().placePhoto({PageSide::Left, 1}, twin);
     ASSERT_TRUE(session.noticeBoard().confirmRequest());
     EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Duplicate photo"));
     EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Add again"));
@@ -187,7 +187,7 @@ TEST_F(FrameOperations, PlacingAPhotoAsksAboutDuplicatesAndResetsOnlyItsPlacemen
 
     // Placed over a's frame: its rectangle, rotation and flips stay, crop and zoom reset.
     session.setPoolSelection({twin});
-    placing = session.frameEdits().placePhoto({false, 0}, twin);
+    placing = session.frameEdits().placePhoto({PageSide::Left, 0}, twin);
     session.noticeBoard().answerConfirm(true);
     waitFor(placing);
     const Slot& frame = *current()->left[0];
@@ -206,7 +206,7 @@ TEST_F(FrameOperations, SwappingMovesOnlyThePhotos)
     openSpread();
     session.setPoolSelection({a});
     // A frame dropped on another: the photos change places and the selection is emptied.
-    session.frameEdits().swapFramePhotos({true, 0}, {false, 0});
+    session.frameEdits().swapFramePhotos({PageSide::Right, 0}, {PageSide::Left, 0});
     EXPECT_TRUE(session.poolSelection().isEmpty());
     const Slot& left = *current()->left[0];
     const Slot& right = *current()->right[0];
@@ -220,10 +220,10 @@ TEST_F(FrameOperations, SwappingMovesOnlyThePhotos)
     EXPECT_EQ(right.crop, (Point{0, 0}));
 
     // Into an empty frame, and onto itself (nothing).
-    session.frameEdits().swapFramePhotos({false, 0}, {false, 1});
+    session.frameEdits().swapFramePhotos({PageSide::Left, 0}, {PageSide::Left, 1});
     EXPECT_FALSE(current()->left[0]->image);
     EXPECT_EQ(current()->left[1]->image, b);
-    session.frameEdits().swapFramePhotos({false, 1}, {false, 1});
+    session.frameEdits().swapFramePhotos({PageSide::Left, 1}, {PageSide::Left, 1});
     EXPECT_EQ(undoSteps(), 2u);
 }
 
@@ -232,7 +232,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
     openSpread();
     const QList<PhotoRef> dropped = {sizedPhoto("n1", "new1.jpg", 10), sizedPhoto("d1", "a.jpg", 1000),
                                      sizedPhoto("n2", "new2.jpg", 20), sizedPhoto("d2", "b.jpg", 2000)};
-    QFuture<void> dropping = session.frameEdits().dropPhotosOnPage(true, dropped);
+    QFuture<void> dropping = session.frameEdits().dropPhotosOnPage(PageSide::Right, dropped);
     ASSERT_TRUE(session.noticeBoard().confirmRequest());
     EXPECT_EQ(session.noticeBoard().confirmRequest()->options.title, QStringLiteral("Duplicate photos"));
     EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Add anyway"));
@@ -248,7 +248,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
 
     // Only duplicates, cancelled: nothing at all, not even the pool.
     session.setPoolSelection({a});
-    dropping = session.frameEdits().dropPhotosOnPage(false, {sizedPhoto("d3", "a.jpg", 1000)});
+    dropping = session.frameEdits().dropPhotosOnPage(PageSide::Left, {sizedPhoto("d3", "a.jpg", 1000)});
     session.noticeBoard().answerConfirm(false);
     waitFor(dropping);
     EXPECT_EQ(session.photos().size(), 6u);
@@ -256,7 +256,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
     EXPECT_EQ(undoSteps(), 1u);
 
     // Confirmed: all of them, and photos already in the pool are not added twice.
-    dropping = session.frameEdits().dropPhotosOnPage(false, {sizedPhoto("d4", "b.jpg", 2000), session.photos()[2]});
+    dropping = session.frameEdits().dropPhotosOnPage(PageSide::Left, {sizedPhoto("d4", "b.jpg", 2000), session.photos()[2]});
     session.noticeBoard().answerConfirm(true);
     waitFor(dropping);
     EXPECT_EQ(session.photos().size(), 7u);
@@ -266,7 +266,7 @@ TEST_F(FrameOperations, DroppedFilesJoinThePoolAndOnlyConfirmedDuplicatesArePlac
 TEST_F(FrameOperations, AFramesPhotoDroppedOnAPageRelaysThatPage)
 {
     openSpread();
-    session.frameEdits().dropFramePhotoOnPage({false, 0}, true);
+    session.frameEdits().dropFramePhotoOnPage({PageSide::Left, 0}, PageSide::Right);
     EXPECT_FALSE(current()->left[0]->image) << "the source frame stays, empty";
     std::set<std::string> right;
     for (const PhotoRef& photo : imagesOf(current()->right))

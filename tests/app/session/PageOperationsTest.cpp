@@ -27,7 +27,7 @@ TEST_F(PageOperations, ATemplateTakesThePagesPhotosInOrder)
     openWith({spreadOf(six, {})});
     session.layout().openLayoutPicker({aspectPhoto("x", 1), aspectPhoto("y", 1)});
 
-    session.frameEdits().applyPageTemplate(false, QStringLiteral("grid4"));
+    session.frameEdits().applyPageTemplate(PageSide::Left, QStringLiteral("grid4"));
     EXPECT_EQ(undoSteps(), 1u);
     EXPECT_FALSE(session.layout().layoutPicker().isOpen());
     const SlotList& left = current()->left;
@@ -43,13 +43,13 @@ TEST_F(PageOperations, ATemplateTakesThePagesPhotosInOrder)
     EXPECT_DOUBLE_EQ(left[1]->x, 50.6) << "past the middle by half the gap, to one decimal";
 
     // A page without frames gets empty ones.
-    session.frameEdits().applyPageTemplate(true, QStringLiteral("vsplit"));
+    session.frameEdits().applyPageTemplate(PageSide::Right, QStringLiteral("vsplit"));
     ASSERT_EQ(current()->right.size(), 2u);
     EXPECT_FALSE(current()->right[0]->image);
     EXPECT_EQ(current()->right[1]->id.rfind("r-", 0), 0u);
     EXPECT_EQ(undoSteps(), 2u);
 
-    session.frameEdits().applyPageTemplate(true, QStringLiteral("nonsense"));
+    session.frameEdits().applyPageTemplate(PageSide::Right, QStringLiteral("nonsense"));
     EXPECT_EQ(undoSteps(), 2u);
 }
 
@@ -58,7 +58,7 @@ TEST_F(PageOperations, ReflowingLaysOutTheRemainingPhotosAndKeepsTheirZoom)
     openWith({spreadOf({placedFrame("l-0", 2.5, "a", 1.5), placedFrame("l-1", 20, "b"), frameAt("l-2", 40, 4, 10, 10),
                         placedFrame("l-3", 60, "c", 2)},
                        {placedFrame("r-0", 2.5, "only")})});
-    session.frameEdits().reflowPage({false, 1});
+    session.frameEdits().reflowPage({PageSide::Left, 1});
     EXPECT_EQ(undoSteps(), 1u);
     const SlotList& left = current()->left;
     ASSERT_EQ(left.size(), 2u) << "the removed photo and the empty frame are gone";
@@ -70,7 +70,7 @@ TEST_F(PageOperations, ReflowingLaysOutTheRemainingPhotosAndKeepsTheirZoom)
     EXPECT_NEAR(left[0]->y, 3.75, 1e-9) << "laid out inside the margins";
 
     // Removing the only photo leaves one empty full-page frame, margins ignored.
-    session.frameEdits().reflowPage({true, 0});
+    session.frameEdits().reflowPage({PageSide::Right, 0});
     ASSERT_EQ(current()->right.size(), 1u);
     const Slot& blank = *current()->right[0];
     EXPECT_FALSE(blank.image);
@@ -78,7 +78,7 @@ TEST_F(PageOperations, ReflowingLaysOutTheRemainingPhotosAndKeepsTheirZoom)
     EXPECT_EQ((std::vector<double>{blank.x, blank.y, blank.w, blank.h}), (std::vector<double>{0, 0, 100, 100}));
     EXPECT_EQ(undoSteps(), 2u);
 
-    session.frameEdits().reflowPage({true, 7});
+    session.frameEdits().reflowPage({PageSide::Right, 7});
     EXPECT_EQ(undoSteps(), 2u) << "no such frame: nothing happens";
 }
 
@@ -88,7 +88,7 @@ TEST_F(PageOperations, ADraggedPhotoDroppedOnAPageReLaysOutThatPage)
     const SlotRef source = current()->left[0];
 
     // Onto the other page: the source frame stays, empty.
-    session.frameEdits().dropFramePhotoOnPage({false, 0}, true);
+    session.frameEdits().dropFramePhotoOnPage({PageSide::Left, 0}, PageSide::Right);
     EXPECT_EQ(undoSteps(), 1u);
     const SlotList& left = current()->left;
     ASSERT_EQ(left.size(), 2u);
@@ -100,11 +100,11 @@ TEST_F(PageOperations, ADraggedPhotoDroppedOnAPageReLaysOutThatPage)
 
     // Onto its own page: the source frame disappears with the re-layout.
     session.undo();
-    session.frameEdits().dropFramePhotoOnPage({false, 0}, false);
+    session.frameEdits().dropFramePhotoOnPage({PageSide::Left, 0}, PageSide::Left);
     EXPECT_EQ(idsOf(imagesOf(current()->left)), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(current()->right, session.history().past.back()[0]->right);
 
     // A frame that is no longer there: nothing happens.
-    session.frameEdits().dropFramePhotoOnPage({false, 7}, false);
+    session.frameEdits().dropFramePhotoOnPage({PageSide::Left, 7}, PageSide::Left);
     EXPECT_EQ(undoSteps(), 1u);
 }

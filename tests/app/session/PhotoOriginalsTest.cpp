@@ -47,7 +47,7 @@ protected:
         session.changeSpreads(SpreadList({spreadOf(leftFrames, rightFrames)}));
     }
 
-    const Slot& frame(bool rightPage = false) const { return *session.spreads()[0]->page(rightPage)[0]; }
+    const Slot& frame(PageSide side = PageSide::Left) const { return *session.spreads()[0]->page(side)[0]; }
     std::vector<std::string> poolIds() const { return idsOf(session.photos().toVector()); }
 };
 
@@ -72,8 +72,8 @@ TEST_F(PhotoOriginalsTest, LocateRelinksByNameAndKeepsEveryPlace)
     EXPECT_EQ(relinked->path, beachFile.toStdString());
     EXPECT_FALSE(relinked->needsFull);
     EXPECT_NEAR(relinked->aspectRatio, 1.5, 0.01);
-    EXPECT_EQ(frame(false).image, relinked) << "the frame shows the relinked photo";
-    EXPECT_EQ(frame(true).image, session.photos()[1]);
+    EXPECT_EQ(frame(PageSide::Left).image, relinked) << "the frame shows the relinked photo";
+    EXPECT_EQ(frame(PageSide::Right).image, session.photos()[1]);
     EXPECT_EQ(session.photos()[1]->path, partyFile.toStdString());
     EXPECT_TRUE(session.photos()[2]->needsFull);
     EXPECT_EQ(session.history().past.size(), steps) << "relinking is not an edit";
@@ -137,9 +137,9 @@ TEST_F(PhotoOriginalsTest, ReloadKeepsIdPlacesCropsAndHistory)
     const PhotoRef first = importedPhoto("first.jpg", 64, 48);
     const PhotoRef photo = importedPhoto("photo.jpg", 80, 60);
     placeOnSpread({first, photo}, photo, photo);
-    session.frameEdits().setFrameCrop({false, 0}, {12, -5});
-    session.frameEdits().rotateFramePhoto({false, 0}, 90);
-    const Point crop = frame(false).crop;
+    session.frameEdits().setFrameCrop({PageSide::Left, 0}, {12, -5});
+    session.frameEdits().rotateFramePhoto({PageSide::Left, 0}, 90);
+    const Point crop = frame(PageSide::Left).crop;
     EXPECT_NE(crop, (Point{0, 0}));
     const std::size_t steps = session.history().past.size();
 
@@ -151,14 +151,14 @@ TEST_F(PhotoOriginalsTest, ReloadKeepsIdPlacesCropsAndHistory)
     const PhotoRef reloaded = session.photos()[1];
     EXPECT_NE(reloaded, photo);
     EXPECT_NEAR(reloaded->aspectRatio, 0.75, 0.01);
-    EXPECT_EQ(frame(false).image, reloaded);
-    EXPECT_EQ(frame(true).image, reloaded);
-    EXPECT_EQ(frame(false).crop, crop);
-    EXPECT_EQ(frame(false).rotationOr0(), 90);
+    EXPECT_EQ(frame(PageSide::Left).image, reloaded);
+    EXPECT_EQ(frame(PageSide::Right).image, reloaded);
+    EXPECT_EQ(frame(PageSide::Left).crop, crop);
+    EXPECT_EQ(frame(PageSide::Left).rotationOr0(), 90);
     EXPECT_EQ(session.history().past.size(), steps);
     // Undone states show the new picture too.
     session.undo();
-    EXPECT_EQ(frame(false).image, reloaded);
+    EXPECT_EQ(frame(PageSide::Left).image, reloaded);
     EXPECT_EQ(session.noticeBoard().notices().back().message, "Reloaded from original");
 }
 
@@ -185,16 +185,16 @@ TEST_F(PhotoOriginalsTest, ReplacingAFramePhotoKeepsOnlyItsRotation)
 {
     const PhotoRef old = importedPhoto("old.jpg", 64, 48);
     placeOnSpread({old}, old);
-    session.frameEdits().rotateFramePhoto({false, 0}, 90);
-    session.frameEdits().zoomFramePhoto({false, 0}, 0.3);
-    session.frameEdits().flipFramePhoto({false, 0}, true);
-    session.frameEdits().setFrameCrop({false, 0}, {8, 3});
+    session.frameEdits().rotateFramePhoto({PageSide::Left, 0}, 90);
+    session.frameEdits().zoomFramePhoto({PageSide::Left, 0}, 0.3);
+    session.frameEdits().flipFramePhoto({PageSide::Left, 0}, true);
+    session.frameEdits().setFrameCrop({PageSide::Left, 0}, {8, 3});
     const std::size_t steps = session.history().past.size();
 
     dialogs.answer({writeJpeg("new.jpg", 50, 50)});
-    await(originals.replaceFrameImage({false, 0}));
+    await(originals.replaceFrameImage({PageSide::Left, 0}));
 
-    const Slot& replaced = frame(false);
+    const Slot& replaced = frame(PageSide::Left);
     ASSERT_TRUE(replaced.image);
     EXPECT_EQ(replaced.image->name, "new.jpg");
     EXPECT_EQ(replaced.rotationOr0(), 90);
@@ -207,13 +207,13 @@ TEST_F(PhotoOriginalsTest, ReplacingAFramePhotoKeepsOnlyItsRotation)
     EXPECT_EQ(noticeTexts().back(), "Image replaced");
 
     session.undo();
-    EXPECT_EQ(frame(false).image, old);
+    EXPECT_EQ(frame(PageSide::Left).image, old);
 
     // A file no route can read: nothing changes.
     dialogs.answer({writeFile("bad.jpg", "nope")});
-    await(originals.replaceFrameImage({false, 0}));
+    await(originals.replaceFrameImage({PageSide::Left, 0}));
     EXPECT_EQ(noticeTexts().back(), "Could not replace image");
-    EXPECT_EQ(frame(false).image, old);
+    EXPECT_EQ(frame(PageSide::Left).image, old);
 }
 
 TEST_F(PhotoOriginalsTest, ReplacingACoverSidePlacesTheNewPhotoAsADrop)

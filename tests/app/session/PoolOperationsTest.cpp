@@ -124,11 +124,11 @@ TEST_F(PoolOperations, DeleteAllAsksFirstThenLeavesOneEmptyFullPageFramePerPage)
     EXPECT_FALSE(fields.backImage || fields.frontImage || fields.logo);
     EXPECT_EQ(fields.title, "Summer");
     EXPECT_EQ(fields.backModeOr(), "photo") << "other cover fields unchanged";
-    for (const bool right : {false, true}) {
-        const SlotList& page = spread()->page(right);
+    for (const PageSide side : kPageSides) {
+        const SlotList& page = spread()->page(side);
         ASSERT_EQ(page.size(), 1u);
         const Slot& frame = *page[0];
-        EXPECT_EQ(frame.id.substr(0, 4), right ? "r-0." : "l-0.");
+        EXPECT_EQ(frame.id.substr(0, 4), side == PageSide::Right ? "r-0." : "l-0.");
         EXPECT_EQ((std::vector<double>{frame.x, frame.y, frame.w, frame.h}), (std::vector<double>{0, 0, 100, 100}));
         EXPECT_FALSE(frame.image);
         EXPECT_EQ(frame.crop, Point{});

@@ -119,8 +119,8 @@ TEST(SpacingRespace, CrossingSpreadIsSpacedAsOneCanvas)
     EXPECT_NEAR(respaced.right[1]->x, 30.2, 1e-9);
     EXPECT_NEAR(respaced.right[1]->x + respaced.right[1]->w, 97.5, 1e-9); // outer margin only
 
-    EXPECT_EQ(reprefixSlotId("slot-abc", true), "slot-abc");
-    EXPECT_EQ(reprefixSlotId("r-0.5", false), "l-0.5");
+    EXPECT_EQ(reprefixSlotId("slot-abc", PageSide::Right), "slot-abc");
+    EXPECT_EQ(reprefixSlotId("r-0.5", PageSide::Left), "l-0.5");
 }
 
 TEST(SpacingRespace, DragBackToTheStartEqualsEvenOutGaps)

@@ -33,8 +33,8 @@ Spread spreadOf(SlotList left, SlotList right = {})
     return spread;
 }
 
-constexpr FrameKey L0{false, 0};
-constexpr FrameKey L1{false, 1};
+constexpr FrameKey L0{PageSide::Left, 0};
+constexpr FrameKey L1{PageSide::Left, 1};
 
 TEST(EditorSpacing, MarginAndFullGapInPagePercent)
 {
@@ -52,14 +52,15 @@ TEST(EditorSpacing, MarginAndFullGapInPagePercent)
 TEST(SnapLines, OwnPageFirstThenTheOtherShifted)
 {
     const Spread spread = spreadOf({frame("l-1", 10, 20, 30, 40), frame("l-2", 0, 0, 5, 5)}, {frame("r-1", 5, 10, 20, 30)});
-    EXPECT_EQ(snapLinesX(spread, false, {L1}, kSpacing),
+    EXPECT_EQ(snapLinesX(spread, PageSide::Left, {L1}, kSpacing),
               (std::vector<double>{0,   50,  100, 2.5,   97.5,  10,  40,  25,  41.25,  8.75,
                                    100, 150, 200, 102.5, 197.5, 105, 125, 115, 126.25, 103.75}));
-    EXPECT_EQ(snapLinesX(spread, true, {L1}, kSpacing),
+    EXPECT_EQ(snapLinesX(spread, PageSide::Right, {L1}, kSpacing),
               (std::vector<double>{0,    50,  100, 2.5,   97.5, 5,   25,  15,  26.25,  3.75,
                                    -100, -50, 0,   -97.5, -2.5, -90, -60, -75, -58.75, -91.25}));
-    EXPECT_EQ(snapLinesY(spread, true, {L1}, kSpacing), (std::vector<double>{0, 50, 100, 2.5, 97.5, 10, 40, 25, 41.25, 8.75,
-                                                                             0, 50, 100, 2.5, 97.5, 20, 60, 40, 61.25, 18.75}));
+    EXPECT_EQ(
+        snapLinesY(spread, PageSide::Right, {L1}, kSpacing),
+        (std::vector<double>{0, 50, 100, 2.5, 97.5, 10, 40, 25, 41.25, 8.75, 0, 50, 100, 2.5, 97.5, 20, 60, 40, 61.25, 18.75}));
 }
 
 TEST(SnapLines, NearestBelowThresholdFirstOnTie)
@@ -128,7 +129,7 @@ TEST(FrameMove, GroupIsBoundedByTheFrameThatMeetsAMarginFirst)
     EXPECT_EQ(offset.dy, 7.5);  // the second frame's bottom reaches the margin
     // Right page frames are limited by the right margin at 100 − mX of their own page.
     const Spread right = spreadOf({}, {frame("r-1", 60, 10, 30, 30)});
-    EXPECT_EQ(frameMoveOffset(right, {{true, 0}}, {true, 0}, 20, 0, kSpacing).dx, 7.5);
+    EXPECT_EQ(frameMoveOffset(right, {{PageSide::Right, 0}}, {PageSide::Right, 0}, 20, 0, kSpacing).dx, 7.5);
 }
 
 TEST(FrameMove, FrameWhoseCentrePassesTheCreaseChangesPageInPlace)
@@ -148,14 +149,14 @@ TEST(FrameMove, FrameWhoseCentrePassesTheCreaseChangesPageInPlace)
     EXPECT_EQ(moved.id, "r-0.5");
     EXPECT_EQ(moved.x, -10); // 100 + (−10) is where it was dropped: 40 + 50
     EXPECT_EQ(moved.y, 10);
-    EXPECT_EQ(settled.keys, (FrameKeys{{true, 1}}));
+    EXPECT_EQ(settled.keys, (FrameKeys{{PageSide::Right, 1}}));
 
     // Back again: a right frame whose centre lies left of the crease.
-    const SettledFrames back = spreadWithFramesMoved(settled.spread, {{true, 1}}, -30.04, 0);
+    const SettledFrames back = spreadWithFramesMoved(settled.spread, {{PageSide::Right, 1}}, -30.04, 0);
     ASSERT_EQ(back.spread.left.size(), 2u);
     EXPECT_EQ(back.spread.left[1]->id, "l-0.5");
     EXPECT_EQ(back.spread.left[1]->x, 60);
-    EXPECT_EQ(back.keys, (FrameKeys{{false, 1}}));
+    EXPECT_EQ(back.keys, (FrameKeys{{PageSide::Left, 1}}));
 
     // A centre exactly on the crease stays.
     EXPECT_EQ(spreadWithFramesMoved(spread, {L0}, 45, 0).spread.left.size(), 2u);
@@ -218,7 +219,7 @@ TEST(FrameResize, GroupResizeMakesNearGapsTheAlbumGapAndStretchesWiderSpaces)
     // Side by side, overlapping down: gaps of 2 and 3 (≤ max(4 · 1.25, 3)) and a space of 10.
     const Spread spread = spreadOf(
         {frame("l-a", 10, 20, 20, 40), frame("l-b", 32, 20, 20, 40), frame("l-c", 55, 20, 20, 40), frame("l-d", 85, 20, 10, 40)});
-    const FrameKeys all{{false, 0}, {false, 1}, {false, 2}, {false, 3}};
+    const FrameKeys all{{PageSide::Left, 0}, {PageSide::Left, 1}, {PageSide::Left, 2}, {PageSide::Left, 3}};
     const SpreadBox box = selectionBox(spread, all);
     EXPECT_EQ(box.left, 5);
     EXPECT_EQ(box.right, 47.5);
@@ -242,7 +243,7 @@ TEST(FrameResize, GroupResizeMakesNearGapsTheAlbumGapAndStretchesWiderSpaces)
 TEST(FrameResize, GroupBoxKeepsSixPercentAndFramesOnTheirPages)
 {
     const Spread spread = spreadOf({frame("l-a", 60, 20, 30, 30)}, {frame("r-b", 10, 20, 30, 30)});
-    const FrameKeys both{{false, 0}, {true, 0}};
+    const FrameKeys both{{PageSide::Left, 0}, {PageSide::Right, 0}};
     const GroupResizeResult shrunk = resizeGroup(spread, both, ResizeHandle::E, -60, 0, kSpacing, kSquarePage);
     EXPECT_EQ(shrunk.box.right - shrunk.box.left, 6);
     EXPECT_EQ(shrunk.box.left, 30);
@@ -290,11 +291,11 @@ TEST(SpreadFlip, MirrorsAcrossTheCreaseAndTwiceRestores)
     const Spread twice = flippedSpread(once);
     ASSERT_EQ(twice.left.size(), 2u);
     ASSERT_EQ(twice.right.size(), 1u);
-    for (bool rightPage : {false, true})
-        for (std::size_t i = 0; i < spread.page(rightPage).size(); ++i) {
-            EXPECT_EQ(twice.page(rightPage)[i]->id, spread.page(rightPage)[i]->id);
-            EXPECT_NEAR(twice.page(rightPage)[i]->x, spread.page(rightPage)[i]->x, 0.1);
-            EXPECT_EQ(twice.page(rightPage)[i]->y, spread.page(rightPage)[i]->y);
+    for (PageSide side : kPageSides)
+        for (std::size_t i = 0; i < spread.page(side).size(); ++i) {
+            EXPECT_EQ(twice.page(side)[i]->id, spread.page(side)[i]->id);
+            EXPECT_NEAR(twice.page(side)[i]->x, spread.page(side)[i]->x, 0.1);
+            EXPECT_EQ(twice.page(side)[i]->y, spread.page(side)[i]->y);
         }
     EXPECT_EQ(twice.bgLeft, "#111111");
     EXPECT_EQ(twice.bgRight, std::nullopt);

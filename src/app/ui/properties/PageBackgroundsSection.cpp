@@ -23,8 +23,8 @@ PageBackgroundsSection::PageBackgroundsSection(ScreenServices& services, QWidget
     : PropertiesSection(QStringLiteral("pageBackgrounds"), QStringLiteral("Page Backgrounds"), parent)
     , services_(services)
 {
-    addRow(false);
-    addRow(true);
+    addRow(PageSide::Left);
+    addRow(PageSide::Right);
     DesignerSession& session = services_.session;
     connect(&session, &DesignerSession::spreadsChanged, this, &PageBackgroundsSection::refresh);
     connect(&session, &DesignerSession::activeIndexChanged, this, &PageBackgroundsSection::refresh);
@@ -34,9 +34,10 @@ PageBackgroundsSection::PageBackgroundsSection(ScreenServices& services, QWidget
     refresh();
 }
 
-void PageBackgroundsSection::addRow(bool rightPage)
+void PageBackgroundsSection::addRow(PageSide page)
 {
-    const QString side = rightPage ? QStringLiteral("right") : QStringLiteral("left");
+    const bool rightPage = page == PageSide::Right;
+    const QString side = QString::fromLatin1(pageKey(page));
     Row& row = rows_[rightPage ? 1 : 0];
     auto* line = new QWidget(this);
     line->setObjectName(side + QStringLiteral("BackgroundRow"));
@@ -48,7 +49,7 @@ void PageBackgroundsSection::addRow(bool rightPage)
         auto* swatch = new SwatchButton(colour, line);
         swatch->setObjectName(side + QStringLiteral("BackgroundPreset") + QString::number(++index));
         connect(swatch, &QAbstractButton::clicked, this,
-                [this, rightPage, colour] { services_.session.frameEdits().setPageBackground(rightPage, colour); });
+                [this, page, colour] { services_.session.frameEdits().setPageBackground(page, colour); });
         swatches->addWidget(swatch);
         row.swatches.append(swatch);
     }
@@ -59,9 +60,8 @@ void PageBackgroundsSection::addRow(bool rightPage)
     row.custom->setMinimumWidth(0);
     row.custom->setFixedSize(24, 24);
     // The page follows the colour live; the finished edit is one step.
-    connect(row.custom, &ColourButton::colourChanged, this, [this, rightPage](const QString& colour) {
-        services_.session.frameEdits().previewPageBackground(rightPage, colour);
-    });
+    connect(row.custom, &ColourButton::colourChanged, this,
+            [this, page](const QString& colour) { services_.session.frameEdits().previewPageBackground(page, colour); });
     connect(row.custom, &ColourButton::editFinished, &services_.session, &DesignerSession::endPreview);
     swatches->addWidget(row.custom);
     swatches->addStretch(1);
@@ -81,9 +81,9 @@ void PageBackgroundsSection::refresh()
     const SpreadRef spread = services_.session.activeSpread();
     if (!spread || spread->isCover())
         return;
-    for (const bool rightPage : {false, true}) {
-        const QString current = QString::fromStdString(rightPage ? spread->bgRightOr() : spread->bgLeftOr());
-        Row& row = rows_[rightPage ? 1 : 0];
+    for (const PageSide side : kPageSides) {
+        const QString current = QString::fromStdString(spread->backgroundOr(side));
+        Row& row = rows_[side == PageSide::Right ? 1 : 0];
         for (SwatchButton* swatch : row.swatches)
             swatch->setMarked(swatch->colour().compare(current, Qt::CaseInsensitive) == 0);
         row.custom->setValue(current);

@@ -2,6 +2,7 @@
 // "Page Backgrounds": for the left and the right page of the current spread, the seven preset
 // colours (the page's own one marked) and a colour control titled "Custom colour".
 
+#include "document/Album.h"
 #include "ui/properties/PropertiesSection.h"
 
 #include <QStringList>
@@ -21,14 +22,14 @@ public:
 
     // Shows the current spread's colours.
     void refresh();
-    ColourButton* customColour(bool rightPage) const { return rightPage ? rightCustom_ : leftCustom_; }
+    ColourButton* customColour(PageSide side) const { return side == PageSide::Right ? rightCustom_ : leftCustom_; }
 
 private:
     struct Row {
         QList<SwatchButton*> swatches;
         ColourButton* custom = nullptr;
     };
-    void addRow(bool rightPage);
+    void addRow(PageSide page);
     void applyTheme();
 
     ScreenServices& services_;

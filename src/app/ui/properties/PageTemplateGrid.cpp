@@ -96,24 +96,25 @@ void PageTemplateButton::paintEvent(QPaintEvent*)
     }
 }
 
-PageTemplateGrid::PageTemplateGrid(ScreenServices& services, bool rightPage, QWidget* parent)
-    : PropertiesSection(rightPage ? QStringLiteral("rightPageLayout") : QStringLiteral("leftPageLayout"),
-                        rightPage ? QStringLiteral("Right Page Layout") : QStringLiteral("Left Page Layout"), parent)
+PageTemplateGrid::PageTemplateGrid(ScreenServices& services, PageSide side, QWidget* parent)
+    : PropertiesSection(side == PageSide::Right ? QStringLiteral("rightPageLayout") : QStringLiteral("leftPageLayout"),
+                        side == PageSide::Right ? QStringLiteral("Right Page Layout") : QStringLiteral("Left Page Layout"),
+                        parent)
     , services_(services)
-    , rightPage_(rightPage)
+    , side_(side)
 {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    const QString prefix = rightPage ? QStringLiteral("rightTemplate_") : QStringLiteral("leftTemplate_");
+    const QString prefix = side == PageSide::Right ? QStringLiteral("rightTemplate_") : QStringLiteral("leftTemplate_");
     int index = 0;
     for (const PageTemplate& pageTemplate : pageTemplates()) {
         auto* button = new PageTemplateButton(pageTemplate, this);
         button->setObjectName(prefix + QString::fromUtf8(pageTemplate.id));
         grid->addWidget(button, index / kColumns, index % kColumns);
         connect(button, &QAbstractButton::clicked, this,
-                [this, id = button->templateId()] { services_.session.frameEdits().applyPageTemplate(rightPage_, id); });
+                [this, id = button->templateId()] { services_.session.frameEdits().applyPageTemplate(side_, id); });
         buttons_.append(button);
         ++index;
     }

@@ -2,6 +2,7 @@
 // "Left Page Layout" / "Right Page Layout": the twelve page templates as miniatures of the
 // page, each slot inset by 2 pixels; a click lays that page out by the template.
 
+#include "document/Album.h"
 #include "session/ThemeName.h"
 #include "ui/properties/PropertiesSection.h"
 
@@ -42,13 +43,13 @@ class PageTemplateGrid : public PropertiesSection {
 public:
     static constexpr int kColumns = 4;
 
-    PageTemplateGrid(ScreenServices& services, bool rightPage, QWidget* parent = nullptr);
+    PageTemplateGrid(ScreenServices& services, PageSide side, QWidget* parent = nullptr);
 
     void refresh();
 
 private:
     ScreenServices& services_;
-    bool rightPage_;
+    PageSide side_;
     QList<PageTemplateButton*> buttons_;
 };
 

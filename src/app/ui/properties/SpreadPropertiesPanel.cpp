@@ -34,8 +34,8 @@ SpreadPropertiesPanel::SpreadPropertiesPanel(ScreenServices& services, QWidget* 
     sections->setSpacing(0);
     picker_ = new LayoutPickerSection(services_, spreadSections_);
     global_ = new GlobalSettingsSection(services_, spreadSections_);
-    leftTemplates_ = new PageTemplateGrid(services_, false, spreadSections_);
-    rightTemplates_ = new PageTemplateGrid(services_, true, spreadSections_);
+    leftTemplates_ = new PageTemplateGrid(services_, PageSide::Left, spreadSections_);
+    rightTemplates_ = new PageTemplateGrid(services_, PageSide::Right, spreadSections_);
     backgrounds_ = new PageBackgroundsSection(services_, spreadSections_);
     for (QWidget* section : std::initializer_list<QWidget*>{picker_, global_, leftTemplates_, rightTemplates_, backgrounds_})
         sections->addWidget(section);

@@ -4,6 +4,7 @@
 // Backgrounds", in a column that scrolls. On the cover these sections give way to the cover's
 // own panel when one is set (`setCoverPanel`), else to nothing.
 
+#include "document/Album.h"
 #include <QScrollArea>
 
 namespace quillory {
@@ -25,7 +26,7 @@ public:
 
     LayoutPickerSection* layoutPicker() const { return picker_; }
     GlobalSettingsSection* globalSettings() const { return global_; }
-    PageTemplateGrid* templateGrid(bool rightPage) const { return rightPage ? rightTemplates_ : leftTemplates_; }
+    PageTemplateGrid* templateGrid(PageSide side) const { return side == PageSide::Right ? rightTemplates_ : leftTemplates_; }
     PageBackgroundsSection* pageBackgrounds() const { return backgrounds_; }
 
 private:

@@ -36,19 +36,18 @@ bool CanvasDrops::drop(const QMimeData& data, const DropTarget& target)
 {
     if (!services_.session.hasAlbum())
         return false;
-    return target.frame ? dropOnFrame(data, {target.rightPage, *target.frame}) : dropOnPage(data, target.rightPage);
+    return target.frame ? dropOnFrame(data, {target.side, *target.frame}) : dropOnPage(data, target.side);
 }
 
 bool CanvasDrops::dropOnFrame(const QMimeData& data, FrameKey key)
 {
-    const bool rightPage = key.rightPage;
     DesignerSession& session = services_.session;
     if (const std::optional<FrameKey> source = parseSlot(data)) {
         session.frameEdits().swapFramePhotos(*source, key);
         return true;
     }
     if (data.hasUrls())
-        return dropFiles(droppedFiles(data), rightPage);
+        return dropFiles(droppedFiles(data), key.side);
     const QList<PhotoRef>& selected = session.poolSelection();
     if (selected.size() >= 2) {
         session.arrangeWithSelection();
@@ -61,17 +60,17 @@ bool CanvasDrops::dropOnFrame(const QMimeData& data, FrameKey key)
     return true;
 }
 
-bool CanvasDrops::dropOnPage(const QMimeData& data, bool rightPage)
+bool CanvasDrops::dropOnPage(const QMimeData& data, PageSide side)
 {
     DesignerSession& session = services_.session;
     if (data.hasUrls())
-        return dropFiles(droppedFiles(data), rightPage);
+        return dropFiles(droppedFiles(data), side);
     if (const std::optional<FrameKey> dragged = parseSlot(data)) {
         const SpreadRef spread = session.activeSpread();
         const Slot* frame = spread ? findFrame(*spread, *dragged) : nullptr;
         if (!frame || !frame->image)
             return false;
-        session.frameEdits().dropFramePhotoOnPage(*dragged, rightPage);
+        session.frameEdits().dropFramePhotoOnPage(*dragged, side);
         return true;
     }
     if (!session.poolSelection().isEmpty()) {
@@ -81,7 +80,7 @@ bool CanvasDrops::dropOnPage(const QMimeData& data, bool rightPage)
     return false;
 }
 
-bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, bool rightPage)
+bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, PageSide side)
 {
     QList<PhotoFile> images;
     for (const PhotoFile& file : files)
@@ -90,9 +89,9 @@ bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, bool rightPage)
     if (images.isEmpty() || !importer_)
         return false;
     QPointer<DesignerSession> session(&services_.session);
-    importer_(images).then(&services_.session, [session, rightPage](const QList<PhotoRef>& photos) {
+    importer_(images).then(&services_.session, [session, side](const QList<PhotoRef>& photos) {
         if (session && !photos.isEmpty())
-            session->frameEdits().dropPhotosOnPage(rightPage, photos);
+            session->frameEdits().dropPhotosOnPage(side, photos);
     });
     return true;
 }
@@ -100,7 +99,7 @@ bool CanvasDrops::dropFiles(const QList<PhotoFile>& files, bool rightPage)
 QMimeData* CanvasDrops::slotData(FrameKey frame, const std::string& photoId)
 {
     Json slot = Json::object();
-    slot["pageKey"] = frame.rightPage ? "right" : "left";
+    slot["pageKey"] = pageKey(frame.side);
     slot["slotIndex"] = frame.index;
     auto* data = new QMimeData;
     data->setData(kSlotType, QByteArray::fromStdString(slot.dump()));
@@ -122,7 +121,7 @@ std::optional<FrameKey> CanvasDrops::parseSlot(const QMimeData& data)
     const std::string key = page.get<std::string>();
     if (key != "left" && key != "right")
         return std::nullopt;
-    return FrameKey{key == "right", index.get<int>()};
+    return FrameKey{key == "right" ? PageSide::Right : PageSide::Left, index.get<int>()};
 }
 
 } // namespace quillory

@@ -25,7 +25,7 @@ struct ScreenServices;
 
 // Where a drop lands: a page, and on it a frame or the background.
 struct DropTarget {
-    bool rightPage = false;
+    PageSide side = PageSide::Left;
     std::optional<int> frame;
 };
 
@@ -54,9 +54,9 @@ public:
 
 private:
     bool dropOnFrame(const QMimeData& data, FrameKey frame);
-    bool dropOnPage(const QMimeData& data, bool rightPage);
+    bool dropOnPage(const QMimeData& data, PageSide side);
     // Imports the image files among `files` and lays the page out with them.
-    bool dropFiles(const QList<PhotoFile>& files, bool rightPage);
+    bool dropFiles(const QList<PhotoFile>& files, PageSide side);
 
     ScreenServices& services_;
     Importer importer_;

@@ -6,7 +6,7 @@ namespace quillory {
 
 const Slot* findFrame(const Spread& spread, FrameKey key)
 {
-    const SlotList& page = spread.page(key.rightPage);
+    const SlotList& page = spread.page(key.side);
     return key.index >= 0 && key.index < int(page.size()) ? page[std::size_t(key.index)].get() : nullptr;
 }
 
@@ -59,9 +59,9 @@ PhotoRef EditorSelection::photo(const Spread& spread) const
 FrameKeys EditorSelection::allFrames(const Spread& spread)
 {
     FrameKeys keys;
-    for (const bool right : {false, true})
-        for (int i = 0; i < int(spread.page(right).size()); ++i)
-            keys.push_back({right, i});
+    for (const PageSide side : kPageSides)
+        for (int i = 0; i < int(spread.page(side).size()); ++i)
+            keys.push_back({side, i});
     return keys;
 }
 

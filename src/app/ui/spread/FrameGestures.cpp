@@ -21,7 +21,7 @@ Spread withFrames(const Spread& spread, const std::vector<std::pair<FrameKey, Sl
 {
     Spread changed = spread;
     for (const auto& [key, frame] : frames) {
-        SlotList& page = key.rightPage ? changed.right : changed.left;
+        SlotList& page = changed.page(key.side);
         if (key.index >= 0 && key.index < int(page.size()))
             page[std::size_t(key.index)] = std::make_shared<const Slot>(frame);
     }
@@ -82,10 +82,10 @@ void FrameGestures::cancel()
     frames_.clear();
 }
 
-double FrameGestures::pageX(bool rightPage, double percent) const
+double FrameGestures::pageX(PageSide side, double percent) const
 {
     const SpreadView& view = setup_.view;
-    return view.rect.left() + (rightPage ? view.pageWidth() : 0) + percent / 100 * view.pageWidth();
+    return view.rect.left() + (side == PageSide::Right ? view.pageWidth() : 0) + percent / 100 * view.pageWidth();
 }
 
 double FrameGestures::pageY(double percent) const
@@ -128,7 +128,7 @@ bool FrameGestures::updateMove(QPointF delta)
                                               delta.y() / view.pageHeight() * 100, setup_.spacing);
     GuideLines guides;
     if (offset.guideX)
-        guides.x = pageX(lead_.rightPage, *offset.guideX);
+        guides.x = pageX(lead_.side, *offset.guideX);
     if (offset.guideY)
         guides.y = pageY(*offset.guideY);
     const bool sameOffset = offset.dx == offset_.dx && offset.dy == offset_.dy;
@@ -152,7 +152,7 @@ bool FrameGestures::updateResize(QPointF delta)
                                                  delta.y() / view.pageHeight() * 100, setup_.spacing, setup_.page);
     GuideLines guides;
     if (result.guideX)
-        guides.x = pageX(lead_.rightPage, *result.guideX);
+        guides.x = pageX(lead_.side, *result.guideX);
     if (result.guideY)
         guides.y = pageY(*result.guideY);
     const Slot* shown = findFrame(*preview_, lead_);
@@ -183,8 +183,7 @@ bool FrameGestures::updateGroupResize(QPointF delta)
         const Slot* was = findFrame(*setup_.spread, key);
         const Slot* now = findFrame(resized_, key);
         if (was && now && sameRect(*was, *now) && was->crop == now->crop)
-            (key.rightPage ? resized_.right : resized_.left)[std::size_t(key.index)] =
-                setup_.spread->page(key.rightPage)[std::size_t(key.index)];
+            resized_.page(key.side)[std::size_t(key.index)] = setup_.spread->page(key.side)[std::size_t(key.index)];
     }
     preview_ = std::make_shared<const Spread>(resized_);
     return true;

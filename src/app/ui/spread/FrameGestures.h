@@ -92,7 +92,7 @@ private:
     bool updatePan(QPointF delta);
     bool updateBox(QPointF pos);
     // A guide in the page percent of a frame's page, as a widget x or y.
-    double pageX(bool rightPage, double percent) const;
+    double pageX(PageSide side, double percent) const;
     double pageY(double percent) const;
 
     GestureKind kind_ = GestureKind::None;

@@ -57,13 +57,14 @@ QColor onPage(const QColor& page, int percent)
 }
 
 // Per page, the number of each frame's photo (0 for frames without one), as the badges count.
-std::vector<int> photoNumbers(const Spread& spread, bool right)
+std::vector<int> photoNumbers(const Spread& spread, PageSide side)
 {
     std::vector<int> numbers;
     int counter =
-        right ? int(std::count_if(spread.left.begin(), spread.left.end(), [](const SlotRef& f) { return f->image != nullptr; }))
-              : 0;
-    for (const SlotRef& frame : spread.page(right))
+        side == PageSide::Right
+            ? int(std::count_if(spread.left.begin(), spread.left.end(), [](const SlotRef& f) { return f->image != nullptr; }))
+            : 0;
+    for (const SlotRef& frame : spread.page(side))
         numbers.push_back(frame->image ? ++counter : 0);
     return numbers;
 }
@@ -84,10 +85,10 @@ SpreadCanvas::SpreadCanvas(PhotoImages& images, QWidget* parent)
         if (!spread_ || spread_->isCover() || !settings_)
             return;
         const QSize canvas = canvasSize();
-        for (const bool right : {false, true})
-            for (const SlotRef& frame : spread_->page(right))
+        for (const PageSide side : kPageSides)
+            for (const SlotRef& frame : spread_->page(side))
                 if (frame->image && FramePictures::keyOf(frame->id, frame->image->id) == key)
-                    update(toWidget(framePixelRect(*frame, right, canvas)));
+                    update(toWidget(framePixelRect(*frame, side, canvas)));
     });
     connect(&cover_, &CoverPreview::rendered, this, [this] {
         update(drawingRect());
@@ -141,8 +142,8 @@ void SpreadCanvas::setContent(const SpreadRef& spread, const std::optional<Album
         scheduleCoverRender();
     } else if (spread) {
         QSet<QString> shown;
-        for (const bool right : {false, true})
-            for (const SlotRef& frame : spread->page(right))
+        for (const PageSide side : kPageSides)
+            for (const SlotRef& frame : spread->page(side))
                 if (frame->image)
                     shown.insert(FramePictures::keyOf(frame->id, frame->image->id));
         pictures_.keepOnly(shown);
@@ -307,12 +308,12 @@ QRect SpreadCanvas::drawingRect() const
 
 QRectF SpreadCanvas::frameRect(FrameKey key) const
 {
-    const bool rightPage = key.rightPage;
+    const PageSide side = key.side;
     const int index = key.index;
-    if (!spread_ || spread_->isCover() || index < 0 || index >= int(spread_->page(rightPage).size()))
+    if (!spread_ || spread_->isCover() || index < 0 || index >= int(spread_->page(side).size()))
         return {};
     const double r = ratio();
-    const QRectF rect = framePixelRect(*spread_->page(rightPage)[index], rightPage, canvasSize()).translated(drawingOrigin());
+    const QRectF rect = framePixelRect(*spread_->page(side)[index], side, canvasSize()).translated(drawingOrigin());
     return QRectF(rect.topLeft() / r, rect.size() / r);
 }
 
@@ -349,10 +350,10 @@ void SpreadCanvas::updateFramesOf(const QString& photoId)
 {
     const QSize canvas = canvasSize();
     const std::string id = photoId.toStdString();
-    for (const bool right : {false, true})
-        for (const SlotRef& frame : spread_->page(right))
+    for (const PageSide side : kPageSides)
+        for (const SlotRef& frame : spread_->page(side))
             if (frame->image && frame->image->id == id)
-                update(toWidget(framePixelRect(*frame, right, canvas)));
+                update(toWidget(framePixelRect(*frame, side, canvas)));
 }
 
 void SpreadCanvas::updateChangedFrames(const Spread& before)
@@ -368,20 +369,20 @@ void SpreadCanvas::updateChangedFrames(const Spread& before, const Spread& now)
     }
     const QSize canvas = canvasSize();
     QRegion changed;
-    for (const bool right : {false, true}) {
-        const SlotList& was = before.page(right);
-        const SlotList& is = now.page(right);
-        const std::vector<int> wasNumbers = photoNumbers(before, right);
-        const std::vector<int> nowNumbers = photoNumbers(now, right);
+    for (const PageSide side : kPageSides) {
+        const SlotList& was = before.page(side);
+        const SlotList& is = now.page(side);
+        const std::vector<int> wasNumbers = photoNumbers(before, side);
+        const std::vector<int> nowNumbers = photoNumbers(now, side);
         for (std::size_t i = 0; i < std::max(was.size(), is.size()); ++i) {
             const Slot* a = i < was.size() ? was[i].get() : nullptr;
             const Slot* b = i < is.size() ? is[i].get() : nullptr;
             if (a == b && i < wasNumbers.size() && i < nowNumbers.size() && wasNumbers[i] == nowNumbers[i])
                 continue;
             if (a)
-                changed += toWidget(framePixelRect(*a, right, canvas));
+                changed += toWidget(framePixelRect(*a, side, canvas));
             if (b)
-                changed += toWidget(framePixelRect(*b, right, canvas));
+                changed += toWidget(framePixelRect(*b, side, canvas));
         }
     }
     if (!changed.isEmpty())
@@ -444,17 +445,17 @@ bool SpreadCanvas::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && spread_ && !spread_->isCover()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        for (const bool right : {true, false})
-            for (int i = int(spread_->page(right).size()) - 1; i >= 0; --i) {
-                const SlotRef& frame = spread_->page(right)[std::size_t(i)];
+        for (const PageSide side : {PageSide::Right, PageSide::Left})
+            for (int i = int(spread_->page(side).size()) - 1; i >= 0; --i) {
+                const SlotRef& frame = spread_->page(side)[std::size_t(i)];
                 const bool damaged = frame->image && frame->image->damaged;
-                if (damaged && printmark::markRect(frameRect({right, i}), 1).contains(help->pos())) {
+                if (damaged && printmark::markRect(frameRect({side, i}), 1).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), damagedmark::tooltip(), this);
                     return true;
                 }
-                const auto dpi = printedDpi({right, i});
+                const auto dpi = printedDpi({side, i});
                 if (dpi && printmark::isLow(*dpi)
-                    && printmark::markRect(frameRect({right, i}), 1, damaged ? 1 : 0).contains(help->pos())) {
+                    && printmark::markRect(frameRect({side, i}), 1, damaged ? 1 : 0).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), printmark::tooltip(*dpi), this);
                     return true;
                 }
@@ -463,10 +464,10 @@ bool SpreadCanvas::event(QEvent* event)
     if (event->type() == QEvent::ToolTip && showNames_ && spread_ && !spread_->isCover()) {
         auto* help = static_cast<QHelpEvent*>(event);
         // The topmost frame under the pointer: later frames are drawn over earlier ones.
-        for (const bool right : {true, false}) {
-            const SlotList& page = spread_->page(right);
+        for (const PageSide side : {PageSide::Right, PageSide::Left}) {
+            const SlotList& page = spread_->page(side);
             for (int i = int(page.size()) - 1; i >= 0; --i) {
-                if (page[i]->image && frameRect({right, i}).contains(help->pos())) {
+                if (page[i]->image && frameRect({side, i}).contains(help->pos())) {
                     QToolTip::showText(help->globalPos(), QString::fromStdString(page[i]->image->name), this);
                     return true;
                 }
@@ -659,14 +660,14 @@ std::optional<double> SpreadCanvas::printedDpi(const Slot& frame, const QRectF& 
 
 std::optional<double> SpreadCanvas::printedDpi(FrameKey key) const
 {
-    const bool rightPage = key.rightPage;
+    const PageSide side = key.side;
     const int index = key.index;
     const Spread* shown = shownSpread();
-    if (!shown || shown->isCover() || !settings_ || index < 0 || index >= int(shown->page(rightPage).size()))
+    if (!shown || shown->isCover() || !settings_ || index < 0 || index >= int(shown->page(side).size()))
         return std::nullopt;
     const QSize canvas = canvasSize();
-    const Slot& frame = *shown->page(rightPage)[std::size_t(index)];
-    return printedDpi(frame, framePixelRect(frame, rightPage, canvas), canvas.width() / 800.0);
+    const Slot& frame = *shown->page(side)[std::size_t(index)];
+    return printedDpi(frame, framePixelRect(frame, side, canvas), canvas.width() / 800.0);
 }
 
 void SpreadCanvas::paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page)

@@ -169,7 +169,7 @@ private:
     QRectF frameRectIn(const Spread& spread, FrameKey key) const;
     QRectF selectionBoxRect(const Spread& spread) const;
     std::optional<FrameKey> frameUnder(QPointF pos) const;
-    std::optional<bool> pageUnder(QPointF pos) const;
+    std::optional<PageSide> pageUnder(QPointF pos) const;
     // Handles and buttons ignore the pointer while pool photos are selected or a frame is
     // dragged, so that drops land on the frames.
     bool placingPhotos() const;

@@ -40,6 +40,12 @@ constexpr int kRemoveButtonSize = 24;
 constexpr int kRemoveButtonInset = 6; // inside the empty frame's top-right corner
 constexpr double kPanOutlineWidth = 2;
 
+// The remove buttons of empty frames carry their frame's page as a property.
+PageSide pageSideProperty(const QObject& button)
+{
+    return button.property("rightPage").toBool() ? PageSide::Right : PageSide::Left;
+}
+
 bool contains(const FrameKeys& keys, FrameKey key)
 {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -155,7 +161,7 @@ QRectF SpreadCanvas::frameRectIn(const Spread& spread, FrameKey key) const
     if (!frame)
         return {};
     const double r = ratio();
-    const QRectF rect = framePixelRect(*frame, key.rightPage, canvasSize()).translated(drawingOrigin());
+    const QRectF rect = framePixelRect(*frame, key.side, canvasSize()).translated(drawingOrigin());
     return QRectF(rect.topLeft() / r, rect.size() / r);
 }
 
@@ -178,19 +184,19 @@ std::optional<FrameKey> SpreadCanvas::frameUnder(QPointF pos) const
     if (!spread_ || spread_->isCover())
         return std::nullopt;
     // The topmost: right-page frames are drawn over left-page ones, later over earlier.
-    for (const bool right : {true, false})
-        for (int i = int(spread_->page(right).size()) - 1; i >= 0; --i)
-            if (frameRectIn(*spread_, {right, i}).contains(pos))
-                return FrameKey{right, i};
+    for (const PageSide side : {PageSide::Right, PageSide::Left})
+        for (int i = int(spread_->page(side).size()) - 1; i >= 0; --i)
+            if (frameRectIn(*spread_, {side, i}).contains(pos))
+                return FrameKey{side, i};
     return std::nullopt;
 }
 
-std::optional<bool> SpreadCanvas::pageUnder(QPointF pos) const
+std::optional<PageSide> SpreadCanvas::pageUnder(QPointF pos) const
 {
     const QRectF spread = spreadRectF();
     if (!spread_ || spread_->isCover() || !spread.contains(pos))
         return std::nullopt;
-    return pos.x() >= spread.center().x();
+    return pos.x() >= spread.center().x() ? PageSide::Right : PageSide::Left;
 }
 
 bool SpreadCanvas::placingPhotos() const
@@ -567,8 +573,8 @@ void SpreadCanvas::placeToolbar()
     if (frame.isEmpty())
         return;
     const QRectF spread = spreadRectF();
-    const QRectF page(spread.left() + (toolbarKey_->rightPage ? spread.width() / 2 : 0), spread.top(), spread.width() / 2,
-                      spread.height());
+    const QRectF page(spread.left() + (toolbarKey_->side == PageSide::Right ? spread.width() / 2 : 0), spread.top(),
+                      spread.width() / 2, spread.height());
     QRect visible = visibleRegion().boundingRect();
     if (visible.isEmpty())
         visible = rect();
@@ -664,14 +670,14 @@ void SpreadCanvas::refreshButtons()
                 button->setFixedSize(kRemoveButtonSize, kRemoveButtonSize);
                 button->setFocusPolicy(Qt::TabFocus);
                 connect(button, &QToolButton::clicked, this, [this, button] {
-                    const FrameKey target{button->property("rightPage").toBool(), button->property("frameIndex").toInt()};
+                    const FrameKey target{pageSideProperty(*button), button->property("frameIndex").toInt()};
                     setSelection({});
                     services_->session.frameEdits().removeFrames({target});
                 });
                 removeButtons_.append(button);
             }
             QToolButton* button = removeButtons_[used++];
-            button->setProperty("rightPage", key.rightPage);
+            button->setProperty("rightPage", key.side == PageSide::Right);
             button->setProperty("frameIndex", key.index);
             button->setIcon(icons::icon(QStringLiteral("x"), theme::color(theme, PaletteRole::TextSecondary), 14));
             button->setAttribute(Qt::WA_TransparentForMouseEvents, placing);
@@ -695,7 +701,7 @@ void SpreadCanvas::placeButtons()
     for (QToolButton* button : removeButtons_) {
         if (button->isHidden())
             continue;
-        const FrameKey key{button->property("rightPage").toBool(), button->property("frameIndex").toInt()};
+        const FrameKey key{pageSideProperty(*button), button->property("frameIndex").toInt()};
         const QRectF frame = frameRectIn(shown, key);
         button->move(int(std::lround(frame.right())) - kRemoveButtonSize - kRemoveButtonInset,
                      int(std::lround(frame.top())) + kRemoveButtonInset);
@@ -708,7 +714,7 @@ void SpreadCanvas::addEmptyFrame()
 {
     const int index = services_->session.frameEdits().addEmptyFrame();
     if (index >= 0)
-        setSelection({FrameKey{false, index}});
+        setSelection({FrameKey{PageSide::Left, index}});
 }
 
 // ---- Menu ---------------------------------------------------------------------------------------------
@@ -775,7 +781,7 @@ void SpreadCanvas::dropEvent(QDropEvent* event)
     dropFrame_.reset();
     const QPointF pos = event->position();
     const std::optional<FrameKey> frame = frameUnder(pos);
-    const std::optional<bool> page = frame ? std::optional(frame->rightPage) : pageUnder(pos);
+    const std::optional<PageSide> page = frame ? std::optional(frame->side) : pageUnder(pos);
     if (!page) {
         event->ignore();
         return;
@@ -799,8 +805,8 @@ void SpreadCanvas::askDisplayCopies()
     // Display copies of the shown spread come before those of the others; each picture is
     // decoded ahead, also for frames scrolled out of view.
     DisplayLoader* loader = services_->photos ? &services_->photos->displayLoader() : nullptr;
-    for (const bool right : {false, true})
-        for (const SlotRef& frame : spread_->page(right))
+    for (const PageSide side : kPageSides)
+        for (const SlotRef& frame : spread_->page(side))
             if (frame->image) {
                 if (loader)
                     loader->requestDisplay(frame->image, {}, true);
@@ -818,8 +824,8 @@ void SpreadCanvas::checkAspect(const QString& photoId)
     if (display.isNull())
         return;
     bool shown = false;
-    for (const bool right : {false, true})
-        for (const SlotRef& frame : spread_->page(right))
+    for (const PageSide side : kPageSides)
+        for (const SlotRef& frame : spread_->page(side))
             shown = shown || (frame->image && frame->image->id == id);
     if (!shown)
         return;

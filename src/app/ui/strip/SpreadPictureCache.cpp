@@ -46,8 +46,8 @@ std::vector<PhotoUse> photosOf(const Spread& spread)
                 uses.push_back({photo, PhotoImages::Quality::Display});
         return uses;
     }
-    for (const bool right : {false, true})
-        for (const SlotRef& frame : spread.page(right))
+    for (const PageSide side : kPageSides)
+        for (const SlotRef& frame : spread.page(side))
             if (frame && frame->image)
                 uses.push_back({frame->image, PhotoImages::Quality::Thumbnail});
     return uses;
@@ -77,9 +77,9 @@ QImage drawPicture(const Spread& spread, const AlbumSettings& settings, const Re
     if (!spread.isCover()) {
         const double k = canvas.width() / 800.0;
         painter.setPen(QPen(colours.border, 1));
-        for (const bool right : {false, true}) {
-            for (const SlotRef& frame : spread.page(right)) {
-                QRectF rect = framePixelRect(*frame, right, canvas.size());
+        for (const PageSide side : kPageSides) {
+            for (const SlotRef& frame : spread.page(side)) {
+                QRectF rect = framePixelRect(*frame, side, canvas.size());
                 if (!(rect.width() > 1) || !(rect.height() > 1))
                     continue;
                 // A one-pixel line centred on the frame's inner edge.

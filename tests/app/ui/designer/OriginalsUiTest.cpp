@@ -84,7 +84,9 @@ TEST_F(OriginalsUiTest, PhotoMenuRunsTheFileActionsOnTheOriginal)
     session.setPhotos(PhotoList({onDisk}));
     session.changeSpreads(SpreadList({spreadOf({frameAt("f", 10, 10, 80, 80, onDisk)}, {})}));
 
-    const auto menuFor = [&](const PhotoRef& photo) { return new FrameContextMenu(services, FrameKey{false, 0}, photo); };
+    const auto menuFor = [&](const PhotoRef& photo) {
+        return new FrameContextMenu(services, FrameKey{PageSide::Left, 0}, photo);
+    };
     const auto trigger = [&](const PhotoRef& photo, const QString& title) {
         FrameContextMenu* menu = menuFor(photo);
         QAction* action = menu->findChild<QAction*>(title);
@@ -122,7 +124,7 @@ TEST_F(OriginalsUiTest, PhotoMenuRunsTheFileActionsOnTheOriginal)
 
 TEST_F(OriginalsUiTest, PhotoMenuStaysInsideTheWindow)
 {
-    FrameContextMenu menu(services, FrameKey{false, 0}, photo("p"));
+    FrameContextMenu menu(services, FrameKey{PageSide::Left, 0}, photo("p"));
     const QRect window(100, 100, 800, 600);
     menu.openAt(QPoint(895, 695), window);
     const QRect shown = menu.geometry();

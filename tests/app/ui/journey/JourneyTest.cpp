@@ -106,9 +106,9 @@ protected:
     std::vector<std::tuple<bool, double, double, double, double, std::string>> placedFrames() const
     {
         std::vector<std::tuple<bool, double, double, double, double, std::string>> frames;
-        for (const bool right : {false, true})
-            for (const SlotRef& f : session.activeSpread()->page(right))
-                frames.emplace_back(right, f->x, f->y, f->w, f->h, f->image ? f->image->id : std::string());
+        for (const PageSide side : kPageSides)
+            for (const SlotRef& f : session.activeSpread()->page(side))
+                frames.emplace_back(side == PageSide::Right, f->x, f->y, f->w, f->h, f->image ? f->image->id : std::string());
         return frames;
     }
 
@@ -116,11 +116,11 @@ protected:
     std::pair<FrameKey, FrameKey> twoPhotoFrames() const
     {
         std::vector<FrameKey> found;
-        for (const bool right : {false, true}) {
-            const SlotList& page = session.activeSpread()->page(right);
+        for (const PageSide side : kPageSides) {
+            const SlotList& page = session.activeSpread()->page(side);
             for (int i = 0; i < int(page.size()); ++i)
                 if (page[std::size_t(i)]->image)
-                    found.push_back({right, i});
+                    found.push_back({side, i});
         }
         EXPECT_GE(found.size(), 2u);
         return {found.at(0), found.at(1)};
@@ -194,13 +194,13 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     const QRectF frame = canvas->frameRect(first);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, frame.center().toPoint());
     ASSERT_EQ(canvas->selection(), (FrameKeys{first}));
-    const Slot before = *session.activeSpread()->page(first.rightPage)[std::size_t(first.index)];
+    const Slot before = *session.activeSpread()->page(first.side)[std::size_t(first.index)];
     const QPoint east(int(frame.right()) - 1, int(frame.center().y()));
     QTest::mousePress(canvas, Qt::LeftButton, {}, east);
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(canvas, east - QPoint(int(frame.width() * 0.3) * step / 4, 0));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, east - QPoint(int(frame.width() * 0.3), 0));
-    const Slot resized = *session.activeSpread()->page(first.rightPage)[std::size_t(first.index)];
+    const Slot resized = *session.activeSpread()->page(first.side)[std::size_t(first.index)];
     EXPECT_LT(resized.w, before.w);
     EXPECT_DOUBLE_EQ(resized.x, before.x);
     ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->photoToolbar()->isVisible(); }, 2000));
@@ -211,7 +211,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     QTest::mousePress(grip, Qt::LeftButton, {}, gripAt);
     QTest::mouseMove(grip, gripAt + along);
     QTest::mouseRelease(grip, Qt::LeftButton, {}, gripAt + along);
-    const Slot moved = *session.activeSpread()->page(first.rightPage)[std::size_t(first.index)];
+    const Slot moved = *session.activeSpread()->page(first.side)[std::size_t(first.index)];
     EXPECT_GT(moved.x, resized.x);
     const auto asLeft = placedFrames();
 
@@ -223,7 +223,7 @@ TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
     QCoreApplication::sendEvent(canvas, &enter);
     QDropEvent drop(QPointF(target), Qt::MoveAction, slot.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(canvas, &drop);
-    EXPECT_EQ(session.activeSpread()->page(second.rightPage)[std::size_t(second.index)]->image, moved.image);
+    EXPECT_EQ(session.activeSpread()->page(second.side)[std::size_t(second.index)]->image, moved.image);
     auto* gap = child<QSlider>("gapSpacing");
     const int gapBefore = gap->value();
     gap->setFocus();
@@ -455,7 +455,7 @@ TEST_F(Journey, ALightAlbumOfTwoHundredPhotosOpensWithoutItsOriginals)
         const QImage shown = canvas->grab().toImage();
         const double ratio = shown.devicePixelRatio();
         for (int f = 0; f < kPerSpread; ++f) {
-            const QPointF centre = canvas->frameRect({f >= 4, f % 4}).center() * ratio;
+            const QPointF centre = canvas->frameRect({f >= 4 ? PageSide::Right : PageSide::Left, f % 4}).center() * ratio;
             if (!near(shown.pixelColor(centre.toPoint()), colourOf(first + f)))
                 return false;
         }
@@ -497,7 +497,7 @@ TEST_F(Journey, ALightAlbumOfTwoHundredPhotosOpensWithoutItsOriginals)
             if (picture.isNull())
                 return false;
             for (int f = 0; f < kPerSpread; ++f) {
-                const SlotRef& frame = spread->page(f >= 4)[std::size_t(f % 4)];
+                const SlotRef& frame = spread->page(f >= 4 ? PageSide::Right : PageSide::Left)[std::size_t(f % 4)];
                 const double x = ((f >= 4 ? 0.5 : 0) + (frame->x + frame->w / 2) / 200.0) * picture.width();
                 const double y = (frame->y + frame->h / 2) / 100.0 * picture.height();
                 if (!near(picture.pixelColor(int(x), int(y)), colourOf(std::stoi(frame->image->id.substr(5)))))

@@ -67,7 +67,7 @@ TEST_F(PanelScreenshots, BothThemesWithPhotographs)
     dock.resize(PropertiesDock::kExpandedWidthPx, 1500);
     dock.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
-    session.frameEdits().setPageBackground(true, QStringLiteral("#f5f1ea"));
+    session.frameEdits().setPageBackground(PageSide::Right, QStringLiteral("#f5f1ea"));
 
     for (const ThemeName theme : {ThemeName::Light, ThemeName::Dark}) {
         if (session.theme() != theme)
@@ -89,7 +89,7 @@ TEST_F(PanelScreenshots, BothThemesWithPhotographs)
         EXPECT_TRUE(dock.grab().save(QStringLiteral("/tmp/shots/panel-%1-editorial.png").arg(name)));
         session.layout().setLayoutPickerStyle(LayoutStyle::Edge);
 
-        ColourButton* custom = panel->pageBackgrounds()->customColour(false);
+        ColourButton* custom = panel->pageBackgrounds()->customColour(PageSide::Left);
         custom->setSampleFunction([] { return QtFuture::makeReadyFuture(QStringLiteral("#000000")); });
         custom->dialog().setErrorText(QStringLiteral("Could not read the screen"));
         custom->dialog().setColour(QStringLiteral("#3a7bd5"));

@@ -108,7 +108,7 @@ TEST_F(PropertiesPanel, SectionsAndLabelsOfAnOrdinarySpread)
     EXPECT_EQ(labelText(QStringLiteral("rightPageLayoutHeading")), QStringLiteral("Right Page Layout"));
     EXPECT_EQ(labelText(QStringLiteral("leftBackgroundLabel")), QStringLiteral("Left Page"));
     EXPECT_EQ(labelText(QStringLiteral("rightBackgroundLabel")), QStringLiteral("Right Page"));
-    EXPECT_EQ(panel->templateGrid(false)->findChildren<PageTemplateButton*>().size(), 12);
+    EXPECT_EQ(panel->templateGrid(PageSide::Left)->findChildren<PageTemplateButton*>().size(), 12);
     EXPECT_EQ(child(QStringLiteral("leftTemplate_heroLeft"))->toolTip(), QStringLiteral("Hero Left (3)"));
     // Every control a person can reach has a name for assistive technology.
     for (QWidget* control : panel->findChildren<QWidget*>()) {
@@ -229,14 +229,14 @@ TEST_F(PropertiesPanel, UnsetBackgroundsReadAsWhiteAndCoversAreLeftAlone)
     ASSERT_TRUE(session.activeSpread()->isCover());
     const SpreadRef cover = session.activeSpread();
     const std::size_t start = steps();
-    session.frameEdits().setPageBackground(false, QStringLiteral("#000000"));
+    session.frameEdits().setPageBackground(PageSide::Left, QStringLiteral("#000000"));
     EXPECT_EQ(session.activeSpread(), cover);
     EXPECT_EQ(steps(), start);
 }
 
 TEST_F(PropertiesPanel, MarksCompareWithoutCaseAndCustomColourFollowsLive)
 {
-    session.frameEdits().setPageBackground(true, QStringLiteral("#FDE68A"));
+    session.frameEdits().setPageBackground(PageSide::Right, QStringLiteral("#FDE68A"));
     EXPECT_TRUE(child<SwatchButton>(QStringLiteral("rightBackgroundPreset5"))->isMarked());
     auto* custom = child<ColourButton>(QStringLiteral("rightBackgroundCustom"));
     EXPECT_EQ(custom->size(), QSize(24, 24));

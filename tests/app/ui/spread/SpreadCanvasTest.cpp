@@ -119,8 +119,8 @@ TEST_F(SpreadCanvasTest, PhotosLandWhereTheRendererPrintsThem)
     for (int y = 2; y < printed.height() - 2; y += 10)
         for (int x = 2; x < printed.width() - 2; x += 10) {
             // The screen adds its own marks (crease, safe area, empty frame) on the pages.
-            const bool inPhoto = canvas->frameRect({false, 0}).contains(drawn.topLeft() + QPoint(x, y))
-                                 || canvas->frameRect({true, 0}).contains(drawn.topLeft() + QPoint(x, y));
+            const bool inPhoto = canvas->frameRect({PageSide::Left, 0}).contains(drawn.topLeft() + QPoint(x, y))
+                                 || canvas->frameRect({PageSide::Right, 0}).contains(drawn.topLeft() + QPoint(x, y));
             if (!inPhoto)
                 continue;
             ++compared;
@@ -147,8 +147,8 @@ TEST_F(SpreadCanvasTest, ADamagedPhotoCarriesItsMarkInItsFrame)
         QApplication::sendEvent(canvas, &help);
         return QToolTip::text();
     };
-    const QRectF onSound = printmark::markRect(canvas->frameRect({true, 0}), 1);
-    const QRectF onDamaged = printmark::markRect(canvas->frameRect({false, 0}), 1);
+    const QRectF onSound = printmark::markRect(canvas->frameRect({PageSide::Right, 0}), 1);
+    const QRectF onDamaged = printmark::markRect(canvas->frameRect({PageSide::Left, 0}), 1);
     const auto dangerRed = [&](const QRectF& mark) {
         const QColor c(shot.pixel(int(mark.left()) + 3, int(mark.center().y()))); // left of the icon
         return c.red() > 200 && c.green() < 110;
@@ -158,8 +158,8 @@ TEST_F(SpreadCanvasTest, ADamagedPhotoCarriesItsMarkInItsFrame)
     EXPECT_NE(tipAt(onSound.center()), QStringLiteral("This file is damaged: only part of the picture could be read"));
     EXPECT_EQ(tipAt(onDamaged.center()), QStringLiteral("This file is damaged: only part of the picture could be read"));
     // 600 pixels across 9.6 inches: the resolution mark moves one place to the left.
-    EXPECT_TRUE(
-        tipAt(printmark::markRect(canvas->frameRect({false, 0}), 1, 1).center()).startsWith(QStringLiteral("Low resolution")));
+    EXPECT_TRUE(tipAt(printmark::markRect(canvas->frameRect({PageSide::Left, 0}), 1, 1).center())
+                    .startsWith(QStringLiteral("Low resolution")));
 }
 
 TEST_F(SpreadCanvasTest, ShowsEmptyFramesCreaseAndSafeArea)
@@ -171,7 +171,7 @@ TEST_F(SpreadCanvasTest, ShowsEmptyFramesCreaseAndSafeArea)
     const QRgb white = qRgb(255, 255, 255);
     auto at = [&](double x, double y) { return shot.pixel(drawn.left() + int(x), drawn.top() + int(y)); };
 
-    const QRectF frame = canvas->frameRect({false, 0}).translated(-drawn.topLeft());
+    const QRectF frame = canvas->frameRect({PageSide::Left, 0}).translated(-drawn.topLeft());
     EXPECT_LT(grey(at(frame.center().x(), frame.center().y())), 200) << "the plus sign";
     EXPECT_LT(grey(at(frame.center().x() + frame.width() / 4, frame.center().y() + frame.height() / 4)), 252)
         << "the frame is tinted";
@@ -239,7 +239,7 @@ TEST_F(SpreadCanvasTest, RepaintsAfterAnEditAndItsUndo)
     SpreadCanvas* canvas = show();
     auto centre = [&] {
         const QImage shot = settled(canvas);
-        return shot.pixel(canvas->frameRect({false, 0}).center().toPoint() + QPoint(20, 20));
+        return shot.pixel(canvas->frameRect({PageSide::Left, 0}).center().toPoint() + QPoint(20, 20));
     };
     const QRgb empty = centre();
 

@@ -59,17 +59,17 @@ SpreadRef gridSpread(const std::vector<PhotoRef>& photos, int columns, int rows)
     const double w = (90 - 2.5 * (columns - 1)) / columns;
     const double h = (85 - 3.75 * (rows - 1)) / rows;
     std::size_t next = 0;
-    for (const bool right : {false, true})
+    for (const PageSide side : kPageSides)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
                 auto frame = std::make_shared<Slot>();
-                frame->id = (right ? "r-" : "l-") + std::to_string(r * columns + c);
+                frame->id = (side == PageSide::Right ? "r-" : "l-") + std::to_string(r * columns + c);
                 frame->x = 5 + c * (w + 2.5);
                 frame->y = 7.5 + r * (h + 3.75);
                 frame->w = w;
                 frame->h = h;
                 frame->image = photos[next++ % photos.size()];
-                (right ? spread->right : spread->left).push_back(frame);
+                spread->page(side).push_back(frame);
             }
     return spread;
 }
@@ -155,7 +155,7 @@ TEST_F(SpreadEditorShots, DISABLED_GroupDragAndToolbar)
 
         // A single frame resized by its south-east handle, and a box selection under way.
         QTest::mouseClick(canvas, Qt::LeftButton, {}, at(canvas, true, 20, 30));
-        const QRectF frame = canvas->frameRect({true, 0});
+        const QRectF frame = canvas->frameRect({PageSide::Right, 0});
         const QPoint corner = frame.bottomRight().toPoint();
         QTest::mousePress(canvas, Qt::LeftButton, {}, corner);
         for (int step = 1; step <= 5; ++step)

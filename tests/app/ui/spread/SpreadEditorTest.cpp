@@ -63,7 +63,10 @@ protected:
     }
 
     const Spread& present() const { return *session.activeSpread(); }
-    const Slot& frame(bool right, int index) const { return *present().page(right)[std::size_t(index)]; }
+    const Slot& frame(bool right, int index) const
+    {
+        return *present().page(right ? PageSide::Right : PageSide::Left)[std::size_t(index)];
+    }
 
     QRectF spreadRect() const { return QRectF(canvas->drawingRect()); }
     // A point at page percent (x, y) of a page, in canvas coordinates.
@@ -133,7 +136,7 @@ TEST_F(SpreadEditorTest, MovesSnapToMarginsAndFrameEdgesWithOneStep)
     EXPECT_DOUBLE_EQ(frame(false, 1).x, 42.5);
     EXPECT_DOUBLE_EQ(frame(false, 1).y, 25);
     EXPECT_EQ(int(session.history().past.size()), steps + 1);
-    EXPECT_EQ(canvas->selection(), (FrameKeys{{false, 1}}));
+    EXPECT_EQ(canvas->selection(), (FrameKeys{{PageSide::Left, 1}}));
     expectUndoRestores(before);
 
     // A's left edge comes to 5.6, near the margin line 5.
@@ -159,7 +162,7 @@ TEST_F(SpreadEditorTest, AFrameDraggedAcrossTheCreaseChangesPage)
     ASSERT_EQ(present().right.size(), 1u);
     EXPECT_DOUBLE_EQ(frame(true, 0).x, 5);
     EXPECT_EQ(frame(true, 0).id.substr(0, 2), "r-");
-    EXPECT_EQ(canvas->selection(), (FrameKeys{{true, 0}}));
+    EXPECT_EQ(canvas->selection(), (FrameKeys{{PageSide::Right, 0}}));
     expectUndoRestores(before);
 }
 
@@ -170,7 +173,7 @@ TEST_F(SpreadEditorTest, ResizesStopAtTheMinimumAndGroupsKeepTheGap)
 
     // One frame: its right edge pulled far past its left one stops 8 percent from it.
     click(at(false, 20, 40));
-    ASSERT_EQ(canvas->selection(), (FrameKeys{{false, 0}}));
+    ASSERT_EQ(canvas->selection(), (FrameKeys{{PageSide::Left, 0}}));
     const QPoint east = at(false, 30, 40);
     drag(east, east + pagePixels(-40, 0));
     EXPECT_DOUBLE_EQ(frame(false, 0).x, 10);
@@ -212,7 +215,7 @@ TEST_F(SpreadEditorTest, SelectionByBoxKeysAndClicks)
     EXPECT_TRUE(canvas->selection().empty());
     click(at(false, 20, 30));
     click(at(true, 30, 30), Qt::ControlModifier);
-    EXPECT_EQ(canvas->selection(), (FrameKeys{{false, 0}, {true, 0}}));
+    EXPECT_EQ(canvas->selection(), (FrameKeys{{PageSide::Left, 0}, {PageSide::Right, 0}}));
     EXPECT_EQ(viewState.editorPhoto(), p3);
     click(at(true, 30, 30), Qt::ControlModifier);
     EXPECT_EQ(viewState.editorPhoto(), p1);
@@ -233,8 +236,8 @@ TEST_F(SpreadEditorTest, SelectionByBoxKeysAndClicks)
 
     // A selection that outlives its frames is pruned.
     QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
-    session.frameEdits().removeFrames({{true, 0}, {true, 1}});
-    EXPECT_EQ(canvas->selection(), (FrameKeys{{false, 0}, {false, 1}}));
+    session.frameEdits().removeFrames({{PageSide::Right, 0}, {PageSide::Right, 1}});
+    EXPECT_EQ(canvas->selection(), (FrameKeys{{PageSide::Left, 0}, {PageSide::Left, 1}}));
 }
 
 TEST_F(SpreadEditorTest, FrameButtonPlacesFramesInTurnAndEmptyFramesRemoveThemselves)
@@ -249,7 +252,7 @@ TEST_F(SpreadEditorTest, FrameButtonPlacesFramesInTurnAndEmptyFramesRemoveThemse
         ASSERT_EQ(present().left.size(), std::size_t(i + 1));
         EXPECT_DOUBLE_EQ(frame(false, i).x, expected[i]);
         EXPECT_DOUBLE_EQ(frame(false, i).y, expected[i] - 2);
-        EXPECT_EQ(canvas->selection(), (FrameKeys{{false, i}}));
+        EXPECT_EQ(canvas->selection(), (FrameKeys{{PageSide::Left, i}}));
     }
     QList<QToolButton*> removes;
     for (QToolButton* button : canvas->findChildren<QToolButton*>(QStringLiteral("spreadRemoveEmptyFrame")))
@@ -296,17 +299,17 @@ TEST_F(SpreadEditorTest, PrintResolutionIsWatchedWhenThePixelSizeIsKnown)
     // A picture at the display copy's limit may be a reduced copy: its original is unknown.
     const PhotoRef large = picturedPhoto("large", solidPicture(1400, 700, Qt::green));
     open({spread({photoFrame("l-1", 10, 10, 10, 20, small)}, {photoFrame("r-1", 10, 10, 80, 80, large)})}, {small, large});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->grab(), canvas->printedDpi({false, 0}).has_value(); }, 5000));
-    EXPECT_NEAR(*canvas->printedDpi({false, 0}), 500, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->grab(), canvas->printedDpi({PageSide::Left, 0}).has_value(); }, 5000));
+    EXPECT_NEAR(*canvas->printedDpi({PageSide::Left, 0}), 500, 1);
     canvas->grab();
-    EXPECT_FALSE(canvas->printedDpi({true, 0}).has_value());
+    EXPECT_FALSE(canvas->printedDpi({PageSide::Right, 0}).has_value());
 
     // Zoomed in to 2.6 the photo prints at 500 / 2.6 dpi: below 200, and the mark shows.
     const QImage before = canvas->grab().toImage();
     for (int i = 0; i < 16; ++i)
-        session.frameEdits().zoomFramePhoto({false, 0}, 0.1);
-    EXPECT_NEAR(*canvas->printedDpi({false, 0}), 500 / 2.6, 1);
-    const QRectF frame = canvas->frameRect({false, 0});
+        session.frameEdits().zoomFramePhoto({PageSide::Left, 0}, 0.1);
+    EXPECT_NEAR(*canvas->printedDpi({PageSide::Left, 0}), 500 / 2.6, 1);
+    const QRectF frame = canvas->frameRect({PageSide::Left, 0});
     const QPoint mark = QPointF(frame.right() - 16, frame.top() + 16).toPoint();
     EXPECT_NE(canvas->grab().toImage().pixel(mark), before.pixel(mark));
 }
@@ -325,13 +328,13 @@ TEST_F(SpreadEditorTest, DropsSwapPlaceAndImport)
     // A frame's slot data dropped on another frame swaps the photos; each frame keeps its zoom,
     // rotation and flips. While the frame is dragged the frame under the drag is highlighted
     // and the drop moves.
-    std::unique_ptr<QMimeData> slot(CanvasDrops::slotData({false, 0}, "p1"));
+    std::unique_ptr<QMimeData> slot(CanvasDrops::slotData({PageSide::Left, 0}, "p1"));
     QDragEnterEvent enter(at(false, 65, 40), Qt::CopyAction | Qt::MoveAction, slot.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(canvas, &enter);
     QDragMoveEvent over(at(false, 65, 40), Qt::CopyAction | Qt::MoveAction, slot.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(canvas, &over);
     EXPECT_EQ(over.dropAction(), Qt::MoveAction);
-    EXPECT_EQ(canvas->dropFrame(), (FrameKey{false, 1}));
+    EXPECT_EQ(canvas->dropFrame(), (FrameKey{PageSide::Left, 1}));
     sendDrop(*slot, at(false, 65, 40));
     EXPECT_EQ(frame(false, 0).image, p2);
     EXPECT_EQ(frame(false, 1).image, p1);
@@ -396,10 +399,10 @@ TEST_F(SpreadEditorTest, PhotoToolbarAndFrameMenu)
     PhotoToolbar* toolbar = canvas->photoToolbar();
     click(at(false, 25, 40));
     ASSERT_TRUE(toolbar->isVisible());
-    EXPECT_EQ(canvas->toolbarFrame(), (FrameKey{false, 0}));
+    EXPECT_EQ(canvas->toolbarFrame(), (FrameKey{PageSide::Left, 0}));
     // Below the frame (its centre is in the page's upper half), 16 pixels from it.
     EXPECT_EQ(toolbar->width(), 232);
-    EXPECT_NEAR(toolbar->y(), canvas->frameRect({false, 0}).bottom() + 16, 1);
+    EXPECT_NEAR(toolbar->y(), canvas->frameRect({PageSide::Left, 0}).bottom() + 16, 1);
 
     auto button = [&](const QString& title) {
         auto* found = toolbar->findChild<QToolButton*>(title);
@@ -450,13 +453,13 @@ TEST_F(SpreadEditorTest, PhotoToolbarAndFrameMenu)
 
     // "Remove photo & reflow page".
     click(at(false, 65, 40));
-    ASSERT_EQ(canvas->toolbarFrame(), (FrameKey{false, 1}));
+    ASSERT_EQ(canvas->toolbarFrame(), (FrameKey{PageSide::Left, 1}));
     QTest::mouseClick(button(PhotoToolbar::kRemoveTitle), Qt::LeftButton);
     for (const SlotRef& f : present().left)
         EXPECT_NE(f->image, p2);
 
     // Leaving the frame hides the toolbar after a moment.
-    click(canvas->frameRect({false, 0}).center().toPoint());
+    click(canvas->frameRect({PageSide::Left, 0}).center().toPoint());
     ASSERT_TRUE(toolbar->isVisible());
     QTest::mouseMove(canvas, QPoint(4, 4));
     EXPECT_TRUE(toolbar->isVisible());
