@@ -67,7 +67,7 @@ FontRegistration registerFontFace(const QString& name, const QString& dataUrl)
     auto found = faces.byName.constFind(name);
     if (found != faces.byName.constEnd())
         return *found;
-    const FontRegistration result = registerBytes(dataUrl);
+    FontRegistration result = registerBytes(dataUrl);
     faces.byName.insert(name, result);
     return result;
 }

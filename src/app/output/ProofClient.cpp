@@ -91,7 +91,7 @@ QString keptSelection(const std::vector<OnlineAlbum>& albums, const QString& sel
 
 QString onlineAlbumName(const QString& proofName, const QString& albumName)
 {
-    if (const QString trimmed = proofName.trimmed(); !trimmed.isEmpty())
+    if (QString trimmed = proofName.trimmed(); !trimmed.isEmpty())
         return trimmed;
     return albumName.isEmpty() ? QStringLiteral("Album Proof") : albumName;
 }

@@ -60,7 +60,7 @@ QString nameList(QStringList names)
 
 } // namespace
 
-QString importNotice(QStringList skipped, QStringList damaged)
+QString importNotice(const QStringList& skipped, const QStringList& damaged)
 {
     QStringList parts;
     if (!skipped.isEmpty())
@@ -276,7 +276,7 @@ void PhotoImport::reportSkippedOnly(const QStringList& skipped)
 
 // ---- Batches ----------------------------------------------------------------------------------------
 
-QFuture<void> PhotoImport::startRun(std::shared_ptr<Run> run)
+QFuture<void> PhotoImport::startRun(const std::shared_ptr<Run>& run)
 {
     run->promise.start();
     QFuture<void> finished = run->promise.future();

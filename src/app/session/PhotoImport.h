@@ -47,7 +47,7 @@ QList<PickedFile> droppedPhotoFiles(const QStringList& paths);
 // The notice at the end of an import run: "{n} files skipped: a.jpg, b.txt" and "{n} damaged
 // photos: c.jpg" (singular for one), joined by " · " when both apply; names in natural order,
 // the first five of each and "and {k} more". Empty when there is nothing to say.
-QString importNotice(QStringList skipped, QStringList damaged);
+QString importNotice(const QStringList& skipped, const QStringList& damaged);
 
 class PhotoImport : public QObject {
     Q_OBJECT
@@ -77,7 +77,7 @@ public:
 private:
     struct Run;
     QFuture<void> importPicked(QList<PickedFile> files, const QStringList& skipped);
-    QFuture<void> startRun(std::shared_ptr<Run> run);
+    QFuture<void> startRun(const std::shared_ptr<Run>& run);
     void runNextBatch(const std::shared_ptr<Run>& run);
     void finishBatch(const std::shared_ptr<Run>& run, const std::vector<PhotoRef>& results);
     void endRun(const std::shared_ptr<Run>& run);

@@ -252,7 +252,7 @@ QFuture<void> PhotoOriginals::reloadFromOriginal(const PhotoRef& photo, bool sil
             session_.noticeBoard().notify(QStringLiteral("No original file on disk"), NoticeKind::Error);
         return readyVoid();
     }
-    const PoolPhoto old = *photo;
+    const PoolPhoto& old = *photo;
     QPointer<PhotoOriginals> self(this);
     const QString path = QString::fromStdString(*old.path);
     return pipeline_.importFile(PhotoFile{nullptr, QString::fromStdString(old.name), {}, path, 0})

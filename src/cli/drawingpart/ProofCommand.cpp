@@ -53,7 +53,7 @@ std::optional<Arguments> parse(const QStringList& args, int& status)
                 return std::nullopt;
             }
             modeGiven = true;
-            const QString value = args[++i];
+            const QString& value = args[++i];
             if (word == QLatin1String("--new")) {
                 parsed.choice.mode = QStringLiteral("new");
                 parsed.choice.name = value;

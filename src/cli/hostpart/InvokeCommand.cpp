@@ -33,7 +33,7 @@ Json errorLine(const QString& text)
 }
 
 // Waits with the event loop running, so commands that need the main thread can finish.
-BusResult await(QFuture<BusResult> future)
+BusResult await(const QFuture<BusResult>& future)
 {
     if (!future.isFinished()) {
         QFutureWatcher<BusResult> watcher;

@@ -132,6 +132,7 @@ Bytes projectFileHeaderBlock(const Album& album, const std::vector<std::uint64_t
 std::vector<Bytes> projectFilePieces(const Album& album, const std::vector<Bytes>& originals, bool light, std::int64_t savedAt)
 {
     std::vector<std::uint64_t> fullLens;
+    fullLens.reserve(originals.size());
     for (const Bytes& original : originals)
         fullLens.push_back(light ? 0 : byteCount(original));
     std::vector<Bytes> pieces{projectFileHeaderBlock(album, fullLens, light, savedAt)};

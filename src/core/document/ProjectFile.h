@@ -47,16 +47,16 @@ std::vector<Bytes> projectFilePieces(const Album& album, const std::vector<Bytes
 // Gives exactly the next n bytes of the file, or throws.
 using ProjectFileReader = std::function<Bytes(std::uint64_t n)>;
 
-struct ProjectPhotoBlock {
-    Json entry;           // the header's photo entry as stored
-    std::string fullType; // "image/jpeg" when absent
+struct ProjectPhotoBlock { // NOLINT(bugprone-exception-escape): reported inside the JSON library's noexcept members
+    Json entry;            // the header's photo entry as stored
+    std::string fullType;  // "image/jpeg" when absent
     std::uint64_t fullLen = 0;
     std::uint64_t thumbLen = 0;
     Bytes original;  // null unless read
     Bytes thumbnail; // null unless read
 };
 
-struct ProjectFileLayout {
+struct ProjectFileLayout { // NOLINT(bugprone-exception-escape): reported inside the JSON library's noexcept members
     Json header;
     std::vector<ProjectPhotoBlock> photos;
 };

@@ -7,7 +7,8 @@
 
 namespace quillory {
 
-PoolPhoto photoFromStored(const Json& entry, Bytes original, const std::string& originalType, Bytes thumbnail, Bytes display)
+PoolPhoto photoFromStored(const Json& entry, const Bytes& original, const std::string& originalType, Bytes thumbnail,
+                          Bytes display)
 {
     PoolPhoto photo = photoFromStoredFields(entry);
     photo.file = original;

@@ -9,7 +9,8 @@ namespace quillory {
 // The entry's five fields; the original (when given) held in memory as `file` of type
 // `originalType`; shown from the display copy, else the original; thumbnail from the
 // thumbnail bytes, else the original. Display is taken as ready.
-PoolPhoto photoFromStored(const Json& entry, Bytes original, const std::string& originalType, Bytes thumbnail, Bytes display);
+PoolPhoto photoFromStored(const Json& entry, const Bytes& original, const std::string& originalType, Bytes thumbnail,
+                          Bytes display);
 
 // Shows `photo` from its original file at `path` (version `nowMs`, so the file is read afresh)
 // until a display copy is made: no display copy, no bytes held, not waiting for its original.

@@ -42,8 +42,10 @@ public:
 
     BucketBounds()
     {
-        for (int k = -kWidest; k <= kWidest + 1; ++k)
-            lower_[static_cast<std::size_t>(k + kWidest)] = std::exp((k - 0.5) / kBucketsPerLogUnit);
+        for (int k = -kWidest; k <= kWidest + 1; ++k) {
+            const int slot = k + kWidest;
+            lower_[static_cast<std::size_t>(slot)] = std::exp((k - 0.5) / kBucketsPerLogUnit);
+        }
         for (int i = 0; i < kLogSteps; ++i)
             mantissaLog_[static_cast<std::size_t>(i)] = std::log(1 + (i + 0.5) / kLogSteps);
     }
@@ -71,7 +73,11 @@ public:
     }
 
 private:
-    double lower(int k) const { return lower_[static_cast<std::size_t>(k + kWidest)]; }
+    double lower(int k) const
+    {
+        const int slot = k + kWidest;
+        return lower_[static_cast<std::size_t>(slot)];
+    }
 
     std::array<double, 2 * kWidest + 2> lower_;
     std::array<double, kLogSteps> mantissaLog_;

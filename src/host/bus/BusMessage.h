@@ -39,7 +39,7 @@ struct BusRequest {
 // A header value is readable when it holds only visible ASCII characters and tabs.
 bool isReadableHeaderValue(const QByteArray& value);
 
-struct BusResult {
+struct BusResult { // NOLINT(bugprone-exception-escape): reported inside the JSON library's noexcept members
     enum class Kind { Json, Bytes, Error };
     Kind kind = Kind::Json;
     Json json;
@@ -54,7 +54,7 @@ struct BusResult {
     static BusResult binary(QByteArray b, BusHeaders h = {}) { return {Kind::Bytes, {}, std::move(b), {}, std::move(h)}; }
     static BusResult failure(QString text) { return {Kind::Error, {}, {}, std::move(text), {}}; }
     // null when `error` is empty, else the failure.
-    static BusResult nullOrFailure(QString error) { return error.isEmpty() ? null() : failure(std::move(error)); }
+    static BusResult nullOrFailure(const QString& error) { return error.isEmpty() ? null() : failure(error); }
     bool isError() const { return kind == Kind::Error; }
     // The answer header's value when present (any case of its name).
     std::optional<QByteArray> header(const QString& name) const;

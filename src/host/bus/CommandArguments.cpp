@@ -157,7 +157,7 @@ QStringList CommandArguments::textList(const char* key)
 
 QString CommandArguments::existingPath(const char* key)
 {
-    const QString path = text(key);
+    QString path = text(key);
     if (ok() && !pathExists(path))
         error_ = QStringLiteral("File not found on disk");
     return path;

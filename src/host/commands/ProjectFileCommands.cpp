@@ -65,7 +65,8 @@ QString openSaveChannel(HostContext& host, const QString& path)
 CommandBus::Handler beginSave(HostContext& host, FileTypeFilter filter, QString extension,
                               std::function<Json(const QString&)> answer)
 {
-    return [&host, filter, extension, answer](const BusRequest& request) -> CommandBus::Prepared {
+    return [&host, filter = std::move(filter), extension = std::move(extension),
+            answer = std::move(answer)](const BusRequest& request) -> CommandBus::Prepared {
         CommandArguments args(request.name, request.payload);
         const QString defaultName = args.text("defaultName");
         if (!args.ok())

@@ -72,8 +72,8 @@ AxisWeights axisWeights(int inSize, int outSize)
     std::vector<double> window;
     for (int i = 0; i < outSize; ++i) {
         const double center = (i + 0.5) * scale;
-        const int lo = std::max(0, int(center - support + 0.5));
-        const int hi = std::min(inSize, int(center + support + 0.5));
+        const int lo = std::max(0, int(std::floor(center - support + 0.5)));
+        const int hi = std::min(inSize, int(std::floor(center + support + 0.5)));
         const int count = std::min(std::max(hi - lo, 1), axis.taps);
         window.assign(size_t(count), 0.0);
         double sum = 0.0;
@@ -239,7 +239,7 @@ __attribute__((target("avx2"))) void blendRowsFourAvx2(const float* in, const Ax
         const float* weights = axis.weights.data() + size_t(x) * size_t(taps);
         const float* pixel[4];
         for (int i = 0; i < 4; ++i)
-            pixel[i] = in + size_t(axis.first[size_t(x + i)]) * 4;
+            pixel[i] = in + size_t(axis.first[size_t(x) + size_t(i)]) * 4;
         __m256 accA = _mm256_set1_ps(0.5f);
         __m256 accB = accA;
         for (int k = 0; k < taps; ++k) {

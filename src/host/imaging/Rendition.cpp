@@ -29,7 +29,8 @@ QByteArray packRendition(const RenditionHeader& header, QByteArray thumbnail, QB
     const qsizetype displayLength = display.size();
     // The last part moves up to its place at the end; the parts before it are written in
     // front of it.
-    QByteArray record = displayLength > 0 ? std::move(display) : std::move(thumbnail);
+    QByteArray& last = displayLength > 0 ? display : thumbnail;
+    QByteArray record = std::move(last);
     const qsizetype tailLength = record.size();
     const qsizetype total = RenditionHeader::Size + thumbLength + displayLength;
     record.resize(total);

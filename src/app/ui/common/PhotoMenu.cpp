@@ -9,8 +9,8 @@
 
 namespace quillory {
 
-PhotoMenu::PhotoMenu(ScreenServices& services, const PhotoRef& photo, std::function<void(bool horizontal)> flip,
-                     std::function<void()> replace, QWidget* parent)
+PhotoMenu::PhotoMenu(ScreenServices& services, const PhotoRef& photo, const std::function<void(bool horizontal)>& flip,
+                     const std::function<void()>& replace, QWidget* parent)
     : QMenu(parent)
     , services_(services)
     , photo_(photo)

@@ -20,8 +20,8 @@ class PhotoMenu : public QMenu {
 public:
     // `flip` mirrors the photo where it is placed: across (true) or up and down (false);
     // `replace` puts another file's photo there.
-    PhotoMenu(ScreenServices& services, const PhotoRef& photo, std::function<void(bool horizontal)> flip,
-              std::function<void()> replace, QWidget* parent = nullptr);
+    PhotoMenu(ScreenServices& services, const PhotoRef& photo, const std::function<void(bool horizontal)>& flip,
+              const std::function<void()>& replace, QWidget* parent = nullptr);
 
     // Kept this far inside the window.
     static constexpr int kWindowInset = 8;

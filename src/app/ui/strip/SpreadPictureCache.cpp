@@ -61,7 +61,7 @@ QImage drawPicture(const Spread& spread, const AlbumSettings& settings, const Re
     RenderOptions options;
     options.dpi = height / parseAlbumSize(settings.size).height;
     options.grainSeed = kGrainSeed;
-    const QImage canvas = renderSpread(spread, settings, options, pictures);
+    QImage canvas = renderSpread(spread, settings, options, pictures);
     if (canvas.isNull())
         return canvas;
 

@@ -85,7 +85,8 @@ protected:
         std::vector<PhotoRef> photos;
         int n = 0;
         for (const char* name : kPhotos)
-            photos.push_back(photoFromFile(kNature + QLatin1String(name), "p" + std::to_string(n++), longSide));
+            photos.push_back(
+                photoFromFile(kNature + QLatin1String(name), std::string("p").append(std::to_string(n++)), longSide));
         for (const PhotoRef& p : photos)
             if (!p)
                 return nullptr;
