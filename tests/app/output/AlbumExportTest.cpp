@@ -20,7 +20,8 @@ protected:
         session.addPhotos({red});
         std::vector<SpreadRef> list;
         for (int i = 0; i < spreads; ++i)
-            list.push_back(quillory::testing::spread({frameAt("l-1", 0, 0, 100, 100, red)}, {}, "s" + std::to_string(i)));
+            list.push_back(
+                quillory::testing::spread({frameAt("l-1", 0, 0, 100, 100, red)}, {}, std::string("s").append(std::to_string(i))));
         session.changeSpreads(SpreadList(std::move(list)));
     }
 };

@@ -216,8 +216,8 @@ TEST_F(BusProjectFilesTest, RelinkChecksEachPathOnceShowsFoundOriginalsAndLogsTh
     std::vector<PhotoRef> list{needing("found", onDisk), photo("fine", std::nullopt)};
     // More missing paths than one check takes, each shared by two photos.
     for (int i = 0; i < 2 * kRelinkPathsPerCheck + 10; ++i)
-        list.push_back(
-            needing("lost" + std::to_string(i), dir.filePath(QStringLiteral("lost%1.jpg").arg(i / 2 * 2 == i ? i : i - 1))));
+        list.push_back(needing(std::string("lost").append(std::to_string(i)),
+                               dir.filePath(QStringLiteral("lost%1.jpg").arg(i / 2 * 2 == i ? i : i - 1))));
     const PhotoList photos(list);
     QList<QPair<int, int>> reports;
     const PhotoList relinked = wait(files.relinkOnOpen(photos, [&](int done, int total) { reports.append({done, total}); }));

@@ -97,7 +97,7 @@ TEST(DisplayLoaderWorkers, BackgroundWorkersByProcessorCount)
 TEST_F(DisplayLoaderTest, BackgroundJobsAreLimitedWhileAPriorityJobCanStillStart)
 {
     for (int i = 0; i < 20; ++i)
-        loader.requestDisplay(photo("b" + std::to_string(i)));
+        loader.requestDisplay(photo(std::string("b").append(std::to_string(i))));
     EXPECT_EQ(jobs.started, (std::vector<std::string>{"b0", "b1"}));
     EXPECT_EQ(loader.runningBackgroundJobs(), 2);
 

@@ -23,7 +23,8 @@ TEST_F(PageOperations, ATemplateTakesThePagesPhotosInOrder)
 {
     SlotList six;
     for (int i = 0; i < 6; ++i)
-        six.push_back(placedFrame("l-" + std::to_string(i), 2.5 + 16 * i, "p" + std::to_string(i), 1.5));
+        six.push_back(placedFrame(std::string("l-").append(std::to_string(i)), 2.5 + 16 * i,
+                                  std::string("p").append(std::to_string(i)), 1.5));
     openWith({spreadOf(six, {})});
     session.layout().openLayoutPicker({aspectPhoto("x", 1), aspectPhoto("y", 1)});
 

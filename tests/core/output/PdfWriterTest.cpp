@@ -47,7 +47,8 @@ TEST(PdfWriter, OnePageHasFiveObjectsAndExactOffsets)
         EXPECT_EQ(pdf.compare(std::stoul((*it)[1]), std::to_string(object).size() + 6, std::to_string(object) + " 0 obj"), 0)
             << object;
     EXPECT_EQ(object, 6);
-    const std::string tail = "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(expected.size()) + "\n%%EOF";
+    const std::string tail =
+        std::string("trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n").append(std::to_string(expected.size())) + "\n%%EOF";
     EXPECT_EQ(pdf.substr(pdf.size() - tail.size()), tail) << "no line feed after %%EOF";
 }
 

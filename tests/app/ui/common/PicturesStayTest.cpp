@@ -73,7 +73,7 @@ protected:
         SlotList left, right;
         for (int i = 0; i < kPhotos; ++i) {
             auto p = std::make_shared<PoolPhoto>();
-            p->id = "p" + std::to_string(i);
+            p->id = std::string("p").append(std::to_string(i));
             p->name = p->id + ".jpg";
             p->aspectRatio = 1.5;
             p->thumbBlob = solidJpeg({3000, 2000}, colourOf(i));
@@ -81,7 +81,7 @@ protected:
             p->url = p->thumbUrl;
             photos.push_back(p);
             (i < kPhotos / 2 ? left : right)
-                .push_back(frameAt("f" + std::to_string(i), (i % 2) * 50, (i % 4) / 2 * 50, 50, 50, p));
+                .push_back(frameAt(std::string("f").append(std::to_string(i)), (i % 2) * 50, (i % 4) / 2 * 50, 50, 50, p));
         }
         Album album;
         album.settings = albumSettings();

@@ -407,7 +407,7 @@ TEST_F(Journey, ALightAlbumOfTwoHundredPhotosOpensWithoutItsOriginals)
         buffer.open(QIODevice::WriteOnly);
         thumb.save(&buffer, "JPEG", 85);
         auto photo = std::make_shared<PoolPhoto>();
-        photo->id = "photo" + std::to_string(i);
+        photo->id = std::string("photo").append(std::to_string(i));
         photo->name = QStringLiteral("IMG_%1.jpg").arg(1000 + i).toStdString();
         photo->size = 8e6;
         photo->aspectRatio = 1.5;
@@ -419,7 +419,7 @@ TEST_F(Journey, ALightAlbumOfTwoHundredPhotosOpensWithoutItsOriginals)
     }
     for (int s = 0; s < kPhotos / kPerSpread; ++s) {
         auto spread = std::make_shared<Spread>();
-        spread->id = "spread" + std::to_string(s);
+        spread->id = std::string("spread").append(std::to_string(s));
         for (int f = 0; f < kPerSpread; ++f) {
             auto frame = std::make_shared<Slot>();
             frame->id = spread->id + "-" + std::to_string(f);

@@ -32,7 +32,7 @@ PhotoRef photoFromFile(const QString& path, int index)
     const QByteArray bytes = file.readAll();
     const QSize size = QImageReader(path).size();
     auto photo = std::make_shared<PoolPhoto>();
-    photo->id = "photo" + std::to_string(index);
+    photo->id = std::string("photo").append(std::to_string(index));
     photo->name = QFileInfo(path).fileName().toStdString();
     photo->aspectRatio = size.isValid() ? double(size.width()) / size.height() : 1.5;
     photo->url.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
