@@ -1,7 +1,9 @@
 #include "output/PictureStream.h"
 
+#include "imaging/IccProfile.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/LanczosResizer.h"
+#include "imaging/SrgbConversion.h"
 
 #include <algorithm>
 #include <cstring>
@@ -138,12 +140,15 @@ void PictureStream::produce()
             return;
         }
         imaging::RowDecoder decoder(bytes_, quint32(std::max(size_.width(), size_.height())));
+        const QByteArray profile = imaging::readEmbeddedIccProfile(bytes_).bytes;
         std::unique_ptr<RowInput> input;
+        std::unique_ptr<imaging::SrgbRowConverter> toSrgb;
         std::unique_ptr<imaging::LanczosRowResizer> resizer;
         std::unique_ptr<ColumnCrop> crop;
         do {
             crop.reset();
             resizer.reset();
+            toSrgb.reset();
             input.reset();
             // The visible columns in the unmirrored picture.
             const int shownFrom = mirror_ ? size_.width() - visibleTo_ : visibleFrom_;
@@ -180,7 +185,13 @@ void PictureStream::produce()
                 return;
             }
             input = std::make_unique<RowInput>(*this, decoder.layout());
-            resizer = std::make_unique<imaging::LanczosRowResizer>(source, kept, decoder.layout(), *input);
+            // A photo with its own colour profile is drawn in sRGB, converted at the drawn size.
+            imaging::RowSink* resized = input.get();
+            if (auto colour = imaging::SrgbConversion::forProfile(profile, decoder.layout())) {
+                toSrgb = std::make_unique<imaging::SrgbRowConverter>(std::move(colour), kept.width(), decoder.layout(), *input);
+                resized = toSrgb.get();
+            }
+            resizer = std::make_unique<imaging::LanczosRowResizer>(source, kept, decoder.layout(), *resized);
             crop = std::make_unique<ColumnCrop>(plan.sourceFrom, imaging::bytesPerPixel(decoder.layout()), *resizer);
         } while (!decoder.readRows(*crop));
         if (decoder.truncated() && endedEarly_)

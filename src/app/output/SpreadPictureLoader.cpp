@@ -4,8 +4,10 @@
 #include "output/PictureStream.h"
 #include "output/SpreadRenderer.h"
 #include "gui/QtImages.h"
+#include "imaging/IccProfile.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/LanczosResizer.h"
+#include "imaging/SrgbConversion.h"
 
 #include <QtConcurrent>
 
@@ -82,10 +84,13 @@ QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, cons
     const QSize stored = transposes(source.orientation) ? drawn.transposed() : drawn;
     try {
         imaging::RowDecoder decoder(bytes, quint32(std::max(stored.width(), stored.height())));
+        const QByteArray profile = imaging::readEmbeddedIccProfile(bytes).bytes;
         std::unique_ptr<imaging::ImageRowCollector> collector;
+        std::unique_ptr<imaging::SrgbRowConverter> toSrgb;
         std::unique_ptr<imaging::LanczosRowResizer> resizer;
         do {
             resizer.reset();
+            toSrgb.reset();
             collector.reset();
             const quint64 kept = quint64(stored.width()) * quint64(stored.height()) * 4;
             if (!decoder.error().isEmpty()
@@ -95,7 +100,13 @@ QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, cons
             collector = std::make_unique<imaging::ImageRowCollector>(stored, decoder.layout());
             if (!collector->hasImage())
                 return {};
-            resizer = std::make_unique<imaging::LanczosRowResizer>(decoder.size(), stored, decoder.layout(), *collector);
+            imaging::RowSink* resized = collector.get();
+            if (auto colour = imaging::SrgbConversion::forProfile(profile, decoder.layout())) {
+                toSrgb =
+                    std::make_unique<imaging::SrgbRowConverter>(std::move(colour), stored.width(), decoder.layout(), *collector);
+                resized = toSrgb.get();
+            }
+            resizer = std::make_unique<imaging::LanczosRowResizer>(decoder.size(), stored, decoder.layout(), *resized);
         } while (!decoder.readRows(*resizer));
         if (!decoder.error().isEmpty() || !collector->complete())
             return {};

@@ -164,7 +164,7 @@ Outcome makeOne(const Options& options, const QString& cacheFolder, const QStrin
         const MappedFile source = MappedFile::open(file, &outcome.result.error);
         if (!outcome.result.ok())
             return outcome;
-        outcome.result = imaging::makeRendition(source.bytes(), options.thumbMax, options.displayMax);
+        outcome.result = imaging::makeRendition(source.bytes(), options.thumbMax, options.displayMax, QFile::encodeName(file));
     }
     if (!outcome.result.ok() || options.outDir.isEmpty())
         return outcome;

@@ -26,7 +26,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcRenditions, "quillory.renditions")
 
-const char CacheVersion[] = "renditions-v2";
+const char CacheVersion[] = "renditions-v3"; // v3: photos with their own colour profile shown in sRGB
 
 QByteArray canonicalPath(const QByteArray& path)
 {
@@ -114,7 +114,7 @@ RenditionResult importRenditionsFromPath(const QString& path, quint32 thumbMax, 
         const MappedFile source = MappedFile::open(pathFromSystem(stamp.canonicalPath), &result.error);
         if (!result.ok())
             return result;
-        result = makeRendition(source.bytes(), thumbMax, displayMax);
+        result = makeRendition(source.bytes(), thumbMax, displayMax, stamp.canonicalPath);
         if (!result.ok())
             return result;
     }

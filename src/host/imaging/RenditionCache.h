@@ -15,7 +15,7 @@ struct SourceStamp {
     quint64 modifiedNanos = 0; // since 1970-01-01 UTC; 0 for earlier times
 };
 
-// SipHash-1-3 (both key halves zero) of: "renditions-v2", 0xFF; the path bytes, 0xFF; the
+// SipHash-1-3 (both key halves zero) of: "renditions-v3", 0xFF; the path bytes, 0xFF; the
 // length (u64); the modification time (u128); thumbMax (u32); displayMax (u32); all
 // integers little-endian. Changing the leading text abandons every existing entry.
 quint64 renditionCacheKey(const SourceStamp& source, quint32 thumbMax, quint32 displayMax);

@@ -1,11 +1,13 @@
 #include "imaging/RenditionService.h"
 
 #include "imaging/ExifOrientation.h"
+#include "imaging/IccProfile.h"
 #include "imaging/ImageDecoder.h"
 #include "imaging/ImageEncoder.h"
 #include "imaging/LanczosResizer.h"
 #include "imaging/Rendition.h"
 #include "imaging/RowRelay.h"
+#include "imaging/SrgbConversion.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,6 +21,15 @@ namespace {
 QString outOfMemoryText()
 {
     return QStringLiteral("not enough memory to resize the image");
+}
+
+// The photo's colour profile; one that its file holds in pieces that do not fit is ignored.
+QByteArray embeddedProfile(const QByteArray& source, const QByteArray& sourceName)
+{
+    EmbeddedIccProfile found = readEmbeddedIccProfile(source);
+    if (!found.problem.isEmpty())
+        qCWarning(lcColour) << "Ignoring the colour profile of" << sourceName << "-" << found.problem;
+    return std::move(found.bytes);
 }
 
 // One copy's output. An upright JPEG copy is encoded as its rows arrive; a copy that must
@@ -73,7 +84,9 @@ private:
 // thumbnail. With one they are resized to the display copy, whose rows are both encoded
 // and resized again to the thumbnail, so the thumbnail is made from the display copy. The
 // EXIF orientation is applied to each copy at the end: resizing first and turning after
-// gives the same pixels as turning first, on far fewer of them.
+// gives the same pixels as turning first, on far fewer of them. A photo with its own colour
+// profile has its resized rows converted to sRGB before they reach the copies, so the
+// conversion runs on the display copy's pixels, not the source's.
 class CopyStages {
 public:
     // The memory the stages may take for a decoded picture of `decoded` pixels, whatever
@@ -81,7 +94,8 @@ public:
     static quint64 memoryNeeded(QSize decoded, quint32 thumbMax, quint32 displayMax)
     {
         const QSize first = fitWithin(decoded, displayMax == 0 ? thumbMax : displayMax);
-        quint64 bytes = LanczosRowResizer::memoryNeeded(decoded, first, PixelLayout::Rgba) + CopyOutput::memoryNeeded(first);
+        quint64 bytes = LanczosRowResizer::memoryNeeded(decoded, first, PixelLayout::Rgba) + CopyOutput::memoryNeeded(first)
+                        + quint64(first.width()) * 4;
         if (displayMax > 0) {
             const QSize thumbnail = fitWithin(first, thumbMax);
             bytes += LanczosRowResizer::memoryNeeded(first, thumbnail, PixelLayout::Rgba) + CopyOutput::memoryNeeded(thumbnail);
@@ -89,12 +103,14 @@ public:
         return bytes;
     }
 
-    CopyStages(QSize decoded, PixelLayout layout, quint32 thumbMax, quint32 displayMax, int orientation)
+    CopyStages(QSize decoded, PixelLayout layout, quint32 thumbMax, quint32 displayMax, int orientation,
+               std::shared_ptr<const SrgbConversion> colour)
     {
         const QSize first = fitWithin(decoded, displayMax == 0 ? thumbMax : displayMax);
         if (displayMax == 0) {
             thumbnail_ = std::make_unique<CopyOutput>(first, layout, orientation, ThumbnailJpegQuality);
-            toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout, thumbnail_->sink());
+            toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout,
+                                                           inSrgb(std::move(colour), first, layout, thumbnail_->sink()));
             return;
         }
         const QSize thumbnail = fitWithin(first, thumbMax);
@@ -102,7 +118,7 @@ public:
         thumbnail_ = std::make_unique<CopyOutput>(thumbnail, layout, orientation, ThumbnailJpegQuality);
         toThumbnail_ = std::make_unique<LanczosRowResizer>(first, thumbnail, layout, thumbnail_->sink());
         split_ = std::make_unique<RowFanOut>(display_->sink(), *toThumbnail_);
-        toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout, *split_);
+        toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout, inSrgb(std::move(colour), first, layout, *split_));
     }
 
     RowSink& head() { return *toFirst_; }
@@ -110,23 +126,34 @@ public:
     CopyOutput& thumbnail() { return *thumbnail_; }
 
 private:
+    // `next`, or a stage converting to sRGB in front of it.
+    RowSink& inSrgb(std::shared_ptr<const SrgbConversion> colour, QSize size, PixelLayout layout, RowSink& next)
+    {
+        if (!colour)
+            return next;
+        toSrgb_ = std::make_unique<SrgbRowConverter>(std::move(colour), size.width(), layout, next);
+        return *toSrgb_;
+    }
+
     std::unique_ptr<CopyOutput> display_;
     std::unique_ptr<CopyOutput> thumbnail_;
     std::unique_ptr<LanczosRowResizer> toThumbnail_;
     std::unique_ptr<RowFanOut> split_;
+    std::unique_ptr<SrgbRowConverter> toSrgb_;
     std::unique_ptr<LanczosRowResizer> toFirst_;
 };
 
 } // namespace
 
-RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint32 displayMax)
+RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint32 displayMax, const QByteArray& sourceName)
 {
     RenditionResult result;
     RowDecoder decoder(source, std::max(thumbMax, displayMax));
     // The stages run on the relay's thread, beside the decoder. That thread also reads the
-    // EXIF orientation (once, the first time) before it makes the stages, while the first
-    // rows decode.
+    // EXIF orientation and the colour profile (once, the first time) before it makes the
+    // stages, while the first rows decode.
     std::optional<int> orientation;
+    std::optional<QByteArray> profile;
     std::unique_ptr<CopyStages> stages;
     std::unique_ptr<RowRelay> relay;
     try {
@@ -145,7 +172,10 @@ RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint3
             relay = std::make_unique<RowRelay>(size_t(size.width()) * size_t(bytesPerPixel(layout)), [&]() -> RowSink& {
                 if (!orientation)
                     orientation = readExifOrientation(source);
-                stages = std::make_unique<CopyStages>(size, layout, thumbMax, displayMax, *orientation);
+                if (!profile)
+                    profile = embeddedProfile(source, sourceName);
+                stages = std::make_unique<CopyStages>(size, layout, thumbMax, displayMax, *orientation,
+                                                      SrgbConversion::forProfile(*profile, layout, sourceName));
                 return stages->head();
             });
             whole = decoder.readRows(*relay);

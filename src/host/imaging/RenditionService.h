@@ -37,8 +37,9 @@ inline constexpr int ThumbnailJpegQuality = 82;
 quint32 parseMaxHeader(const std::optional<QByteArray>& value, quint32 fallback);
 
 // The thumbnail (longest side at most thumbMax) and, when displayMax > 0, the display copy
-// (longest side at most displayMax) of an image file's bytes, upright, packed.
-RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint32 displayMax);
+// (longest side at most displayMax) of an image file's bytes, upright, in sRGB, packed.
+// `sourceName` names the file in the log line about a colour profile that is ignored.
+RenditionResult makeRendition(const QByteArray& source, quint32 thumbMax, quint32 displayMax, const QByteArray& sourceName = {});
 
 // makeRendition for the file at `path`, served from and stored into `cacheFolder` (created
 // when missing). A truncated rendition is answered but not stored.

@@ -1,12 +1,16 @@
 // Spreads drawn band by band from streamed pictures must be the very pixels of the same
 // spread drawn in one pass from pictures decoded whole: orientation, mirrors, rotation,
 // crops, a photo placed twice, transparency, photo numbers and the cover's grain and shadow.
+// Photos with their own colour profile are drawn in sRGB by both.
 #include "bus/BusFixture.h"
 #include "output/OutputFixtures.h"
 #include "output/RenderImageTable.h"
 #include "output/SpreadPictureLoader.h"
 #include "output/SpreadRenderer.h"
+#include "imaging/ColourFixtures.h"
 #include "imaging/ExifOrientation.h"
+
+#include <lcms2.h>
 
 #include <cstring>
 
@@ -181,6 +185,42 @@ TEST_F(BandRenderTest, BandsFromStreamsMatchOnePassFromWholePictures)
     // The EXIF orientation turned the sideways picture upright: a tall picture in a tall
     // frame, no longer cropped to its middle third.
     EXPECT_NEAR(*table.aspectOf(*sideways), 600.0 / 900, 1e-9);
+}
+
+// An sRGB colour as a photo in the space of `profile` would hold it.
+QColor inProfileSpace(const QColor& colour, const QByteArray& profile)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE target = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
+    cmsHTRANSFORM transform = cmsCreateTransform(srgb, TYPE_RGB_8, target, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    const std::uint8_t in[3] = {std::uint8_t(colour.red()), std::uint8_t(colour.green()), std::uint8_t(colour.blue())};
+    std::uint8_t out[3] = {};
+    cmsDoTransform(transform, in, out, 1);
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(target);
+    cmsCloseProfile(srgb);
+    return QColor(out[0], out[1], out[2]);
+}
+
+TEST_F(BandRenderTest, PhotosWithTheirOwnProfileAreDrawnInSrgb)
+{
+    using namespace quillory::imaging::testing;
+    const QByteArray adobeRgb = fileBytes(kAdobeRgbProfileFile);
+    ASSERT_FALSE(adobeRgb.isEmpty());
+    const QColor wanted(60, 150, 90);
+    const QColor stored = inProfileSpace(wanted, adobeRgb);
+    ASSERT_GT(std::abs(stored.green() - wanted.green()) + std::abs(stored.red() - wanted.red()), 12) << "the spaces differ here";
+    const QByteArray tagged = jpegWithProfile(encodedPicture(solidPicture(300, 200, stored), "JPEG", 95), adobeRgb, 60000);
+    const PhotoRef onDisk = photoFromFile("tagged", tagged);
+    const PhotoRef held = photoHeld("held", tagged);
+    const SpreadRef pages = spread({frameAt("l-1", 10, 10, 80, 80, onDisk)}, {frameAt("r-1", 10, 10, 80, 80, held)});
+    const AlbumSettings settings = squareAlbum();
+    const RenderImageTable table = prepareRenderImages(bus, {pages}, {});
+    const RenderOptions options{100, false, 42};
+    for (const QImage& drawn : {inBands(*pages, settings, options, table), inOnePass(*pages, settings, options, table)}) {
+        EXPECT_TRUE(colourNear(drawn, drawn.width() / 4, drawn.height() / 2, wanted, 3));
+        EXPECT_TRUE(colourNear(drawn, drawn.width() * 3 / 4, drawn.height() / 2, wanted, 3));
+    }
 }
 
 } // namespace

@@ -20,9 +20,9 @@ using namespace quillory::imaging::testing;
 TEST(RenditionCacheTest, KeyIsSipHashOfTheListedFields)
 {
     SourceStamp stamp{QByteArray("/photos/a.jpg"), 123456, 1700000000123456789ULL};
-    // The bytes "renditions-v2" FF "/photos/a.jpg" FF, u64 length, u128 time, u32 maxima.
-    EXPECT_EQ(renditionCacheKey(stamp, 400, 0), 0x7e4221d21b446a30ULL);
-    EXPECT_EQ(renditionEntryName(0x7e4221d21b446a30ULL), QStringLiteral("7e4221d21b446a30.bin"));
+    // The bytes "renditions-v3" FF "/photos/a.jpg" FF, u64 length, u128 time, u32 maxima.
+    EXPECT_EQ(renditionCacheKey(stamp, 400, 0), 0x6e537b124f639f72ULL);
+    EXPECT_EQ(renditionEntryName(0x6e537b124f639f72ULL), QStringLiteral("6e537b124f639f72.bin"));
     EXPECT_EQ(renditionEntryName(0xabcULL), QStringLiteral("0000000000000abc.bin"));
 
     const quint64 base = renditionCacheKey(stamp, 400, 0);
