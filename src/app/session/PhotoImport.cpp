@@ -18,9 +18,9 @@ namespace quillory {
 
 namespace {
 
-const QStringList kPhotoExtensions{QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".png"),
-                                   QStringLiteral(".webp"), QStringLiteral(".tif"),  QStringLiteral(".tiff"),
-                                   QStringLiteral(".gif"),  QStringLiteral(".bmp")};
+const QStringList kPhotoExtensions{
+    QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".png"), QStringLiteral(".webp"), QStringLiteral(".tif"),
+    QStringLiteral(".tiff"), QStringLiteral(".gif"),  QStringLiteral(".bmp"), QStringLiteral(".heic"), QStringLiteral(".heif")};
 
 QString lastComponent(const QString& path)
 {

@@ -41,7 +41,8 @@ QList<PickedFile> pickedFilesFrom(const Json& answer);
 std::string duplicateKey(const std::string& name, double size);
 
 // The dropped paths that name photos by their extension (.jpg .jpeg .png .webp .tif .tiff .gif
-// .bmp, any case), named by their last component ("photo" when it has none), size unknown.
+// .bmp .heic .heif, any case), named by their last component ("photo" when it has none), size
+// unknown.
 QList<PickedFile> droppedPhotoFiles(const QStringList& paths);
 
 // The notice at the end of an import run: "{n} files skipped: a.jpg, b.txt" and "{n} damaged

@@ -12,9 +12,9 @@
 namespace quillory {
 
 namespace {
-const FileTypeFilter kImages{
-    QStringLiteral("Images"),
-    {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("tiff")}};
+const FileTypeFilter kImages{QStringLiteral("Images"),
+                             {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
+                              QStringLiteral("tiff"), QStringLiteral("heic"), QStringLiteral("heif")}};
 } // namespace
 
 void registerPhotoFileCommands(CommandBus& bus)

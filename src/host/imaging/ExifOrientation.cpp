@@ -1,5 +1,7 @@
 #include "imaging/ExifOrientation.h"
 
+#include "imaging/HeifRowReader.h"
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -28,6 +30,17 @@ int readExifOrientation(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return 1;
+    if (looksLikeHeif(bytes)) {
+        // A HEIF file's own rotation and mirroring are applied by its decoder; without them,
+        // its EXIF data is read as a JPEG's would be.
+        const QByteArray tiff = heifHasTransformations(bytes) ? QByteArray() : heifExifTiff(bytes);
+        if (tiff.isEmpty() || tiff.size() > 0xFFFF - 8)
+            return 1;
+        const QByteArray segment = QByteArray("Exif\0\0", 6) + tiff;
+        const qsizetype length = segment.size() + 2;
+        return readExifOrientation(QByteArray("\xFF\xD8\xFF\xE1", 4) + char(length >> 8) + char(length & 0xFF) + segment
+                                   + QByteArray("\xFF\xD9", 2));
+    }
     ExifOrientationReading read = installedReading.load();
     if (!read) {
         std::call_once(loading, [] {

@@ -8,7 +8,8 @@
 
 namespace quillory::imaging {
 
-// 1 when the data, the tag or its value is missing or invalid. Never throws, never logs.
+// 1 when the data, the tag or its value is missing or invalid, and for HEIF files with rotation
+// or mirroring properties, which their decoder applies. Never throws, never logs.
 int readExifOrientation(const QByteArray& bytes);
 
 // The reading itself is Exiv2's, in quillory-host-exif (exif/Exiv2Orientation.h): linking that

@@ -1,5 +1,7 @@
 #include "imaging/IccProfile.h"
 
+#include "imaging/HeifRowReader.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -197,6 +199,8 @@ EmbeddedIccProfile readEmbeddedIccProfile(QByteArrayView file)
         found = webpProfile(file);
     else if (startsWith(file, 0, "II*\0", 4) || startsWith(file, 0, "MM\0*", 4))
         found = tiffProfile(file);
+    else if (looksLikeHeif(file))
+        found.bytes = heifIccProfile(file);
     if (found.bytes.size() > MaxIccProfileBytes)
         return {{}, "the ICC profile is too large"};
     return found;

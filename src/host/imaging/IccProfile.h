@@ -1,6 +1,7 @@
 #pragma once
 // The ICC colour profile a photo's file carries: JPEG APP2 "ICC_PROFILE" segments joined in
-// their sequence order, PNG's compressed iCCP chunk, WebP's ICCP chunk and TIFF's tag 34675.
+// their sequence order, PNG's compressed iCCP chunk, WebP's ICCP chunk, TIFF's tag 34675 and
+// a HEIF image's colr box.
 // Only the file's structure is read here; whether the profile itself is sound is the colour
 // conversion's question.
 

@@ -3,6 +3,7 @@
 #include "GuiPart.h"
 #include "imaging/GeneralImageReader.h"
 #include "imaging/GifRowReader.h"
+#include "imaging/HeifRowReader.h"
 #include "imaging/JpegStripReader.h"
 #include "imaging/PngRowReader.h"
 
@@ -68,6 +69,7 @@ struct RowDecoder::Readers {
     std::unique_ptr<JpegStripReader> jpeg;
     std::unique_ptr<PngRowReader> png;
     std::unique_ptr<GifRowReader> gif;
+    std::unique_ptr<HeifRowReader> heif;
     std::unique_ptr<GeneralImageReader> general;
 };
 
@@ -116,6 +118,9 @@ RowDecoder::RowDecoder(QByteArrayView bytes, quint32 target)
     } else if (looksLikeGif(bytes)) {
         readers_->gif = std::make_unique<GifRowReader>(bytes);
         takeHeader(*readers_->gif, Route::Gif);
+    } else if (looksLikeHeif(bytes)) {
+        readers_->heif = std::make_unique<HeifRowReader>(bytes);
+        takeHeader(*readers_->heif, Route::Heif);
     } else {
         openGeneral();
     }
@@ -163,6 +168,8 @@ quint64 RowDecoder::ownMemoryNeeded() const
         return readers_->png->memoryNeeded();
     case Route::Gif:
         return readers_->gif->memoryNeeded();
+    case Route::Heif:
+        return readers_->heif->memoryNeeded();
     case Route::Qt:
         return readers_->general->memoryNeeded();
     case Route::None:
@@ -197,6 +204,7 @@ bool RowDecoder::start(quint64 sinkBytes)
             break;
         case Route::Png:
         case Route::Gif:
+        case Route::Heif:
             started_ = true;
             break;
         case Route::None:
@@ -236,6 +244,11 @@ bool RowDecoder::readRows(RowSink& sink)
         r.gif->readRows(sink);
         truncated_ = r.gif->truncated();
         r.gif.reset();
+        return true;
+    case Route::Heif:
+        if (!r.heif->readRows(sink))
+            error_ = r.heif->error();
+        r.heif.reset();
         return true;
     case Route::Qt:
         r.general->sendRows(sink);

@@ -2,10 +2,10 @@
 // Decodes photo bytes into 8-bit pixels, row by row, within the process's decode budget.
 // JPEG files are decoded by libjpeg-turbo at the smallest DCT scale that still covers the
 // requested size, a strip of rows at a time; PNG files by libpng and GIF files by giflib, a
-// row at a time. Everything else (and any JPEG that route cannot take) is decoded whole by
-// Qt's image readers, which recognise the format from the content, at a reduced size when
-// the reader can decode one (GeneralImageReader.h). Only JPEG, PNG, WebP, TIFF, GIF and BMP
-// are accepted.
+// row at a time; HEIF (HEIC) files whole by libheif. Everything else (and any JPEG that route
+// cannot take) is decoded whole by Qt's image readers, which recognise the format from the
+// content, at a reduced size when the reader can decode one (GeneralImageReader.h). Only JPEG,
+// PNG, WebP, TIFF, GIF, BMP and HEIF are accepted.
 
 #include "imaging/DecodeBudget.h"
 #include "imaging/RowSink.h"
@@ -78,7 +78,7 @@ public:
     bool truncated() const { return truncated_; }
 
 private:
-    enum class Route { None, Jpeg, Png, Gif, Qt };
+    enum class Route { None, Jpeg, Png, Gif, Heif, Qt };
     struct Readers;
     void openGeneral();
     void takeGeneralFacts();

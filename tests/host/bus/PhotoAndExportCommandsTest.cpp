@@ -41,7 +41,7 @@ TEST_F(PhotoFileCommands, PickedPhotosCarryMetadataOnly)
     const auto shown = dialogs.shown();
     EXPECT_EQ(shown.last().kind, "openMany");
     EXPECT_EQ(shown.last().filter.name, "Images");
-    EXPECT_EQ(shown.last().filter.extensions, (QStringList{"jpg", "jpeg", "png", "webp", "tiff"}));
+    EXPECT_EQ(shown.last().filter.extensions, (QStringList{"jpg", "jpeg", "png", "webp", "tiff", "heic", "heif"}));
 }
 
 TEST_F(PhotoFileCommands, ReadFileBytes)

@@ -1,0 +1,62 @@
+#pragma once
+// Decodes the primary image of a HEIF file (HEIC from phones and cameras) with libheif and
+// hands it out row by row as Rgbx, or Rgba when the image has an alpha plane. The file's own
+// transformations (rotation and mirroring properties) are applied by the decoder; the EXIF
+// orientation such a file may also carry is then not applied again (readExifOrientation
+// answers 1), and is used only by files without such properties. The size is checked
+// against the pixel cap before anything is decoded.
+
+#include "imaging/RowSink.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+namespace quillory::imaging {
+
+// True when the bytes begin with a HEIF file type box of a brand libheif reads.
+bool looksLikeHeif(QByteArrayView bytes);
+
+// Whether the file holds rotation or mirroring properties (irot, imir).
+bool heifHasTransformations(QByteArrayView bytes);
+
+// The EXIF data (TIFF header first) of the primary image; empty when it has none.
+QByteArray heifExifTiff(QByteArrayView bytes);
+
+// The ICC profile of the primary image; empty when it has none (or only colour parameters).
+QByteArray heifIccProfile(QByteArrayView bytes);
+
+class HeifRowReader {
+public:
+    // Reads the file's boxes and the primary image's header. The bytes must outlive the reader.
+    explicit HeifRowReader(QByteArrayView bytes);
+    ~HeifRowReader();
+    HeifRowReader(const HeifRowReader&) = delete;
+    HeifRowReader& operator=(const HeifRowReader&) = delete;
+
+    // Why the file cannot be read; empty when it can.
+    QString error() const { return error_; }
+    // The size after the file's transformations.
+    QSize size() const { return size_; }
+    PixelLayout layout() const { return layout_; }
+    // The memory decoding takes: the decoded planes and the interleaved picture.
+    quint64 memoryNeeded() const;
+
+    // Decodes the image and hands every row to `sink`. False, with error() set, when the
+    // data cannot be decoded.
+    bool readRows(RowSink& sink);
+
+    // The file's libheif context and its primary image.
+    struct File;
+
+private:
+    std::unique_ptr<File> file_;
+    QString error_;
+    QSize size_;
+    PixelLayout layout_ = PixelLayout::Rgbx;
+};
+
+} // namespace quillory::imaging
