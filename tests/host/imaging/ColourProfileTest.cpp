@@ -196,16 +196,6 @@ std::pair<double, double> patchDifferences(const QImage& shown)
     return {sum / double(differences.size()), differences[std::size_t(double(differences.size() - 1) * 0.99)]};
 }
 
-QImage displayCopy(const QByteArray& file)
-{
-    const RenditionResult result = makeRendition(file, 100, 300);
-    EXPECT_TRUE(result.ok()) << result.error.toStdString();
-    const auto header = readRenditionHeader(result.bytes);
-    if (!header)
-        return {};
-    return QImage::fromData(result.bytes.mid(RenditionHeader::Size + header->thumbLen, header->displayLen));
-}
-
 TEST(ColourProfileTest, RenditionsShowTheColoursOfPhotosMadeInWideGamuts)
 {
     const QImage original = patches();
@@ -216,11 +206,11 @@ TEST(ColourProfileTest, RenditionsShowTheColoursOfPhotosMadeInWideGamuts)
     for (const auto& space : spaces) {
         ASSERT_FALSE(space.profile.isEmpty()) << space.name;
         const QByteArray untagged = encoded(inProfile(original, space.profile), "JPEG", 95);
-        const auto [mean, p99] = patchDifferences(displayCopy(jpegWithProfile(untagged, space.profile, 1000)));
+        const auto [mean, p99] = patchDifferences(renditionDisplayCopy(jpegWithProfile(untagged, space.profile, 1000), 100, 300));
         EXPECT_LE(mean, 1.5) << space.name;
         EXPECT_LE(p99, 3.0) << space.name;
         // The same pixels read as sRGB are off by far more: the conversion is what brings them back.
-        const double unconverted = patchDifferences(displayCopy(untagged)).first;
+        const double unconverted = patchDifferences(renditionDisplayCopy(untagged, 100, 300)).first;
         EXPECT_GT(unconverted, mean + 1.5) << space.name;
         std::printf("%s: CIEDE2000 mean %.2f, 99th percentile %.2f; read as sRGB %.2f\n", space.name, mean, p99, unconverted);
     }

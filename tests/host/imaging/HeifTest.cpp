@@ -54,16 +54,6 @@ QByteArray heicOf(const QByteArray& jpeg)
     return output.open(QIODevice::ReadOnly) ? output.readAll() : QByteArray();
 }
 
-QImage displayCopyOf(const QByteArray& file)
-{
-    const RenditionResult result = makeRendition(file, 20, 600);
-    EXPECT_TRUE(result.ok()) << result.error.toStdString();
-    const auto header = readRenditionHeader(result.bytes);
-    if (!header)
-        return {};
-    return QImage::fromData(result.bytes.mid(RenditionHeader::Size + header->thumbLen, header->displayLen));
-}
-
 class HeifTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,7 +69,7 @@ TEST_F(HeifTest, AHeicPhotoWithOrientationSixIsShownUpright)
     ASSERT_FALSE(heic.isEmpty());
     ASSERT_TRUE(looksLikeHeif(heic));
 
-    const QImage shown = displayCopyOf(heic);
+    const QImage shown = renditionDisplayCopy(heic, 20, 600);
     ASSERT_EQ(shown.size(), QSize(40, 60)) << "turned a quarter";
     // Turned clockwise: the blue corner moves from the top left to the top right.
     EXPECT_LT(shown.pixelColor(30, 8).red(), 100);

@@ -1,5 +1,8 @@
 #include "imaging/ImagingFixtures.h"
 
+#include "imaging/Rendition.h"
+#include "imaging/RenditionService.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -8,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -281,6 +285,16 @@ QByteArray gifFile(const GifPicture& picture)
     if (!ok)
         throw std::runtime_error("fixture encoding failed");
     return bytes;
+}
+
+QImage renditionDisplayCopy(const QByteArray& file, quint32 thumbMax, quint32 displayMax)
+{
+    const RenditionResult result = makeRendition(file, thumbMax, displayMax);
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    const auto header = readRenditionHeader(result.bytes);
+    if (!header)
+        return {};
+    return QImage::fromData(result.bytes.mid(RenditionHeader::Size + header->thumbLen, header->displayLen));
 }
 
 } // namespace quillory::imaging::testing

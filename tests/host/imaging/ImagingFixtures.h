@@ -11,6 +11,10 @@
 
 namespace quillory::imaging::testing {
 
+// The display copy of a rendition made of `file` (a null image when it fails, with a test
+// failure).
+QImage renditionDisplayCopy(const QByteArray& file, quint32 thumbMax, quint32 displayMax);
+
 // Smooth gradients with a little deterministic noise, in Format_RGB888; the top-left
 // quadrant is red so turns and mirrors can be told apart.
 QImage photoLikeImage(int width, int height);
