@@ -4,6 +4,7 @@
 //   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 //         -DQUILLORY_BUILD_FUZZ=ON -DQUILLORY_BUILD_TESTS=OFF -DQUILLORY_BUILD_BENCH=OFF
 //   cmake --build build/fuzz --target rendition_fuzz
+//   fuzz/make-rendition-seeds    # JPEG, PNG and HEIC seeds with and without an ICC profile
 //   QT_QPA_PLATFORM=offscreen build/fuzz/fuzz/rendition_fuzz -max_len=262144 -timeout=10 \
 //         -rss_limit_mb=4096 fuzz/corpus/rendition
 //
