@@ -186,12 +186,9 @@ void PictureStream::produce()
             }
             input = std::make_unique<RowInput>(*this, decoder.layout());
             // A photo with its own colour profile is drawn in sRGB, converted at the drawn size.
-            imaging::RowSink* resized = input.get();
-            if (auto colour = imaging::SrgbConversion::forProfile(profile, decoder.layout())) {
-                toSrgb = std::make_unique<imaging::SrgbRowConverter>(std::move(colour), kept.width(), decoder.layout(), *input);
-                resized = toSrgb.get();
-            }
-            resizer = std::make_unique<imaging::LanczosRowResizer>(source, kept, decoder.layout(), *resized);
+            imaging::RowSink& resized = imaging::inSrgb(imaging::SrgbConversion::forProfile(profile, decoder.layout()),
+                                                        kept.width(), decoder.layout(), *input, toSrgb);
+            resizer = std::make_unique<imaging::LanczosRowResizer>(source, kept, decoder.layout(), resized);
             crop = std::make_unique<ColumnCrop>(plan.sourceFrom, imaging::bytesPerPixel(decoder.layout()), *resizer);
         } while (!decoder.readRows(*crop));
         if (decoder.truncated() && endedEarly_)

@@ -100,13 +100,9 @@ QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, cons
             collector = std::make_unique<imaging::ImageRowCollector>(stored, decoder.layout());
             if (!collector->hasImage())
                 return {};
-            imaging::RowSink* resized = collector.get();
-            if (auto colour = imaging::SrgbConversion::forProfile(profile, decoder.layout())) {
-                toSrgb =
-                    std::make_unique<imaging::SrgbRowConverter>(std::move(colour), stored.width(), decoder.layout(), *collector);
-                resized = toSrgb.get();
-            }
-            resizer = std::make_unique<imaging::LanczosRowResizer>(decoder.size(), stored, decoder.layout(), *resized);
+            imaging::RowSink& resized = imaging::inSrgb(imaging::SrgbConversion::forProfile(profile, decoder.layout()),
+                                                        stored.width(), decoder.layout(), *collector, toSrgb);
+            resizer = std::make_unique<imaging::LanczosRowResizer>(decoder.size(), stored, decoder.layout(), resized);
         } while (!decoder.readRows(*resizer));
         if (!decoder.error().isEmpty() || !collector->complete())
             return {};

@@ -109,8 +109,8 @@ public:
         const QSize first = fitWithin(decoded, displayMax == 0 ? thumbMax : displayMax);
         if (displayMax == 0) {
             thumbnail_ = std::make_unique<CopyOutput>(first, layout, orientation, ThumbnailJpegQuality);
-            toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout,
-                                                           inSrgb(std::move(colour), first, layout, thumbnail_->sink()));
+            toFirst_ = std::make_unique<LanczosRowResizer>(
+                decoded, first, layout, inSrgb(std::move(colour), first.width(), layout, thumbnail_->sink(), toSrgb_));
             return;
         }
         const QSize thumbnail = fitWithin(first, thumbMax);
@@ -118,7 +118,8 @@ public:
         thumbnail_ = std::make_unique<CopyOutput>(thumbnail, layout, orientation, ThumbnailJpegQuality);
         toThumbnail_ = std::make_unique<LanczosRowResizer>(first, thumbnail, layout, thumbnail_->sink());
         split_ = std::make_unique<RowFanOut>(display_->sink(), *toThumbnail_);
-        toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout, inSrgb(std::move(colour), first, layout, *split_));
+        toFirst_ = std::make_unique<LanczosRowResizer>(decoded, first, layout,
+                                                       inSrgb(std::move(colour), first.width(), layout, *split_, toSrgb_));
     }
 
     RowSink& head() { return *toFirst_; }
@@ -126,15 +127,6 @@ public:
     CopyOutput& thumbnail() { return *thumbnail_; }
 
 private:
-    // `next`, or a stage converting to sRGB in front of it.
-    RowSink& inSrgb(std::shared_ptr<const SrgbConversion> colour, QSize size, PixelLayout layout, RowSink& next)
-    {
-        if (!colour)
-            return next;
-        toSrgb_ = std::make_unique<SrgbRowConverter>(std::move(colour), size.width(), layout, next);
-        return *toSrgb_;
-    }
-
     std::unique_ptr<CopyOutput> display_;
     std::unique_ptr<CopyOutput> thumbnail_;
     std::unique_ptr<LanczosRowResizer> toThumbnail_;

@@ -128,6 +128,15 @@ SrgbRowConverter::SrgbRowConverter(std::shared_ptr<const SrgbConversion> convers
 {
 }
 
+RowSink& inSrgb(std::shared_ptr<const SrgbConversion> conversion, int width, PixelLayout layout, RowSink& next,
+                std::unique_ptr<SrgbRowConverter>& holder)
+{
+    if (!conversion)
+        return next;
+    holder = std::make_unique<SrgbRowConverter>(std::move(conversion), width, layout, next);
+    return *holder;
+}
+
 void SrgbRowConverter::takeRow(const std::uint8_t* row)
 {
     conversion_->convert(row, row_.data(), width_);

@@ -53,4 +53,9 @@ private:
     RowSink& next_;
 };
 
+// `next`, or, when `conversion` is set, a converter in front of it kept in `holder`: the stage
+// that resized rows of `width` pixels go to.
+RowSink& inSrgb(std::shared_ptr<const SrgbConversion> conversion, int width, PixelLayout layout, RowSink& next,
+                std::unique_ptr<SrgbRowConverter>& holder);
+
 } // namespace quillory::imaging
