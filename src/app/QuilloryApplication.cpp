@@ -69,6 +69,7 @@ int runApplication(int argc, char** argv)
     PhotoServices photos(session, bus);
     PhotoImages images(&photos.displayLoader());
     AlbumExport exporter(session, bus);
+    exporter.setLabProfilePath([&preferences] { return preferences.value(prefkeys::kLabProfile).value_or(QString()); });
     KeychainTokenStore proofTokens;
     OnlineProof onlineProof(preferences, proofTokens);
     exporter.setOnlineProof(&onlineProof);

@@ -146,6 +146,8 @@ QFuture<ExportOutcome> AlbumExport::exportAlbum(const ExportOptions& options)
     request->album = Album{*session_.settings(), session_.photos(), session_.spreads()};
     request->currentIndex = session_.activeIndex();
     request->options = options;
+    if (labProfilePath_)
+        request->labProfilePath = labProfilePath_();
     cancelled_ = false;
     running_ = true;
     Q_EMIT runningChanged();

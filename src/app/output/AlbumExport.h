@@ -42,6 +42,8 @@ public:
 
     // Without a resolver, existing files are kept and the new ones written beside them.
     void setConflictResolver(ConflictResolver resolver) { resolver_ = std::move(resolver); }
+    // Where the lab's colour profile is, asked at the start of every run.
+    void setLabProfilePath(std::function<QString()> path) { labProfilePath_ = std::move(path); }
 
     // Keeps `options` and exports the album with them. Nothing happens without an album or
     // spreads, or while an export runs.
@@ -75,6 +77,7 @@ private:
     ExportOptions options_;
     std::optional<ExportProgress> progress_;
     ConflictResolver resolver_;
+    std::function<QString()> labProfilePath_;
     bool running_ = false;
     std::atomic<bool> cancelled_{false};
     QMutex questionMutex_;

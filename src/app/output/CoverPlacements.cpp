@@ -75,8 +75,29 @@ PhotoPlacement logoPlacement(const CoverFields& cover, const CoverGeometry& geom
     return placement;
 }
 
+CoverRect regionWithBleed(const CoverRect& region, const CoverGeometry& geometry, double bleed)
+{
+    constexpr double kOnEdge = 1e-6;
+    CoverRect grown = region;
+    if (!(bleed > 0))
+        return grown;
+    if (region.x <= kOnEdge) {
+        grown.x -= bleed;
+        grown.w += bleed;
+    }
+    if (region.y <= kOnEdge) {
+        grown.y -= bleed;
+        grown.h += bleed;
+    }
+    if (region.x + region.w >= geometry.W - kOnEdge)
+        grown.w += bleed;
+    if (region.y + region.h >= geometry.H - kOnEdge)
+        grown.h += bleed;
+    return grown;
+}
+
 std::vector<PlacedPhoto> placedCoverPhotos(const CoverFields& cover, const AlbumSettings& settings, double dpi,
-                                           const PictureAspect& aspectOf)
+                                           const PictureAspect& aspectOf, int bleed)
 {
     std::vector<PlacedPhoto> placed;
     const CoverGeometry g = coverGeometry(settings, cover);
@@ -84,7 +105,7 @@ std::vector<PlacedPhoto> placedCoverPhotos(const CoverFields& cover, const Album
         const PhotoRef photo = sideOf(cover, side).photo;
         if (!photo)
             return;
-        const CoverRect region = coverRegion(cover, g, side);
+        const CoverRect region = regionWithBleed(coverRegion(cover, g, side), g, bleed / dpi);
         QPainterPath clip;
         clip.addRect(coverPixelRect(region, dpi));
         if (const auto aspect = aspectOf(*photo))
@@ -98,7 +119,7 @@ std::vector<PlacedPhoto> placedCoverPhotos(const CoverFields& cover, const Album
             // The logo is not clipped: its shape is the whole sheet.
             const QSize canvas = coverPixelSize(cover, settings, dpi);
             QPainterPath whole;
-            whole.addRect(QRectF(0, 0, canvas.width(), canvas.height()));
+            whole.addRect(QRectF(-bleed, -bleed, canvas.width() + 2 * bleed, canvas.height() + 2 * bleed));
             placed.push_back(
                 {cover.logo, 0, nullptr, QStringLiteral("logo"), logoPlacement(cover, g, canvas, *aspect, dpi), whole});
         }

@@ -21,9 +21,14 @@ PhotoPlacement coverPhotoPlacement(const CoverFields& cover, CoverSide side, con
 // scale, keeping the picture's aspect.
 PhotoPlacement logoPlacement(const CoverFields& cover, const CoverGeometry& geometry, QSize canvas, double aspect, double dpi);
 
+// A region of the sheet carried into the bleed: each edge on the sheet's edge moves out by
+// `bleed` inches.
+CoverRect regionWithBleed(const CoverRect& region, const CoverGeometry& geometry, double bleed);
+
 // The cover's pictures in drawing order: the back photo (unless the back is a colour), the
-// front photo and the logo, each when the run has a picture for it.
+// front photo and the logo, each when the run has a picture for it; photo regions on the
+// sheet's edges carried into `bleed` pixels of bleed.
 std::vector<PlacedPhoto> placedCoverPhotos(const CoverFields& cover, const AlbumSettings& settings, double dpi,
-                                           const PictureAspect& aspectOf);
+                                           const PictureAspect& aspectOf, int bleed = 0);
 
 } // namespace quillory

@@ -13,6 +13,9 @@ struct ExportOptions {
     int dpi = 300;                                 // 300 for print, 100 for proofs
     bool numbers = false;
     double quality = 1; // JPEG only: 1 or 0.95
+    // How colours outside the output space are brought in: "relative" (colorimetric, with
+    // black-point compensation) or "perceptual" (lab profiles with a table for it).
+    QString intent = QStringLiteral("relative");
 
     // "Export for Print" and "Export for Proof".
     void choosePrint()

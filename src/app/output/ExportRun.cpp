@@ -2,9 +2,12 @@
 
 #include "output/CanvasEncoding.h"
 #include "output/ExportFileName.h"
+#include "output/OutputColour.h"
 #include "output/OutputLog.h"
 #include "output/PdfWriter.h"
+#include "output/PrintBleed.h"
 #include "output/PrintJpegWriter.h"
+#include "output/ProfileEmbedding.h"
 #include "output/RenderImageTable.h"
 #include "output/SpreadPictureLoader.h"
 #include "output/SpreadPlacements.h"
@@ -59,22 +62,26 @@ QString renderFailureText()
 // streamed ones by decoders of their own beside the painter.
 class SpreadSequence {
 public:
+    // `colour`: the output colour space's conversion, none for sRGB (and for proofs, which
+    // are seen on screens). Proofs have no bleed either.
     SpreadSequence(CommandBus& bus, const RenderImageTable& table, const std::vector<ExportEntry>& entries,
-                   const AlbumSettings& settings, const ExportOptions& options, int pictureThreads)
+                   const AlbumSettings& settings, const ExportOptions& options, int pictureThreads,
+                   std::shared_ptr<const imaging::PixelTransform> colour = nullptr)
         : loader_(bus, table, pictureThreads)
         , entries_(entries)
         , settings_(settings)
-        , render_{double(options.dpi), options.numbers, std::nullopt}
+        , render_{double(options.dpi), options.numbers, std::nullopt,
+                  options.destination == QLatin1String("proof") ? 0 : bleedPixels(settings, options.dpi), std::move(colour)}
     {
         if (!entries_.empty())
-            pending_ = loader_.start(*entries_[0].spread, settings_, render_.dpi);
+            pending_ = loader_.start(*entries_[0].spread, settings_, render_.dpi, render_.bleed);
     }
 
     // Spread i encoded as a JPEG file (`dpi` recorded when above 0) or, with `png`, a PNG file.
     EncodedCanvas encode(std::size_t i, bool png, int quality, int dpi)
     {
         const Spread& spread = *entries_[i].spread;
-        const QSize size = canvasPixelSize(spread, settings_, render_.dpi);
+        const QSize size = this->size(i);
         const SpreadPictures pictures = takePictures(i);
 
         if (png)
@@ -87,14 +94,16 @@ public:
         return encoded;
     }
 
-    QSize size(std::size_t i) const { return canvasPixelSize(*entries_[i].spread, settings_, render_.dpi); }
+    // The sheet's size with its bleed.
+    QSize size(std::size_t i) const { return sheetPixelSize(*entries_[i].spread, settings_, render_.dpi, render_.bleed); }
+    int bleed() const { return render_.bleed; }
 
     // Spread i drawn into one whole canvas.
     QImage canvas(std::size_t i)
     {
         const Spread& spread = *entries_[i].spread;
         const SpreadPictures pictures = takePictures(i);
-        return drawWhole(spread, canvasPixelSize(spread, settings_, render_.dpi), pictures);
+        return drawWhole(spread, size(i), pictures);
     }
 
 private:
@@ -106,7 +115,7 @@ private:
         pending_.waitStarted();
         SpreadPictures pictures = pending_.take();
         if (i + 1 < entries_.size())
-            pending_ = loader_.start(*entries_[i + 1].spread, settings_, render_.dpi);
+            pending_ = loader_.start(*entries_[i + 1].spread, settings_, render_.dpi, render_.bleed);
         return pictures;
     }
 
@@ -189,6 +198,14 @@ public:
             return hooks_.uploadProof(spreads);
         }
         outcome.lowResolution = lowResolutionPhotos(entries_, settings_, table_, options_.dpi);
+        output_ = outputColourFor(settings_, request_.labProfilePath);
+        if (!output_.problem.isEmpty())
+            throw ExportFailure(output_.problem);
+        if (output_.profile) {
+            colour_ = output_.profile->fromSrgb(renderingIntent(options_.intent));
+            if (!colour_)
+                throw ExportFailure(QStringLiteral("the output colour profile cannot be used"));
+        }
         if (options_.format == QLatin1String("pdf"))
             return writePdf(std::move(outcome));
         return writeImages(std::move(outcome));
@@ -236,7 +253,7 @@ private:
             }
 
             const int n = int(entries_.size());
-            SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads);
+            SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads, colour_);
             for (int i = 0; i < n; ++i) {
                 if (cancelled()) {
                     host_.endImageExport();
@@ -248,6 +265,9 @@ private:
                     throw ExportFailure(encoded.error);
                 QByteArray bytes =
                     png ? std::move(encoded.bytes) : stampJpegDpi(std::move(encoded.bytes), mediaType, options_.dpi);
+                if (output_.profile)
+                    bytes = png ? pngWithIccProfile(std::move(bytes), output_.profile->bytes(), output_.profile->description())
+                                : jpegWithIccProfile(std::move(bytes), output_.profile->bytes());
                 checked(host_.writeImageFile(std::move(bytes), names[i], overwrite));
                 outcome.files << names[i];
                 ++outcome.pages;
@@ -277,14 +297,17 @@ private:
                     checked(host_.writeChunk(std::exchange(pending, QByteArray())));
             };
             const int n = int(entries_.size());
+            const QByteArray profile = output_.profile ? output_.profile->bytes() : QByteArray();
+            const QByteArray profileName = output_.profile ? output_.profile->description().toUtf8() : QByteArray();
             PdfWriter pdf(
                 [&](std::string_view bytes) {
                     pending.append(bytes.data(), qsizetype(bytes.size()));
                     if (pending.size() >= kPdfChunkBytes)
                         flush();
                 },
-                n);
-            SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads);
+                n, std::string_view(profile.constData(), std::size_t(profile.size())),
+                std::string_view(profileName.constData(), std::size_t(profileName.size())));
+            SpreadSequence sequence(bus_, table_, entries_, settings_, options_, request_.pictureThreads, colour_);
             for (int i = 0; i < n; ++i) {
                 if (cancelled()) {
                     host_.abandonSave();
@@ -297,7 +320,7 @@ private:
                     throw ExportFailure(page.error);
                 pdf.addPage(PdfPage{std::string_view(page.bytes.constData(), std::size_t(page.bytes.size())), pixels.width(),
                                     pixels.height(), pdfPoints(pixels.width(), options_.dpi),
-                                    pdfPoints(pixels.height(), options_.dpi)});
+                                    pdfPoints(pixels.height(), options_.dpi), pdfPoints(sequence.bleed(), options_.dpi)});
                 ++outcome.pages;
             }
             pdf.finish();
@@ -331,6 +354,8 @@ private:
     const AlbumSettings& settings_;
     std::vector<ExportEntry> entries_;
     RenderImageTable table_;
+    OutputColour output_;
+    std::shared_ptr<const imaging::PixelTransform> colour_;
 };
 
 } // namespace

@@ -97,6 +97,8 @@ struct ExportRequest {
     ExportOptions options;
     // Threads decoding pictures; 0 means one per processor.
     int pictureThreads = 0;
+    // The lab's ICC profile, for albums printed in it (the user's preference).
+    QString labProfilePath;
 };
 
 ExportOutcome runExport(CommandBus& bus, const ExportRequest& request, const ExportHooks& hooks);

@@ -46,11 +46,12 @@ void paintSpreadPage(QPainter& painter, const Spread& spread, const PageSheet& s
 {
     const QSize canvas = sheet.canvas;
     const double half = canvas.width() / 2.0;
+    const double b = sheet.bleed;
     const QColor colours[2] = {leftPageColour(spread), rightPageColour(spread)};
     // The left colour under the whole canvas first, so the pixels the crease runs through
     // blend the two pages instead of showing what lay beneath.
-    painter.fillRect(QRectF(0, sheet.top, canvas.width(), sheet.bottom - sheet.top), colours[0]);
-    painter.fillRect(QRectF(half, sheet.top, half, sheet.bottom - sheet.top), colours[1]);
+    painter.fillRect(QRectF(-b, sheet.top, canvas.width() + 2 * b, sheet.bottom - sheet.top), colours[0]);
+    painter.fillRect(QRectF(half, sheet.top, half + b, sheet.bottom - sheet.top), colours[1]);
     layers.afterBackgrounds(painter);
 
     int counter = 0;
@@ -61,8 +62,8 @@ void paintSpreadPage(QPainter& painter, const Spread& spread, const PageSheet& s
             const QRectF rect = framePixelRect(slot, side, canvas);
             if (!(rect.width() > 0) || !(rect.height() > 0))
                 continue;
-            const PageFrame frame{slot, FrameKey{side, int(i)}, rect, slot.image ? ++counter : 0,
-                                  colours[side == PageSide::Right ? 1 : 0]};
+            const PageFrame frame{slot, FrameKey{side, int(i)}, rect, frameBleedRect(slot, side, canvas, b),
+                                  slot.image ? ++counter : 0, colours[side == PageSide::Right ? 1 : 0]};
             if (!layers.wantsFrame(rect))
                 continue;
             if (!slot.image) {
@@ -81,10 +82,11 @@ void paintCoverPage(QPainter& painter, const CoverFields& cover, const CoverGeom
                     PageLayers& layers)
 {
     const double d = sheet.dpi;
+    const double b = sheet.bleed;
     const QColor spine = cssColorOr(cover.spineColorOr(), kDefaultCoverColour);
-    painter.fillRect(QRectF(0, sheet.top, sheet.canvas.width(), sheet.bottom - sheet.top), spine);
+    painter.fillRect(QRectF(-b, sheet.top, sheet.canvas.width() + 2 * b, sheet.bottom - sheet.top), spine);
 
-    const QRectF back = coverPixelRect(geometry.back, d);
+    const QRectF back = coverPixelRect(regionWithBleed(geometry.back, geometry, b / d), d);
     if (cover.backModeKind() == BackMode::Color)
         painter.fillRect(back, cssColorOr(cover.backColorOr(), kDefaultCoverColour));
     else
@@ -94,7 +96,7 @@ void paintCoverPage(QPainter& painter, const CoverFields& cover, const CoverGeom
 
     layers.drawCoverPhoto(painter, CoverSide::Front);
     if (cover.spineModeKind() != SpineMode::Front)
-        painter.fillRect(coverPixelRect(geometry.spineRect, d), spine);
+        painter.fillRect(coverPixelRect(regionWithBleed(geometry.spineRect, geometry, b / d), d), spine);
     layers.afterSpine(painter);
     layers.drawLogo(painter);
     layers.drawTitle(painter);

@@ -21,21 +21,25 @@ namespace quillory {
 // The cover's colour where the album names none (spine, and a back page in colour mode).
 inline const QColor kDefaultCoverColour(0x1a, 0x1a, 0x1e);
 
-// The part of the sheet being drawn: its size in canvas pixels, its pixels per inch, and
-// the rows [top, bottom) this pass fills (a band, or the whole sheet).
+// The part of the sheet being drawn: its trimmed size in canvas pixels, its pixels per inch,
+// and the rows [top, bottom) this pass fills (a band, or the whole sheet). With `bleed` the
+// sheet reaches that many pixels beyond the trim on every side (negative coordinates on the
+// left and top); backgrounds and the photos of frames on the outer edges run into it.
 struct PageSheet {
     QSize canvas;
     double dpi = 0;
     double top = 0;
     double bottom = 0;
     bool numbers = false; // photo number badges
+    double bleed = 0;
 };
 
 // A frame as the painter meets it on a spread.
 struct PageFrame {
     const Slot& slot;
     FrameKey key;
-    QRectF rect;    // canvas pixels
+    QRectF rect;      // canvas pixels
+    QRectF photoRect; // the rectangle its photo fills: `rect` carried into the bleed
     int number = 0; // the photo's number as the badges count (from 1), 0 for an empty frame
     QColor page;    // the colour of the page it stands on
 };

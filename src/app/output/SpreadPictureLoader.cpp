@@ -42,14 +42,14 @@ struct BandNeeds {
     int visibleTo = 0;
 };
 
-BandNeeds bandNeeds(const PlacedPhoto& placed, QSize picture, QSize canvas)
+BandNeeds bandNeeds(const PlacedPhoto& placed, QSize picture, QSize canvas, int bleed)
 {
     BandNeeds needs;
     const PictureDrawing drawing = pictureDrawing(placed.placement, picture);
     const QRectF bounds = placed.clip.boundingRect();
     RowRange previous;
-    for (int top = 0; top < canvas.height(); top += kBandRows) {
-        const RowRange range = rowsForBand(drawing, picture, bounds, top, std::min(canvas.height(), top + kBandRows));
+    for (const SheetBand band : sheetBands(canvas, bleed)) {
+        const RowRange range = rowsForBand(drawing, picture, bounds, band.top, band.bottom);
         if (range.empty())
             continue;
         if (needs.any && (range.first < previous.first || range.last < previous.last))
@@ -153,10 +153,10 @@ SpreadPictureLoader::~SpreadPictureLoader()
     pool_.waitForDone();
 }
 
-PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSettings& settings, double dpi)
+PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSettings& settings, double dpi, int bleed)
 {
     const auto aspectOf = [this](const PoolPhoto& photo) { return table_.aspectOf(photo); };
-    const std::vector<PlacedPhoto> placed = placedPhotos(spread, settings, dpi, aspectOf);
+    const std::vector<PlacedPhoto> placed = placedPhotos(spread, settings, dpi, aspectOf, bleed);
     std::map<std::string, int> uses;
     for (const PlacedPhoto& p : placed)
         ++uses[renderImageKey(*p.photo)];
@@ -174,7 +174,7 @@ PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSett
         straight.mirrorX = straight.mirrorY = false;
         const bool rowsInOrder = (orientation == 1 || orientation == 2) && !p.placement.mirrorY;
         const BandNeeds needs =
-            rowsInOrder ? bandNeeds(PlacedPhoto{p.photo, 0, nullptr, {}, straight, p.clip}, made, canvas) : BandNeeds{false};
+            rowsInOrder ? bandNeeds(PlacedPhoto{p.photo, 0, nullptr, {}, straight, p.clip}, made, canvas, bleed) : BandNeeds{false};
         if (!needs.any && rowsInOrder && needs.ordered) {
             pending.items_.push_back(std::move(item)); // never seen on the canvas
             continue;

@@ -48,7 +48,7 @@ public:
     SpreadPictureLoader(CommandBus& bus, const RenderImageTable& table, int threads = 0);
     ~SpreadPictureLoader();
 
-    PendingPictures start(const Spread& spread, const AlbumSettings& settings, double dpi);
+    PendingPictures start(const Spread& spread, const AlbumSettings& settings, double dpi, int bleed = 0);
 
 private:
     CommandBus& bus_;

@@ -36,11 +36,11 @@ void SpreadPictures::bandDone(double nextTop, double nextBottom) const
 }
 
 SpreadPictures wholeSpreadPictures(const Spread& spread, const AlbumSettings& settings, double dpi,
-                                   const RenderPictures& pictures)
+                                   const RenderPictures& pictures, int bleed)
 {
     SpreadPictures out;
     const auto aspectOf = [&pictures](const PoolPhoto& photo) { return pictures.aspectOf(photo); };
-    for (PlacedPhoto& placed : placedPhotos(spread, settings, dpi, aspectOf)) {
+    for (PlacedPhoto& placed : placedPhotos(spread, settings, dpi, aspectOf, bleed)) {
         const RenderPicture* picture = pictures.find(*placed.photo);
         QImage prepared = picture ? pictureForPlacement(picture->picture, placed.placement) : QImage();
         std::shared_ptr<PictureRows> rows = prepared.isNull() ? nullptr : std::make_shared<WholePicture>(std::move(prepared));

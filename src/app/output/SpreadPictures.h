@@ -30,6 +30,6 @@ public:
 
 // The pictures of a render drawn from whole decoded pictures.
 SpreadPictures wholeSpreadPictures(const Spread& spread, const AlbumSettings& settings, double dpi,
-                                   const RenderPictures& pictures);
+                                   const RenderPictures& pictures, int bleed = 0);
 
 } // namespace quillory

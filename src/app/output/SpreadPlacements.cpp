@@ -3,6 +3,7 @@
 #include "output/CoverPlacements.h"
 
 #include "document/AlbumSize.h"
+#include "output/PrintBleed.h"
 #include "layout/FrameGeometry.h"
 
 #include <algorithm>
@@ -28,6 +29,28 @@ QSize spreadPixelSize(const AlbumSettings& settings, double dpi)
 QSize canvasPixelSize(const Spread& spread, const AlbumSettings& settings, double dpi)
 {
     return spread.isCover() ? coverPixelSize(spread.cover, settings, dpi) : spreadPixelSize(settings, dpi);
+}
+
+QSize sheetPixelSize(const Spread& spread, const AlbumSettings& settings, double dpi, int bleed)
+{
+    return canvasPixelSize(spread, settings, dpi) + QSize(2 * bleed, 2 * bleed);
+}
+
+QRectF frameBleedRect(const Slot& frame, PageSide side, QSize canvas, double bleed)
+{
+    QRectF rect = framePixelRect(frame, side, canvas);
+    if (!(bleed > 0))
+        return rect;
+    const OuterEdges edges = outerEdges(frame, side);
+    if (edges.left)
+        rect.setLeft(-bleed);
+    if (edges.top)
+        rect.setTop(-bleed);
+    if (edges.right)
+        rect.setRight(canvas.width() + bleed);
+    if (edges.bottom)
+        rect.setBottom(canvas.height() + bleed);
+    return rect;
 }
 
 QRectF framePixelRect(const Slot& frame, PageSide side, QSize canvas)
@@ -62,23 +85,24 @@ PhotoPlacement framePhotoPlacement(const Slot& frame, const QRectF& rect, double
 }
 
 std::vector<PlacedPhoto> placedPhotos(const Spread& spread, const AlbumSettings& settings, double dpi,
-                                      const PictureAspect& aspectOf)
+                                      const PictureAspect& aspectOf, int bleed)
 {
     if (spread.isCover())
-        return placedCoverPhotos(spread.cover, settings, dpi, aspectOf);
+        return placedCoverPhotos(spread.cover, settings, dpi, aspectOf, bleed);
     std::vector<PlacedPhoto> placed;
     const QSize canvas = spreadPixelSize(settings, dpi);
     const double k = canvas.width() / 800.0;
     int counter = 0;
     for (const PageSide side : kPageSides) {
         for (const SlotRef& frame : spread.page(side)) {
-            const QRectF rect = framePixelRect(*frame, side, canvas);
-            if (!(rect.width() > 0) || !(rect.height() > 0) || !frame->image)
+            const QRectF trimmed = framePixelRect(*frame, side, canvas);
+            if (!(trimmed.width() > 0) || !(trimmed.height() > 0) || !frame->image)
                 continue;
             ++counter;
             const auto aspect = aspectOf(*frame->image);
             if (!aspect)
                 continue;
+            const QRectF rect = frameBleedRect(*frame, side, canvas, bleed);
             placed.push_back(PlacedPhoto{frame->image,
                                          counter,
                                          frame.get(),

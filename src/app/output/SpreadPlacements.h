@@ -25,8 +25,15 @@ QSize spreadPixelSize(const AlbumSettings& settings, double dpi);
 // The canvas of any spread: the cover's sheet with its turn-ins and spine, or the spread.
 QSize canvasPixelSize(const Spread& spread, const AlbumSettings& settings, double dpi);
 
+// The printed sheet: the canvas with `bleedPixels` of bleed on every side.
+QSize sheetPixelSize(const Spread& spread, const AlbumSettings& settings, double dpi, int bleed);
+
 // A frame's rectangle on a spread canvas of `canvas` pixels.
 QRectF framePixelRect(const Slot& frame, PageSide side, QSize canvas);
+
+// The frame's rectangle carried into a bleed of `bleed` pixels: each edge on its page's outer
+// edge moves to the bleed's outer line. The canvas's origin stays at the trim's top left.
+QRectF frameBleedRect(const Slot& frame, PageSide side, QSize canvas, double bleed);
 
 // The frame's clip: a rectangle with corners of radius min(cornerRadius × k, w/2, h/2) when
 // that is above 0, else the plain rectangle. `k` is canvas pixels per layout unit.
@@ -51,10 +58,11 @@ struct PlacedPhoto {
     QPainterPath clip;
 };
 
-// Every picture the spread draws, in drawing order. Photos the run has no picture for are
-// not listed (but still counted in the numbers).
+// Every picture the spread draws, in drawing order, with frames and cover photos on the
+// sheet's outer edges carried into `bleed` pixels of bleed. Photos the run has no picture for
+// are not listed (but still counted in the numbers).
 std::vector<PlacedPhoto> placedPhotos(const Spread& spread, const AlbumSettings& settings, double dpi,
-                                      const PictureAspect& aspectOf);
+                                      const PictureAspect& aspectOf, int bleed = 0);
 
 // Source pixels per printed inch of a picture `naturalWidth` pixels wide drawn as `placement`
 // on a canvas of `dpi` pixels per inch.

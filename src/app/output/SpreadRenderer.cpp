@@ -59,6 +59,15 @@ private:
     const QImage& grain_;
 };
 
+// Rows of a finished band (32-bit pixels) into the output colour space.
+void convertRows(QImage& image, int rows, const imaging::PixelTransform* colour)
+{
+    if (!colour)
+        return;
+    for (int y = 0; y < rows; ++y)
+        colour->convert(image.constScanLine(y), image.scanLine(y), image.width());
+}
+
 } // namespace
 
 QImage grainFor(const Spread& spread, const RenderOptions& options)
@@ -70,7 +79,7 @@ void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, con
                  const RenderOptions& options, const SpreadPictures& pictures, const QImage& grain)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const PageSheet sheet{canvas, options.dpi, top, bottom, options.numbers};
+    const PageSheet sheet{canvas, options.dpi, top, bottom, options.numbers, double(options.bleed)};
     PrintLayers layers(spread, settings, sheet, pictures, grain);
     if (spread.isCover())
         paintCoverPage(painter, spread.cover, coverGeometry(settings, spread.cover), sheet, layers);
@@ -78,17 +87,29 @@ void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, con
         paintSpreadPage(painter, spread, sheet, layers);
 }
 
+std::vector<SheetBand> sheetBands(QSize canvas, int bleed)
+{
+    std::vector<SheetBand> bands;
+    const int end = canvas.height() + bleed;
+    for (int top = -bleed; top < end; top += kBandRows)
+        bands.push_back({top, std::min(end, top + kBandRows)});
+    return bands;
+}
+
 QImage renderSpread(const Spread& spread, const AlbumSettings& settings, const RenderOptions& options,
                     const RenderPictures& pictures)
 {
     const QSize size = canvasPixelSize(spread, settings, options.dpi);
-    QImage canvas(size, QImage::Format_RGB32);
+    const int b = options.bleed;
+    QImage canvas(size + QSize(2 * b, 2 * b), QImage::Format_RGB32);
     if (canvas.isNull())
         return canvas;
-    const SpreadPictures prepared = wholeSpreadPictures(spread, settings, options.dpi, pictures);
+    const SpreadPictures prepared = wholeSpreadPictures(spread, settings, options.dpi, pictures, b);
     QPainter painter(&canvas);
-    paintSpread(painter, size, 0, size.height(), spread, settings, options, prepared, grainFor(spread, options));
+    painter.translate(b, b);
+    paintSpread(painter, size, -b, size.height() + b, spread, settings, options, prepared, grainFor(spread, options));
     painter.end();
+    convertRows(canvas, canvas.height(), options.colour.get());
     return canvas;
 }
 
@@ -96,21 +117,23 @@ bool BandRenderer::render(const Spread& spread, const AlbumSettings& settings, c
                           const SpreadPictures& pictures, const BandSink& sink)
 {
     const QSize canvas = canvasPixelSize(spread, settings, options.dpi);
-    if (band_.width() != canvas.width())
-        band_ = QImage(canvas.width(), kBandRows, QImage::Format_RGB32);
+    const int b = options.bleed;
+    const int width = canvas.width() + 2 * b;
+    if (band_.width() != width)
+        band_ = QImage(width, kBandRows, QImage::Format_RGB32);
     if (band_.isNull())
         return false;
     const QImage grain = grainFor(spread, options);
-    for (int top = 0; top < canvas.height(); top += kBandRows) {
-        const int bottom = std::min(canvas.height(), top + kBandRows);
+    for (const SheetBand band : sheetBands(canvas, b)) {
         {
             QPainter painter(&band_);
-            painter.translate(0, -top);
-            painter.setClipRect(QRectF(0, top, canvas.width(), bottom - top));
-            paintSpread(painter, canvas, top, bottom, spread, settings, options, pictures, grain);
+            painter.translate(b, -band.top);
+            painter.setClipRect(QRectF(-b, band.top, width, band.bottom - band.top));
+            paintSpread(painter, canvas, band.top, band.bottom, spread, settings, options, pictures, grain);
         }
-        pictures.bandDone(bottom, bottom + kBandRows);
-        sink(band_, bottom - top);
+        pictures.bandDone(band.bottom, band.bottom + kBandRows);
+        convertRows(band_, band.bottom - band.top, options.colour.get());
+        sink(band_, band.bottom - band.top);
     }
     return true;
 }

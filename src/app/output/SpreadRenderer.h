@@ -7,13 +7,16 @@
 #include "document/Album.h"
 #include "output/RenderPictures.h"
 #include "output/SpreadPictures.h"
+#include "imaging/OutputProfile.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillory {
 
@@ -22,6 +25,10 @@ struct RenderOptions {
     bool numbers = false; // photo number badges
     // The cover's grain noise; a fresh random tile when none.
     std::optional<std::uint32_t> grainSeed;
+    // Pixels of bleed around the sheet (the pictures placed for the same bleed).
+    int bleed = 0;
+    // The output colour space's conversion from sRGB, applied to the finished rows; none for sRGB.
+    std::shared_ptr<const imaging::PixelTransform> colour;
 };
 
 // Rows of a canvas drawn in one band.
@@ -32,12 +39,21 @@ inline constexpr int kBandRows = 128;
 QImage grainFor(const Spread& spread, const RenderOptions& options);
 
 // Draws the spread's canvas rows [top, bottom) with `painter`, whose coordinates are the
-// canvas's (its device may hold only those rows). `grain` comes from grainFor, made once
-// per render.
+// trimmed canvas's (its device may hold only those rows; with bleed, rows from -bleed to the
+// canvas's height + bleed). `grain` comes from grainFor, made once per render.
 void paintSpread(QPainter& painter, QSize canvas, double top, double bottom, const Spread& spread, const AlbumSettings& settings,
                  const RenderOptions& options, const SpreadPictures& pictures, const QImage& grain);
 
-// The drawn spread from whole pictures; a null image when its memory cannot be had.
+// The canvas rows of each band of a sheet drawn band by band, top to bottom: with bleed the
+// first band starts at -bleed.
+struct SheetBand {
+    int top = 0;
+    int bottom = 0;
+};
+std::vector<SheetBand> sheetBands(QSize canvas, int bleed);
+
+// The drawn spread, with its bleed, from whole pictures; a null image when its memory cannot
+// be had.
 QImage renderSpread(const Spread& spread, const AlbumSettings& settings, const RenderOptions& options,
                     const RenderPictures& pictures);
 

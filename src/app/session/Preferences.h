@@ -27,6 +27,8 @@ inline const QString kDesignerTheme = QStringLiteral("qly_designer_theme");
 inline const QString kTipsSeen = QStringLiteral("qly_tips_seen");
 inline const QString kAlbumPresetFamily = QStringLiteral("qly_album_preset_family");
 inline const QString kAlbumUnit = QStringLiteral("qly_album_unit");
+// The lab's ICC profile file albums are printed in when they ask for it.
+inline const QString kLabProfile = QStringLiteral("qly_lab_profile");
 // The main window's size, position and maximised state.
 inline const QString kWindowGeometry = QStringLiteral("qly_window_geometry");
 // The id of the spread that was active when a project was last closed, per project key.

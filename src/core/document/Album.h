@@ -205,11 +205,19 @@ struct AlbumSettings {
     std::optional<std::string> spreadBg;
     Nullable<std::string> activeVibe;
     std::optional<double> cornerRadius;
+    // Print preparation: bleed around every sheet and the safe zone inside its trim, in
+    // millimetres; the output colour space ("sRGB", "Adobe RGB (1998)" or "Lab profile").
+    std::optional<double> bleed;
+    std::optional<double> safeZone;
+    std::optional<std::string> colorSpace;
     StoredObject stored;
 
     std::string unitOr() const { return unit.value_or("in"); }
     std::string spreadBgOr() const { return spreadBg.value_or("#ffffff"); }
     double cornerRadiusOr() const { return cornerRadius.value_or(0.0); }
+    double bleedOr() const;    // 0–5 mm, 0 when unset or unreadable
+    double safeZoneOr() const; // 0–50 mm, 5 when unset
+    std::string colorSpaceOr() const { return colorSpace.value_or("sRGB"); }
     std::optional<std::string> activeVibeName() const { return activeVibe ? *activeVibe : std::nullopt; }
 };
 

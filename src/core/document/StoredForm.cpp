@@ -98,6 +98,9 @@ const std::vector<Field<AlbumSettings>>& settingsFields()
         field("spreadBg", &S::spreadBg),
         field("activeVibe", &S::activeVibe),
         field("cornerRadius", &S::cornerRadius),
+        field("bleed", &S::bleed),
+        field("safeZone", &S::safeZone),
+        field("colorSpace", &S::colorSpace),
     };
     return fields;
 }

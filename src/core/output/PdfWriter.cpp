@@ -14,6 +14,24 @@ std::string number(double value)
     return shortestDecimal(value);
 }
 
+// A PDF literal string: ASCII letters kept, anything that needs escaping or is not printable
+// written as an octal escape.
+std::string pdfText(std::string_view text)
+{
+    std::string out = "(";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f && c != '(' && c != ')' && c != '\\') {
+            out += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\%03o", unsigned(u));
+            out += escaped;
+        }
+    }
+    return out + ")";
+}
+
 } // namespace
 
 double pdfPoints(int pixels, double dpi)
@@ -21,36 +39,55 @@ double pdfPoints(int pixels, double dpi)
     return pixels / dpi * 72;
 }
 
-PdfWriter::PdfWriter(Sink sink, int pageCount)
+PdfWriter::PdfWriter(Sink sink, int pageCount, std::string_view outputProfile, std::string_view profileName)
     : sink_(std::move(sink))
     , pageCount_(pageCount < 0 ? 0 : pageCount)
+    , firstPage_(outputProfile.empty() ? 3 : 4)
+    , tagged_(!outputProfile.empty())
 {
-    write("%PDF-1.3\n");
+    write(tagged_ ? "%PDF-1.4\n" : "%PDF-1.3\n");
     beginObject(1);
-    write("<< /Type /Catalog /Pages 2 0 R >>");
+    if (tagged_)
+        write("<< /Type /Catalog /Pages 2 0 R /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier "
+              + pdfText(profileName) + " /Info " + pdfText(profileName) + " /DestOutputProfile 3 0 R >>] >>");
+    else
+        write("<< /Type /Catalog /Pages 2 0 R >>");
     endObject();
     beginObject(2);
     std::string kids;
     for (int i = 0; i < pageCount_; ++i) {
         if (i > 0)
             kids += ' ';
-        kids += std::to_string(3 + 3 * i) + " 0 R";
+        kids += std::to_string(firstPage_ + 3 * i) + " 0 R";
     }
     write("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageCount_) + " >>");
     endObject();
+    if (tagged_) {
+        beginObject(3);
+        write("<< /N 3 /Length " + std::to_string(outputProfile.size()) + " >>\nstream\n");
+        write(outputProfile);
+        write("\nendstream");
+        endObject();
+    }
 }
 
 void PdfWriter::addPage(const PdfPage& page)
 {
     if (pagesWritten_ >= pageCount_)
         return;
-    const int k = 3 + 3 * pagesWritten_;
+    const int k = firstPage_ + 3 * pagesWritten_;
     const std::string width = number(page.widthPoints);
     const std::string height = number(page.heightPoints);
 
+    std::string boxes = "/MediaBox [0 0 " + width + " " + height + "]";
+    if (page.bleedPoints > 0) {
+        const double b = page.bleedPoints;
+        boxes += " /BleedBox [0 0 " + width + " " + height + "] /TrimBox [" + number(b) + " " + number(b) + " "
+                 + number(page.widthPoints - b) + " " + number(page.heightPoints - b) + "]";
+    }
     beginObject(k);
-    write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height + "] /Resources << /XObject << /Im0 "
-          + std::to_string(k + 2) + " 0 R >> >> /Contents " + std::to_string(k + 1) + " 0 R >>");
+    write("<< /Type /Page /Parent 2 0 R " + boxes + " /Resources << /XObject << /Im0 " + std::to_string(k + 2)
+          + " 0 R >> >> /Contents " + std::to_string(k + 1) + " 0 R >>");
     endObject();
 
     const std::string content = "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q";
@@ -60,7 +97,8 @@ void PdfWriter::addPage(const PdfPage& page)
 
     beginObject(k + 2);
     write("<< /Type /XObject /Subtype /Image /Width " + std::to_string(page.pixelWidth) + " /Height "
-          + std::to_string(page.pixelHeight) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length "
+          + std::to_string(page.pixelHeight) + " /ColorSpace " + (tagged_ ? "[/ICCBased 3 0 R]" : "/DeviceRGB")
+          + " /BitsPerComponent 8 /Filter /DCTDecode /Length "
           + std::to_string(page.jpeg.size()) + " >>\nstream\n");
     write(page.jpeg);
     write("\nendstream");

@@ -2,7 +2,9 @@
 // A minimal PDF 1.3 file in which every page is one full-page JPEG image: a catalog, a page
 // tree, and per page a page object, a content stream and an image object, then the
 // cross-reference table and trailer. Pages are written as they come, so a long album never
-// needs more than one page in memory; the page count is known from the start.
+// needs more than one page in memory; the page count is known from the start. Given an
+// output ICC profile, the file is PDF 1.4 with the profile as its output intent (object 3)
+// and every image tagged with it. A page with bleed gets a trim box inside its media box.
 //
 //     PdfWriter pdf(sink, pageCount);
 //     for (each page) pdf.addPage(page);   // in album order
@@ -21,8 +23,9 @@ struct PdfPage {
     std::string_view jpeg; // the page's picture, encoded as JPEG
     int pixelWidth = 0;    // of the picture
     int pixelHeight = 0;
-    double widthPoints = 0; // of the page
+    double widthPoints = 0; // of the page, bleed included
     double heightPoints = 0;
+    double bleedPoints = 0; // on every side, beyond the trim
 };
 
 // Page size in points of a picture rendered at `dpi` pixels per inch.
@@ -33,7 +36,9 @@ public:
     // Receives the file's bytes in order.
     using Sink = std::function<void(std::string_view)>;
 
-    PdfWriter(Sink sink, int pageCount);
+    // `outputProfile`: an RGB ICC profile the pages are drawn in, named `profileName`; none
+    // for sRGB.
+    PdfWriter(Sink sink, int pageCount, std::string_view outputProfile = {}, std::string_view profileName = {});
 
     // Writes the next page; more pages than announced are ignored.
     void addPage(const PdfPage& page);
@@ -50,6 +55,8 @@ private:
 
     Sink sink_;
     int pageCount_;
+    int firstPage_ = 3; // object number of the first page
+    bool tagged_ = false;
     int pagesWritten_ = 0;
     std::uint64_t written_ = 0;
     std::vector<std::uint64_t> offsets_; // of objects 1, 2, … in order

@@ -3,6 +3,7 @@
 #include "session/DesignerSession.h"
 #include "ui/ScreenServices.h"
 #include "ui/properties/GlobalSettingsSection.h"
+#include "ui/properties/PrintSettingsSection.h"
 #include "ui/properties/LayoutPickerSection.h"
 #include "ui/properties/PageBackgroundsSection.h"
 #include "ui/properties/PageTemplateGrid.h"
@@ -34,10 +35,11 @@ SpreadPropertiesPanel::SpreadPropertiesPanel(ScreenServices& services, QWidget* 
     sections->setSpacing(0);
     picker_ = new LayoutPickerSection(services_, spreadSections_);
     global_ = new GlobalSettingsSection(services_, spreadSections_);
+    print_ = new PrintSettingsSection(services_, spreadSections_);
     leftTemplates_ = new PageTemplateGrid(services_, PageSide::Left, spreadSections_);
     rightTemplates_ = new PageTemplateGrid(services_, PageSide::Right, spreadSections_);
     backgrounds_ = new PageBackgroundsSection(services_, spreadSections_);
-    for (QWidget* section : std::initializer_list<QWidget*>{picker_, global_, leftTemplates_, rightTemplates_, backgrounds_})
+    for (QWidget* section : std::initializer_list<QWidget*>{picker_, global_, print_, leftTemplates_, rightTemplates_, backgrounds_})
         sections->addWidget(section);
     column->addWidget(spreadSections_);
     column->addStretch(1);

@@ -10,6 +10,7 @@
 namespace quillory {
 
 class GlobalSettingsSection;
+class PrintSettingsSection;
 class LayoutPickerSection;
 class PageBackgroundsSection;
 class PageTemplateGrid;
@@ -26,6 +27,7 @@ public:
 
     LayoutPickerSection* layoutPicker() const { return picker_; }
     GlobalSettingsSection* globalSettings() const { return global_; }
+    PrintSettingsSection* printSettings() const { return print_; }
     PageTemplateGrid* templateGrid(PageSide side) const { return side == PageSide::Right ? rightTemplates_ : leftTemplates_; }
     PageBackgroundsSection* pageBackgrounds() const { return backgrounds_; }
 
@@ -38,6 +40,7 @@ private:
     QWidget* coverPanel_ = nullptr;
     LayoutPickerSection* picker_;
     GlobalSettingsSection* global_;
+    PrintSettingsSection* print_;
     PageTemplateGrid* leftTemplates_;
     PageTemplateGrid* rightTemplates_;
     PageBackgroundsSection* backgrounds_;

@@ -2,6 +2,7 @@
 
 #include "ui/Icons.h"
 #include "ui/Theme.h"
+#include "ui/common/BleedChoice.h"
 #include "ui/common/ChevronComboBox.h"
 #include "ui/welcome/FormatCard.h"
 #include "ui/welcome/NumberField.h"
@@ -205,6 +206,17 @@ NewAlbumForm::NewAlbumForm(DesignerSession& session, Preferences& preferences, Q
     spacingColumn(QStringLiteral("Gap Spacing (px)"), QStringLiteral("gapLabel"), gap_);
     margin_->setToolTip(QStringLiteral("A whole number from 0 to 25"));
     gap_->setToolTip(QStringLiteral("A whole number from 0 to 10"));
+    bleed_ = new BleedChoice(this);
+    bleed_->setObjectName(QStringLiteral("bleedField"));
+    bleed_->setToolTip(QStringLiteral("Printed beyond the page's edge and cut away by the lab"));
+    {
+        auto* box = new QVBoxLayout();
+        box->setSpacing(8);
+        box->addWidget(fieldLabel(QStringLiteral("Bleed"), QStringLiteral("bleedLabel"), this));
+        bleed_->setAccessibleName(QStringLiteral("Bleed"));
+        box->addWidget(bleed_);
+        spacingRow->addLayout(box, 1);
+    }
     column->addLayout(spacingRow);
     spacingHint_ = messageLabel(QStringLiteral("spacingHint"), this);
     column->addWidget(spacingHint_);
@@ -303,6 +315,7 @@ void NewAlbumForm::setTheme(ThemeName theme)
     for (FormatCard* card : formatCards_)
         card->setTheme(theme);
     static_cast<ChevronComboBox*>(sizeList_)->setChevronColor(theme::color(theme, PaletteRole::TextSecondary));
+    bleed_->setChevronColor(theme::color(theme, PaletteRole::TextSecondary));
 }
 
 void NewAlbumForm::syncChips()
@@ -491,6 +504,8 @@ void NewAlbumForm::submit()
     settings.presetFamily = family_;
     settings.margin = margin_->number();
     settings.gap = gap_->number();
+    if (bleed_->millimetres() > 0)
+        settings.bleed = bleed_->millimetres();
     session_.project().startProject(settings);
 }
 

@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace quillory {
 
+class BleedChoice;
 class DesignerSession;
 class FormatCard;
 class NumberField;
@@ -81,6 +82,7 @@ private:
     QLabel* sizeError_;
     NumberField* margin_;
     NumberField* gap_;
+    BleedChoice* bleed_;
     QLabel* spacingHint_;
     QPushButton* create_;
     QWidget* createOpacityHost_;
