@@ -4,9 +4,12 @@
 // sheet, the zoom and the theme, and places it.
 
 #include "document/Album.h"
+#include "imaging/OutputProfile.h"
 #include "session/ThemeName.h"
 
 #include <QWidget>
+
+#include <memory>
 
 namespace quillory {
 
@@ -22,6 +25,10 @@ public:
     virtual const SpreadRef& cover() const = 0;
     // Pictures still being decoded or prepared.
     virtual bool picturesPending() const = 0;
+    // The safe-zone guides over the sheet (the canvas draws the bleed around it).
+    virtual void setShowGuides(bool on) = 0;
+    // Shows the sheet through the output profile's proof; none shows it as it is.
+    virtual void setProofTransform(std::shared_ptr<const imaging::PixelTransform> proof) = 0;
 };
 
 } // namespace quillory

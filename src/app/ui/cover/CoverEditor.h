@@ -18,6 +18,7 @@
 #include "session/ThemeName.h"
 #include "ui/common/FramePictures.h"
 #include "ui/common/SheetEditor.h"
+#include "ui/common/SoftProof.h"
 #include "ui/cover/CoverGestures.h"
 
 #include <QImage>
@@ -60,6 +61,8 @@ public:
     QRectF titleRect() const;
     // Pictures still being decoded or prepared.
     bool picturesPending() const override;
+    void setShowGuides(bool on) override;
+    void setProofTransform(std::shared_ptr<const imaging::PixelTransform> proof) override;
 
 Q_SIGNALS:
     // A gesture began or ended (the workspace leaves its own drags alone meanwhile).
@@ -123,6 +126,8 @@ private:
     double zoom_ = 1;
     ThemeName theme_ = ThemeName::Light;
     FramePictures pictures_;
+    bool showGuides_ = false;
+    SoftProof proof_;
 
     PhotoToolbar* backBar_ = nullptr;
     PhotoToolbar* frontBar_ = nullptr;

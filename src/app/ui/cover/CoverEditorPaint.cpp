@@ -11,7 +11,10 @@
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/common/PrintGuides.h"
+#include "output/PrintBleed.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -114,17 +117,40 @@ private:
     const CoverFields& fields_;
 };
 
-void CoverEditor::paintEvent(QPaintEvent*)
+void CoverEditor::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    if (!cover_ || !settings_) {
-        painter.fillRect(rect(), theme::color(theme_, PaletteRole::BgPrimary));
-        return;
+    proof_.paint(*this, event->rect(), [this](QPainter& painter) {
+        if (!cover_ || !settings_) {
+            painter.fillRect(rect(), theme::color(theme_, PaletteRole::BgPrimary));
+            return;
+        }
+        const CoverFields fields = shownFields();
+        const QSize sheet = sheetSize();
+        ScreenLayers layers(*this, fields);
+        paintCoverPage(painter, fields, geometry_, PageSheet{sheet, pixelsPerInch(), 0, double(sheet.height())}, layers);
+        if (showGuides_) {
+            PrintGuideSheet guides;
+            guides.trim = QRectF(QPointF(0, 0), QSizeF(sheet));
+            guides.pages = {coverPixelRect(geometry_.backPage, pixelsPerInch()),
+                            coverPixelRect(geometry_.frontPage, pixelsPerInch())};
+            guides.safeZone = millimetrePixels(settings_->safeZoneOr(), pixelsPerInch());
+            paintPrintGuides(painter, guides, theme_, 1);
+        }
+    });
+}
+
+void CoverEditor::setShowGuides(bool on)
+{
+    if (showGuides_ != on) {
+        showGuides_ = on;
+        update();
     }
-    const CoverFields fields = shownFields();
-    const QSize sheet = sheetSize();
-    ScreenLayers layers(*this, fields);
-    paintCoverPage(painter, fields, geometry_, PageSheet{sheet, pixelsPerInch(), 0, double(sheet.height())}, layers);
+}
+
+void CoverEditor::setProofTransform(std::shared_ptr<const imaging::PixelTransform> proof)
+{
+    proof_.setTransform(std::move(proof));
+    update();
 }
 
 void CoverEditor::paintSide(QPainter& painter, const CoverFields& fields, CoverSide side)

@@ -4,15 +4,18 @@
 
 #include "cover/CoverGeometry.h"
 #include "document/AlbumSize.h"
+#include "output/CoverPlacements.h"
 #include "output/CssColor.h"
 #include "output/PagePainter.h"
 #include "output/PhotoPainter.h"
 #include "output/PictureRows.h"
+#include "output/PrintBleed.h"
 #include "output/SpreadPlacements.h"
 #include "ui/ScreenServices.h"
 #include "ui/Theme.h"
 #include "ui/common/DamagedMark.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/common/PrintGuides.h"
 #include "ui/spread/PrintResolutionMark.h"
 #include "ui/spread/WorkspaceZoom.h"
 
@@ -482,25 +485,77 @@ bool SpreadCanvas::event(QEvent* event)
 
 void SpreadCanvas::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), theme::color(theme_, PaletteRole::BgPrimary));
+    // Proofing paints the whole exposed rectangle, since the proof converts rectangles.
+    const QRect rect = event->rect();
+    const QRegion region = proof_.isOn() ? QRegion(rect) : event->region();
+    proof_.paint(*this, rect, [&](QPainter& painter) { paintContent(painter, rect, region); });
+}
+
+void SpreadCanvas::paintContent(QPainter& painter, const QRect& rect, const QRegion& region)
+{
+    painter.fillRect(rect, theme::color(theme_, PaletteRole::BgPrimary));
     if (!spread_ || !settings_ || canvasSize().isEmpty())
         return;
     const double r = ratio();
     painter.scale(1 / r, 1 / r);
     const QPoint origin = drawingOrigin();
     painter.translate(origin);
-    const QRectF exposed = QRectF(QPointF(event->rect().topLeft()) * r, QSizeF(event->rect().size()) * r).translated(-origin);
+    const QRectF exposed = QRectF(QPointF(rect.topLeft()) * r, QSizeF(rect.size()) * r).translated(-origin);
     painter.setRenderHint(QPainter::Antialiasing);
     if (spread_->isCover()) {
         paintCoverSheet(painter);
         return;
     }
-    paintSpread(painter, exposed, event->region());
+    paintSpread(painter, exposed, region);
+    if (showGuides_)
+        paintGuides(painter);
     if (isEditing()) {
         painter.resetTransform();
         paintEditor(painter);
     }
+}
+
+double SpreadCanvas::shownBleed() const
+{
+    return showGuides_ && settings_ ? millimetrePixels(settings_->bleedOr(), canvasDpi()) : 0;
+}
+
+void SpreadCanvas::paintGuides(QPainter& painter)
+{
+    const QSize canvas = canvasSize();
+    PrintGuideSheet sheet;
+    sheet.trim = QRectF(QPointF(0, 0), QSizeF(canvas));
+    sheet.bleed = shownBleed();
+    sheet.safeZone = millimetrePixels(settings_->safeZoneOr(), canvasDpi());
+    if (spread_->isCover()) {
+        const CoverGeometry geometry = coverGeometry(*settings_, spread_->cover);
+        sheet.pages = {coverPixelRect(geometry.backPage, canvasDpi()), coverPixelRect(geometry.frontPage, canvasDpi())};
+        // The cover editor marks the safe zone over its own sheet.
+        if (coverEditor_)
+            sheet.pages.clear();
+    } else {
+        const double half = canvas.width() / 2.0;
+        sheet.pages = {QRectF(0, 0, half, canvas.height()), QRectF(half, 0, half, canvas.height())};
+    }
+    paintPrintGuides(painter, sheet, theme_, ratio());
+}
+
+void SpreadCanvas::setShowGuides(bool on)
+{
+    if (coverEditor_)
+        coverEditor_->setShowGuides(on);
+    if (showGuides_ != on) {
+        showGuides_ = on;
+        update();
+    }
+}
+
+void SpreadCanvas::setProofTransform(std::shared_ptr<const imaging::PixelTransform> proof)
+{
+    if (coverEditor_)
+        coverEditor_->setProofTransform(proof);
+    proof_.setTransform(std::move(proof));
+    update();
 }
 
 void SpreadCanvas::paintShadow(QPainter& painter, QSize canvas)
@@ -553,10 +608,10 @@ public:
         if (changing && gesture == GestureKind::Pan) {
             painter.save();
             painter.setOpacity(0.65);
-            canvas_.paintPhoto(painter, frame.slot, frame.rect, k, true);
+            canvas_.paintPhoto(painter, frame.slot, frame.photoRect, k, true);
             painter.restore();
         } else {
-            canvas_.paintPhoto(painter, frame.slot, frame.rect, k, !resizing);
+            canvas_.paintPhoto(painter, frame.slot, frame.photoRect, k, !resizing);
         }
     }
     void afterBackgrounds(QPainter& painter) override
@@ -595,9 +650,13 @@ void SpreadCanvas::paintSpread(QPainter& painter, const QRectF& exposed, const Q
 {
     const Spread& spread = *shownSpread();
     const QSize canvas = canvasSize();
-    paintShadow(painter, canvas);
+    const double bleed = shownBleed();
+    painter.translate(-bleed, -bleed);
+    paintShadow(painter, QSize(int(std::ceil(canvas.width() + 2 * bleed)), int(std::ceil(canvas.height() + 2 * bleed))));
+    painter.translate(bleed, bleed);
     CanvasPageLayers layers(*this, spread, exposed, region);
-    paintSpreadPage(painter, spread, PageSheet{canvas, canvasDpi(), 0, double(canvas.height()), showNumbers_}, layers);
+    paintSpreadPage(painter, spread, PageSheet{canvas, canvasDpi(), -bleed, canvas.height() + bleed, showNumbers_, bleed},
+                    layers);
 }
 
 void SpreadCanvas::paintSafeArea(QPainter& painter)
@@ -724,16 +783,26 @@ void SpreadCanvas::paintCoverSheet(QPainter& painter)
     painter.setPen(theme::color(theme_, PaletteRole::TextSecondary));
     painter.drawText(QRectF(0, -28 * r, canvas.width(), 20 * r), Qt::AlignLeft | Qt::AlignBottom, kCoverCaption);
 
-    paintShadow(painter, canvas);
-    if (coverEditor_)
-        return; // the editor lies over the sheet
-    const QImage& drawn = cover_.sheet();
-    if (drawn.isNull() || cover_.sheetCover() == nullptr) {
-        painter.fillRect(sheet, theme::color(theme_, PaletteRole::BgSecondary));
-        return;
+    const double bleed = shownBleed();
+    painter.translate(-bleed, -bleed);
+    paintShadow(painter, QSize(int(std::ceil(canvas.width() + 2 * bleed)), int(std::ceil(canvas.height() + 2 * bleed))));
+    painter.translate(bleed, bleed);
+    if (bleed > 0) {
+        // The cover's bleed takes the colour of the spine, which runs under the whole sheet.
+        const QColor spine = cssColorOr(spread_->cover.spineColorOr(), kDefaultCoverColour);
+        painter.fillRect(sheet.adjusted(-bleed, -bleed, bleed, bleed), spine);
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, drawn.size() != canvas);
-    painter.drawImage(sheet, drawn);
+    if (!coverEditor_) { // else the editor lies over the sheet
+        const QImage& drawn = cover_.sheet();
+        if (drawn.isNull() || cover_.sheetCover() == nullptr) {
+            painter.fillRect(sheet, theme::color(theme_, PaletteRole::BgSecondary));
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, drawn.size() != canvas);
+            painter.drawImage(sheet, drawn);
+        }
+    }
+    if (showGuides_)
+        paintGuides(painter);
 }
 
 } // namespace quillory

@@ -21,6 +21,7 @@
 #include "ui/spread/EditorSelection.h"
 #include "ui/spread/FrameGestures.h"
 #include "ui/common/FramePictures.h"
+#include "ui/common/SoftProof.h"
 
 #include <QImage>
 #include <QSet>
@@ -79,6 +80,11 @@ public:
     bool showsNumbers() const { return showNumbers_; }
     void setShowNames(bool on);
     bool showsNames() const { return showNames_; }
+    // The print guides: the trim, the bleed dimmed and the safe zone.
+    void setShowGuides(bool on);
+    bool showsGuides() const { return showGuides_; }
+    // Shows the sheet through the output profile's proof; none shows it as it is.
+    void setProofTransform(std::shared_ptr<const imaging::PixelTransform> proof);
 
     // Where the spread or the cover sheet is drawn, in widget coordinates.
     QRect drawingRect() const;
@@ -209,6 +215,10 @@ private:
     void paintEmptyFrame(QPainter& painter, const QRectF& rect, const QColor& page);
     void paintNameBadge(QPainter& painter, const PoolPhoto& photo, const QRectF& rect);
     void paintCoverSheet(QPainter& painter);
+    void paintContent(QPainter& painter, const QRect& rect, const QRegion& region);
+    // The bleed shown around the sheet in canvas pixels: 0 unless the guides are on.
+    double shownBleed() const;
+    void paintGuides(QPainter& painter);
 
     PhotoImages& images_;
     FramePictures pictures_;
@@ -223,6 +233,8 @@ private:
     QSize fitArea_;
     bool showNumbers_ = true;
     bool showNames_ = false;
+    bool showGuides_ = false;
+    SoftProof proof_;
     bool coverAnnounced_ = false;
 
     ScreenServices* services_ = nullptr;

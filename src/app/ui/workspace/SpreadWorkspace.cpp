@@ -1,7 +1,10 @@
 #include "ui/workspace/SpreadWorkspace.h"
 
 #include "document/AlbumSize.h"
+#include "output/AlbumExport.h"
+#include "output/OutputColour.h"
 #include "session/DesignerSession.h"
+#include "session/Preferences.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/cover/CoverEditor.h"
@@ -62,6 +65,18 @@ SpreadWorkspace::SpreadWorkspace(ScreenServices& services, QWidget* parent)
         canvas_->setShowNames(on);
         zoomBar_->setShowNames(on);
     });
+    connect(zoomBar_, &ZoomBar::showGuidesToggled, this, [this](bool on) {
+        canvas_->setShowGuides(on);
+        zoomBar_->setShowGuides(on);
+    });
+    connect(zoomBar_, &ZoomBar::proofColoursToggled, this, [this](bool on) {
+        proofColours_ = on;
+        refreshProof();
+    });
+    connect(zoomBar_, &ZoomBar::gamutWarningToggled, this, [this](bool on) {
+        gamutWarning_ = on;
+        refreshProof();
+    });
     connect(zoomBar_, &ZoomBar::flipRequested, &session, [&session] { session.frameEdits().flipSpread(); });
     connect(zoomBar_, &ZoomBar::zoomInRequested, this, [this] { setPrintShare(printShare() + kButtonShareStep); });
     connect(zoomBar_, &ZoomBar::zoomOutRequested, this, [this] { setPrintShare(printShare() - kButtonShareStep); });
@@ -97,7 +112,36 @@ void SpreadWorkspace::refresh()
         fit();
     zoomBar_->setVisible(shown != Shown::Nothing);
     zoomBar_->setSpreadControlsVisible(shown == Shown::Spread);
+    refreshProof();
     showZoom();
+    placeZoomBar();
+}
+
+void SpreadWorkspace::refreshProof()
+{
+    const auto& settings = services_.session.settings();
+    const QString space = settings ? QString::fromStdString(settings->colorSpaceOr()) : kColourSpaceSrgb;
+    const bool available = space != kColourSpaceSrgb;
+    const bool on = proofColours_ && available;
+    const QString labPath = services_.preferences.value(prefkeys::kLabProfile).value_or(QString());
+    const QString intent = services_.exporter ? services_.exporter->options().intent : kIntentRelative;
+    const QString madeFor = on ? space + QLatin1Char('\n') + labPath + QLatin1Char('\n') + intent
+                                     + (gamutWarning_ ? QStringLiteral("\ngamut") : QString())
+                               : QString();
+    zoomBar_->setProofColours(on, available);
+    zoomBar_->setGamutWarning(gamutWarning_);
+    if (madeFor == proofMadeFor_)
+        return;
+    proofMadeFor_ = madeFor;
+    std::shared_ptr<const imaging::PixelTransform> proof;
+    if (on) {
+        const OutputColour output = outputColourFor(*settings, labPath);
+        if (output.profile)
+            proof = output.profile->proof(renderingIntent(intent), gamutWarning_);
+        else if (!output.problem.isEmpty())
+            services_.session.noticeBoard().notify(output.problem, NoticeKind::Error);
+    }
+    canvas_->setProofTransform(std::move(proof));
     placeZoomBar();
 }
 

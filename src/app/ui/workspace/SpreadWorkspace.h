@@ -54,6 +54,8 @@ private:
     void showZoom();
     bool handleWheel(QObject* watched, class QWheelEvent* event);
     bool handleMiddleDrag(QEvent* event);
+    // The soft proof of the album's colour space, as the toggles and the settings ask.
+    void refreshProof();
 
     enum class Shown { Nothing, Cover, Spread };
 
@@ -66,6 +68,10 @@ private:
     double pageRatio_ = 0;
     std::optional<QPoint> dragStart_; // global position of a middle-button press
     QPoint dragScroll_;
+    bool proofColours_ = false;
+    bool gamutWarning_ = false;
+    // What the proof was made for: the colour space and the lab profile's path.
+    QString proofMadeFor_;
 };
 
 } // namespace quillory

@@ -38,6 +38,18 @@ ZoomBar::ZoomBar(QWidget* parent)
     row->addSpacing(2);
     row->addWidget(divider_);
     row->addSpacing(2);
+    guides_ = addButton(QStringLiteral("zoomBarGuides"), QStringLiteral("Guides"),
+                        QStringLiteral("Show the trim, the bleed and the safe zone"));
+    proof_ = addButton(QStringLiteral("zoomBarProofColours"), QStringLiteral("Proof colours"),
+                       QStringLiteral("Show the colours as they print in the album's colour space"));
+    gamut_ = addButton(QStringLiteral("zoomBarGamutWarning"), QStringLiteral("Gamut"),
+                       QStringLiteral("Mark colours the album's colour space cannot print"));
+    printDivider_ = new QFrame(this);
+    printDivider_->setObjectName(QStringLiteral("zoomBarDivider"));
+    printDivider_->setFixedSize(1, 20);
+    row->addSpacing(2);
+    row->addWidget(printDivider_);
+    row->addSpacing(2);
     zoomOut_ = addButton(QStringLiteral("zoomBarZoomOut"), {}, QStringLiteral("Zoom Out"));
 
     slider_ = new QSlider(Qt::Horizontal, this);
@@ -72,6 +84,9 @@ ZoomBar::ZoomBar(QWidget* parent)
     connect(numbers_, &QPushButton::clicked, this, [this] { Q_EMIT showNumbersToggled(!showNumbers_); });
     connect(names_, &QPushButton::clicked, this, [this] { Q_EMIT showNamesToggled(!showNames_); });
     connect(flip_, &QPushButton::clicked, this, &ZoomBar::flipRequested);
+    connect(guides_, &QPushButton::clicked, this, [this] { Q_EMIT showGuidesToggled(!showGuides_); });
+    connect(proof_, &QPushButton::clicked, this, [this] { Q_EMIT proofColoursToggled(!proofColours_); });
+    connect(gamut_, &QPushButton::clicked, this, [this] { Q_EMIT gamutWarningToggled(!gamutWarning_); });
     connect(zoomOut_, &QPushButton::clicked, this, &ZoomBar::zoomOutRequested);
     connect(zoomIn_, &QPushButton::clicked, this, &ZoomBar::zoomInRequested);
     connect(fit_, &QPushButton::clicked, this, &ZoomBar::fitRequested);
@@ -84,6 +99,9 @@ ZoomBar::ZoomBar(QWidget* parent)
     setPercent(100);
     setShowNumbers(true);
     setShowNames(false);
+    setShowGuides(false);
+    setProofColours(false, false);
+    setGamutWarning(false);
     setTheme(ThemeName::Light);
 }
 
@@ -128,6 +146,43 @@ void ZoomBar::setShowNames(bool on)
     names_->style()->polish(names_);
 }
 
+namespace {
+
+void markActive(QPushButton* button, bool on)
+{
+    button->setProperty("active", on);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+} // namespace
+
+void ZoomBar::setShowGuides(bool on)
+{
+    showGuides_ = on;
+    markActive(guides_, on);
+}
+
+void ZoomBar::setProofColours(bool on, bool available)
+{
+    proofColours_ = on && available;
+    proof_->setEnabled(available);
+    const QString title = available ? QStringLiteral("Show the colours as they print in the album's colour space")
+                                    : QStringLiteral("The album prints in sRGB, as the screen shows it: choose another "
+                                                     "colour space under Print to proof its colours");
+    proof_->setToolTip(title);
+    proof_->setAccessibleDescription(title);
+    markActive(proof_, proofColours_);
+    gamut_->setVisible(proofColours_);
+    adjustSize();
+}
+
+void ZoomBar::setGamutWarning(bool on)
+{
+    gamutWarning_ = on;
+    markActive(gamut_, on);
+}
+
 void ZoomBar::setSpreadControlsVisible(bool visible)
 {
     for (QWidget* widget : std::initializer_list<QWidget*>{numbers_, names_, flip_, divider_})
@@ -144,6 +199,9 @@ void ZoomBar::setTheme(ThemeName theme)
     numbers_->setIcon(icons::icon(QStringLiteral("hash"), icon, kIconPx));
     names_->setIcon(icons::icon(QStringLiteral("type"), icon, kIconPx));
     flip_->setIcon(icons::icon(QStringLiteral("flip-horizontal-2"), icon, kIconPx));
+    guides_->setIcon(icons::icon(QStringLiteral("frame"), icon, kIconPx));
+    proof_->setIcon(icons::icon(QStringLiteral("palette"), icon, kIconPx));
+    gamut_->setIcon(icons::icon(QStringLiteral("triangle-alert"), icon, kIconPx));
     zoomOut_->setIcon(icons::icon(QStringLiteral("zoom-out"), icon, kIconPx));
     zoomIn_->setIcon(icons::icon(QStringLiteral("zoom-in"), icon, kIconPx));
     fit_->setIcon(icons::icon(QStringLiteral("scan"), icon, kIconPx));
