@@ -128,6 +128,7 @@ TitleBlockLayout coverTitleLayout(const CoverFields& cover, QSize canvas, double
             const double baseline = y + boxHeight / 2 + capHeight * lineSize / 2;
             const double unit = lineSize / kOutlinePixels;
             TitleLineShape shape;
+            shape.kind = line.kind;
             shape.outline = QTransform(unit, 0, 0, unit, 0, baseline).map(setter.outline(set.text));
             shape.size = lineSize;
             shape.baseline = baseline;

@@ -5,6 +5,7 @@
 // cover editor, the strip's pictures and every output, so what the editor shows is what prints.
 
 #include "cover/CoverGeometry.h"
+#include "cover/TitleMetrics.h"
 #include "document/Album.h"
 
 #include <QPainter>
@@ -17,7 +18,8 @@
 namespace quillory {
 
 struct TitleLineShape {
-    QPainterPath outline; // on the canvas, baseline placed
+    TitleLineKind kind = TitleLineKind::Title; // the field the line sets
+    QPainterPath outline;                      // on the canvas, baseline placed
     double size = 0;      // the line's type size in pixels
     double baseline = 0;  // y of the baseline
     QRectF box;           // the line box: 1.1 × the size high, as wide as the set text

@@ -5,6 +5,7 @@
 // photos; a photo replaced by a fresh copy is followed.
 
 #include "document/Album.h"
+#include "layout/EditorSpacing.h"
 
 #include <QObject>
 
@@ -28,6 +29,8 @@ public:
     void setTipsOpen(bool open);
     bool isPropertiesCollapsed() const { return propertiesCollapsed_; }
     void setPropertiesCollapsed(bool collapsed);
+    // Asks the spread editor to select a frame of the spread shown (a print check's finding).
+    void requestFrame(FrameKey key) { Q_EMIT frameRequested(key); }
 
 Q_SIGNALS:
     void editorPhotoChanged();
@@ -35,6 +38,7 @@ Q_SIGNALS:
     void fileMenuOpenChanged();
     void tipsOpenChanged();
     void propertiesCollapsedChanged();
+    void frameRequested(quillory::FrameKey key);
 
 private:
     void albumClosed();

@@ -111,6 +111,7 @@ DesignerHeader::DesignerHeader(ScreenServices& services, QWidget* parent)
         {"fileSaveLight", "Save project (light)…", [&session] { session.project().saveToFile(true); }},
         {"fileSaveWithPhotos", "Save with photos (portable)…", [&session] { session.project().saveToFile(false); }},
         {"fileOpen", "Open project file…", [&session] { session.project().openFile(); }},
+        {"fileCheckAlbum", "Check album…", [this] { Q_EMIT checkRequested(); }},
         {"fileNewProject", "New project",
          [&session, &view] {
              view.setFileMenuOpen(false);
@@ -121,7 +122,8 @@ DesignerHeader::DesignerHeader(ScreenServices& services, QWidget* parent)
         QAction* action = fileMenu_->addAction(QString::fromUtf8(entry.text));
         action->setObjectName(QString::fromLatin1(entry.objectName));
         connect(action, &QAction::triggered, this, entry.run);
-        if (QLatin1String(entry.objectName) == QLatin1String("fileOpen"))
+        if (QLatin1String(entry.objectName) == QLatin1String("fileOpen")
+            || QLatin1String(entry.objectName) == QLatin1String("fileCheckAlbum"))
             fileMenu_->addSeparator();
     }
 

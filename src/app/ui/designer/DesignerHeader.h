@@ -28,6 +28,7 @@ public:
 Q_SIGNALS:
     // "Export": the export dialog is to open.
     void exportRequested();
+    void checkRequested();
 
 private:
     void refreshAlbum();

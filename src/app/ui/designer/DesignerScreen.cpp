@@ -54,6 +54,7 @@ DesignerScreen::DesignerScreen(ScreenServices& services, QWidget* parent)
     column->addWidget(stripSlot_);
 
     connect(header_, &DesignerHeader::exportRequested, this, &DesignerScreen::exportRequested);
+    connect(header_, &DesignerHeader::checkRequested, this, &DesignerScreen::checkRequested);
 }
 
 void DesignerScreen::fill(QWidget* slot, QWidget*& current, QWidget* content)

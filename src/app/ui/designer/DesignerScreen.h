@@ -32,6 +32,7 @@ public:
 Q_SIGNALS:
     // The header's "Export": the export dialog is to open.
     void exportRequested();
+    void checkRequested();
 
 private:
     static void fill(QWidget* slot, QWidget*& current, QWidget* content);

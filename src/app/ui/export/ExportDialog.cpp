@@ -2,6 +2,9 @@
 
 #include "output/AlbumExport.h"
 #include "output/OnlineProof.h"
+#include "output/OutputColour.h"
+#include "session/Preferences.h"
+#include "ui/DesignerViewState.h"
 #include "session/DesignerSession.h"
 #include "ui/Icons.h"
 #include "ui/ScreenServices.h"
@@ -12,6 +15,7 @@
 #include "ui/export/ExportProgressDialog.h"
 #include "ui/export/OptionCard.h"
 #include "ui/export/OutsideClickCloser.h"
+#include "ui/export/PreflightPanel.h"
 #include "ui/export/ProofFields.h"
 #include "ui/export/ProofResultDialog.h"
 #include "ui/export/ProofServiceDialog.h"
@@ -38,9 +42,6 @@ namespace {
 
 constexpr int kDialogWidthPx = 540;
 constexpr int kIconPx = 20;
-// Rows of the low-resolution list shown before it scrolls.
-constexpr int kListRows = 4;
-constexpr int kListRowPx = 28;
 
 QLabel* sectionLabel(const QString& text, QWidget* parent)
 {
@@ -83,7 +84,7 @@ QString lowResolutionLine(const LowResolutionPhoto& photo)
 
 QString damagedLine(const PhotoOnSpread& photo)
 {
-    return QStringLiteral("%1 \u00b7 damaged").arg(photoOnSpreadText(photo));
+    return QStringLiteral("%1 \u00b7 damaged: prints only in part").arg(photoOnSpreadText(photo));
 }
 
 ExportDialog::ExportDialog(ScreenServices& services, QWidget* parent)
@@ -257,6 +258,31 @@ void ExportDialog::buildCard()
     compressionColumn->addLayout(compressionRow);
     column->addWidget(compression_);
 
+    // Only an album printed in another space than sRGB has an intent to choose.
+    colour_ = new QWidget(frame);
+    colour_->setObjectName(QStringLiteral("exportColour"));
+    auto* colourColumn = new QVBoxLayout(colour_);
+    colourColumn->setContentsMargins(0, 8, 0, 0);
+    colourColumn->setSpacing(8);
+    colourColumn->addWidget(sectionLabel(QStringLiteral("Colour"), colour_));
+    auto* colourRow = new QHBoxLayout();
+    colourRow->setSpacing(8);
+    colourSpace_ = new QLabel(colour_);
+    colourSpace_->setObjectName(QStringLiteral("exportColourSpace"));
+    colourSpace_->setProperty("role", "muted");
+    relative_ = choiceChip(QStringLiteral("Relative colorimetric"), QStringLiteral("exportIntentRelative"), colour_);
+    perceptual_ = choiceChip(QStringLiteral("Perceptual"), QStringLiteral("exportIntentPerceptual"), colour_);
+    relative_->setToolTip(QStringLiteral("Colours the print can hold stay exact; the others move to the nearest it can"));
+    connect(relative_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.intent = kIntentRelative; }); });
+    connect(perceptual_, &QPushButton::clicked, this,
+            [this] { change([](ExportOptions& o) { o.intent = kIntentPerceptual; }); });
+    colourRow->addWidget(relative_);
+    colourRow->addWidget(perceptual_);
+    colourRow->addStretch(1);
+    colourColumn->addLayout(colourRow);
+    colourColumn->addWidget(colourSpace_);
+    column->addWidget(colour_);
+
     group(QStringLiteral("Pages"));
     auto* pages = new QHBoxLayout();
     pages->setSpacing(8);
@@ -287,35 +313,10 @@ void ExportDialog::buildCard()
     numbersRow->addStretch(1);
     column->addLayout(numbersRow);
 
-    resolution_ = new QWidget(frame);
-    resolution_->setObjectName(QStringLiteral("exportResolution"));
-    auto* resolutionColumn = new QVBoxLayout(resolution_);
-    resolutionColumn->setContentsMargins(0, 8, 0, 0);
-    resolutionColumn->setSpacing(8);
-    resolutionColumn->addWidget(sectionLabel(QStringLiteral("Print resolution"), resolution_));
-    auto* statusRow = new QHBoxLayout();
-    statusRow->setSpacing(8);
-    resolutionIcon_ = new QLabel(resolution_);
-    resolutionIcon_->setObjectName(QStringLiteral("exportResolutionIcon"));
-    resolutionIcon_->setFixedSize(18, 18);
-    resolutionStatus_ = new QLabel(resolution_);
-    resolutionStatus_->setObjectName(QStringLiteral("exportResolutionStatus"));
-    resolutionStatus_->setWordWrap(true);
-    resolutionStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    statusRow->addWidget(resolutionIcon_, 0, Qt::AlignTop);
-    statusRow->addWidget(resolutionStatus_, 1);
-    resolutionColumn->addLayout(statusRow);
-    resolutionList_ = new QListWidget(resolution_);
-    resolutionList_->setObjectName(QStringLiteral("exportResolutionList"));
-    resolutionList_->setAccessibleName(QStringLiteral("Photos below 200 dpi or damaged"));
-    resolutionList_->setSelectionMode(QAbstractItemView::NoSelection);
-    resolutionList_->setFocusPolicy(Qt::NoFocus);
-    resolutionList_->setUniformItemSizes(true);
-    resolutionColumn->addWidget(resolutionList_);
+    resolution_ = new PreflightPanel(QStringLiteral("exportResolution"), QStringLiteral("Print check"), frame);
+    connect(resolution_, &PreflightPanel::findingOpened, this, &ExportDialog::openFinding);
     column->addWidget(resolution_);
     resolution_->setVisible(check_ != nullptr);
-    // Room the dialog has beyond its blocks goes above the buttons, never into the blocks.
-    resolution_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addStretch(1);
 
     column->addSpacing(16);
@@ -417,6 +418,7 @@ void ExportDialog::refresh()
     allPages_->setChecked(o.scope == QLatin1String("all"));
     currentPage_->setChecked(o.scope == QLatin1String("current"));
     numbers_->setChecked(o.numbers);
+    refreshColour();
     const bool proof = proofCard_ && o.destination == QLatin1String("proof");
     localFields_->setVisible(!proof);
     if (proofCard_) {
@@ -435,58 +437,62 @@ void ExportDialog::refresh()
     adjustSize();
 }
 
+std::vector<PreflightFinding> ExportDialog::findings() const
+{
+    const auto& settings = services_.session.settings();
+    if (!check_ || !settings)
+        return {};
+    const ExportOptions& o = exporter_.options();
+    const std::vector<ExportEntry> entries = exportList(services_.session.spreads(), services_.session.activeIndex(), o.scope);
+    return check_->preflight(entries, *settings, PreflightOptions{double(o.dpi), o.destination != QLatin1String("proof")});
+}
+
+
 void ExportDialog::refreshResolution()
 {
     if (!check_)
         return;
     resolution_->setVisible(exporter_.options().destination != QLatin1String("proof") || !proofCard_);
-    const ThemeName themeName = services_.session.theme();
-    if (!check_->isReady()) {
-        resolutionIcon_->clear();
-        resolutionStatus_->setText(QStringLiteral("Checking photo resolution\u2026"));
-        resolutionList_->clear();
-        resolutionList_->hide();
-    } else {
-        const ExportOptions& o = exporter_.options();
-        std::vector<LowResolutionPhoto> low;
-        std::vector<PhotoOnSpread> damaged;
-        if (const auto& settings = services_.session.settings()) {
-            const std::vector<ExportEntry> entries =
-                exportList(services_.session.spreads(), services_.session.activeIndex(), o.scope);
-            low = check_->lowResolution(entries, *settings, o.dpi);
-            damaged = check_->damaged(entries, *settings);
-        }
-        resolutionList_->clear();
-        const int listed = int(low.size() + damaged.size());
-        if (listed == 0) {
-            resolutionIcon_->setPixmap(
-                icons::pixmap(QStringLiteral("circle-check"), theme::color(themeName, PaletteRole::Success), 18));
-            resolutionStatus_->setText(QStringLiteral("Every photo prints at 200 dpi or more."));
-        } else {
-            resolutionIcon_->setPixmap(
-                icons::pixmap(QStringLiteral("triangle-alert"), theme::color(themeName, PaletteRole::Danger), 18));
-            QStringList findings;
-            if (!low.empty())
-                findings << (low.size() == 1
-                                 ? QStringLiteral("1 photo prints below 200 dpi and may look soft in print")
-                                 : QStringLiteral("%1 photos print below 200 dpi and may look soft in print").arg(low.size()));
-            if (!damaged.empty())
-                findings << (damaged.size() == 1
-                                 ? QStringLiteral("1 damaged photo will print only in part")
-                                 : QStringLiteral("%1 damaged photos will print only in part").arg(damaged.size()));
-            resolutionStatus_->setText(findings.join(QStringLiteral(". ")) + QLatin1Char(':'));
-            for (const LowResolutionPhoto& photo : low)
-                resolutionList_->addItem(lowResolutionLine(photo));
-            for (const PhotoOnSpread& photo : damaged)
-                resolutionList_->addItem(damagedLine(photo));
-            const int rows = std::min(kListRows, listed);
-            resolutionList_->setFixedHeight(rows * kListRowPx + 2 * resolutionList_->frameWidth() + 8);
-        }
-        resolutionList_->setVisible(listed > 0);
-    }
-    resolutionStatus_->setAccessibleName(resolutionStatus_->text());
+    if (check_->isReady())
+        resolution_->showFindings(findings(), services_.session.theme());
+    else
+        resolution_->showChecking();
+    const bool proof = proofCard_ && exporter_.options().destination == QLatin1String("proof");
+    const QString mainText = proof                                ? QStringLiteral("Upload Proof")
+                             : resolution_->findings().empty() ? QStringLiteral("Export")
+                                                               : QStringLiteral("Export anyway");
+    export_->setText(mainText);
+    export_->setAccessibleName(mainText);
     if (isVisible())
         adjustSize();
+}
+
+void ExportDialog::refreshColour()
+{
+    const auto& settings = services_.session.settings();
+    const QString space = settings ? QString::fromStdString(settings->colorSpaceOr()) : kColourSpaceSrgb;
+    colour_->setVisible(space != kColourSpaceSrgb);
+    if (space == kColourSpaceSrgb)
+        return;
+    const OutputColour output = outputColourFor(*settings, services_.preferences.value(prefkeys::kLabProfile).value_or(QString()));
+    const bool perceptual = output.profile && output.profile->hasPerceptual();
+    colourSpace_->setText(output.profile ? QStringLiteral("Printed in %1").arg(output.profile->description()) : output.problem);
+    colourSpace_->setAccessibleName(colourSpace_->text());
+    perceptual_->setEnabled(perceptual);
+    perceptual_->setToolTip(perceptual ? QStringLiteral("The whole picture is compressed into what the print can hold")
+                                       : QStringLiteral("This colour space has no perceptual table"));
+    const bool chosePerceptual = perceptual && exporter_.options().intent == kIntentPerceptual;
+    relative_->setChecked(!chosePerceptual);
+    perceptual_->setChecked(chosePerceptual);
+}
+
+void ExportDialog::openFinding(const PreflightFinding& chosen)
+{
+    const PreflightFinding finding = chosen; // the list is cleared as the dialog closes
+    reject();
+    services_.session.setActiveIndex(finding.spreadIndex);
+    if (finding.frame)
+        services_.view.requestFrame(*finding.frame);
 }
 
 void ExportDialog::refreshIcons()
@@ -505,8 +511,24 @@ void ExportDialog::refreshIcons()
 void ExportDialog::startExport()
 {
     const ExportOptions options = exporter_.options();
+    const int errors = options.destination == QLatin1String("proof") || !check_ ? 0 : errorCount(resolution_->findings());
+    if (errors == 0) {
+        accept();
+        lastRun_ = exporter_.exportAlbum(options);
+        return;
+    }
+    ConfirmOptions confirm;
+    confirm.title = QStringLiteral("Print with errors?");
+    confirm.confirmLabel = QStringLiteral("Export anyway");
+    const QString message =
+        errors == 1 ? QStringLiteral("The print check found 1 error. Export the album as it is?")
+                    : QStringLiteral("The print check found %1 errors. Export the album as it is?").arg(errors);
     accept();
-    lastRun_ = exporter_.exportAlbum(options);
+    QPointer<ExportDialog> self(this);
+    services_.session.noticeBoard().askConfirm(message, confirm).then(this, [self, options](bool confirmed) {
+        if (self && confirmed)
+            self->lastRun_ = self->exporter_.exportAlbum(options);
+    });
 }
 
 } // namespace quillory

@@ -1,7 +1,10 @@
 #pragma once
 // "Export Album": the choices of an export (destination, quality, format, JPEG compression,
-// pages, photo numbers, or the online album of a proof), the print check of the chosen spreads
-// (photos below 200 dpi and damaged photos), and the button that starts the run. The choices are the exporter's options, kept for
+// pages, photo numbers, the rendering intent when the album prints in another colour space
+// than sRGB, or the online album of a proof), the print check of the chosen spreads (every
+// finding of the preflight; a click on one opens its spread with the frame selected), and the
+// button that starts the run: "Export anyway" while findings are listed, and errors ask for a
+// confirmation first. The choices are the exporter's options, kept for
 // the session: every opening shows the last ones. Drawn as a card; Escape, "Close", "Cancel" and a click outside it close it.
 //
 // It also installs the run's own dialogs: the progress dialog, the "Files already exist"
@@ -9,6 +12,7 @@
 // service, its "Proof service" and sign-in dialogs. Keep one for the window's life.
 
 #include "output/ExportRun.h"
+#include "output/Preflight.h"
 
 #include <QDialog>
 #include <QFuture>
@@ -29,6 +33,7 @@ class AlbumExport;
 class ExportConflictDialog;
 class ExportProgressDialog;
 class OptionCard;
+class PreflightPanel;
 class ProofFields;
 class ProofResultDialog;
 class ProofServiceDialog;
@@ -60,6 +65,10 @@ private:
     void buildCard();
     void refresh();
     void refreshResolution();
+    void refreshColour();
+    // The findings of the print check for the present choices; empty until measured.
+    std::vector<PreflightFinding> findings() const;
+    void openFinding(const PreflightFinding& finding);
     void refreshIcons();
     void change(const std::function<void(ExportOptions&)>& edit);
     void startExport();
@@ -93,10 +102,12 @@ private:
     QPushButton* allPages_ = nullptr;
     QPushButton* currentPage_ = nullptr;
     QCheckBox* numbers_ = nullptr;
-    QWidget* resolution_ = nullptr;
-    QLabel* resolutionIcon_ = nullptr;
-    QLabel* resolutionStatus_ = nullptr;
-    QListWidget* resolutionList_ = nullptr;
+    QWidget* colour_ = nullptr;
+    QLabel* colourSpace_ = nullptr;
+    QPushButton* relative_ = nullptr;
+    QPushButton* perceptual_ = nullptr;
+
+    PreflightPanel* resolution_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* export_ = nullptr;
 };
@@ -106,7 +117,7 @@ private:
 QString photoOnSpreadText(const PhotoOnSpread& photo);
 // One line of the resolution check: "Spread 3 · Photo 2 · beach.jpg · 142 dpi".
 QString lowResolutionLine(const LowResolutionPhoto& photo);
-// One damaged photo of the check: "Spread 3 · Photo 2 · beach.jpg · damaged".
+// One damaged photo of the check: "Spread 3 · Photo 2 · beach.jpg · damaged: prints only in part".
 QString damagedLine(const PhotoOnSpread& photo);
 
 } // namespace quillory

@@ -68,4 +68,12 @@ std::vector<PhotoOnSpread> ResolutionCheck::damaged(const std::vector<ExportEntr
     return damagedPhotos(entries, settings, *table_);
 }
 
+std::vector<PreflightFinding> ResolutionCheck::preflight(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
+                                                         const PreflightOptions& options) const
+{
+    if (!ready_ || !table_)
+        return {};
+    return quillory::preflight(entries, settings, *table_, options);
+}
+
 } // namespace quillory

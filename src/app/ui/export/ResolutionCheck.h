@@ -7,6 +7,7 @@
 
 #include "output/ExportRun.h"
 #include "output/LowResolutionPhotos.h"
+#include "output/Preflight.h"
 #include "output/RenderImageTable.h"
 
 #include <QObject>
@@ -36,6 +37,9 @@ public:
                                                   double dpi) const;
     // The damaged photos of `entries`; empty until ready.
     std::vector<PhotoOnSpread> damaged(const std::vector<ExportEntry>& entries, const AlbumSettings& settings) const;
+    // Every finding of the print check for `entries`; empty until ready.
+    std::vector<PreflightFinding> preflight(const std::vector<ExportEntry>& entries, const AlbumSettings& settings,
+                                            const PreflightOptions& options) const;
 
 Q_SIGNALS:
     void readyChanged();

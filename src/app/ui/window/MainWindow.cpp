@@ -16,6 +16,7 @@
 #include "ui/designer/TipsWindow.h"
 #include "ui/designer/ViewFailures.h"
 #include "ui/export/ExportConflictDialog.h"
+#include "ui/export/CheckAlbumDialog.h"
 #include "ui/export/ExportDialog.h"
 #include "ui/export/ExportProgressDialog.h"
 #include "ui/pool/PoolPanel.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(ScreenServices& services, QWidget* parent)
                 [canvas](const QKeyEvent& event) { return canvas && canvas->isVisible() && canvas->handleEditorKey(event); });
         }
         connect(screen, &DesignerScreen::exportRequested, this, &MainWindow::presentExportDialog);
+        connect(screen, &DesignerScreen::checkRequested, this, &MainWindow::presentCheckDialog);
         return screen;
     };
     keyboard_ = new ShellKeyboard(services_, this);
@@ -151,6 +153,15 @@ void MainWindow::presentExportDialog()
     if (!exportDialog_)
         exportDialog_ = new ExportDialog(services_, this);
     exportDialog_->present();
+}
+
+void MainWindow::presentCheckDialog()
+{
+    if (!services_.bus)
+        return;
+    if (!checkDialog_)
+        checkDialog_ = new CheckAlbumDialog(services_, this);
+    checkDialog_->present();
 }
 
 void MainWindow::setWelcomeFactory(ScreenFactory factory)

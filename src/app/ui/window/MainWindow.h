@@ -14,6 +14,7 @@ namespace quillory {
 
 class ConfirmDialog;
 class ErrorScreen;
+class CheckAlbumDialog;
 class ExportDialog;
 class NoticeStack;
 class OpenProgressWindow;
@@ -54,6 +55,7 @@ public:
     ConfirmDialog* confirmDialog() const { return confirmDialog_; }
     // None until the header's "Export" first asks for it, and none without an exporter.
     ExportDialog* exportDialog() const { return exportDialog_; }
+    CheckAlbumDialog* checkDialog() const { return checkDialog_; }
     NoticeStack* noticeStack() const { return notices_; }
 
     // The error screen replaces the screens; the first failure is the one shown.
@@ -69,6 +71,7 @@ private:
     void restoreWindowGeometry();
     void applyTheme();
     void presentExportDialog();
+    void presentCheckDialog();
     void showConfirmRequest();
     void showCurrentScreen();
     QWidget* build(const ScreenFactory& factory);
@@ -80,6 +83,7 @@ private:
     ScreenFactory welcomeFactory_;
     ScreenFactory designerFactory_;
     ExportDialog* exportDialog_ = nullptr;
+    CheckAlbumDialog* checkDialog_ = nullptr;
     QWidget* welcome_ = nullptr;
     QWidget* designer_ = nullptr;
     ErrorScreen* error_;

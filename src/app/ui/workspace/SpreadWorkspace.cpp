@@ -5,6 +5,7 @@
 #include "output/OutputColour.h"
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
+#include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
 #include "ui/cover/CoverEditor.h"
@@ -65,6 +66,7 @@ SpreadWorkspace::SpreadWorkspace(ScreenServices& services, QWidget* parent)
         canvas_->setShowNames(on);
         zoomBar_->setShowNames(on);
     });
+    connect(&services.view, &DesignerViewState::frameRequested, canvas_, [this](FrameKey key) { canvas_->setSelection({key}); });
     connect(zoomBar_, &ZoomBar::showGuidesToggled, this, [this](bool on) {
         canvas_->setShowGuides(on);
         zoomBar_->setShowGuides(on);
