@@ -42,6 +42,27 @@ constexpr char kExportHelp[] = "usage: quillory-cli export FILE.album --format j
                                "\n"
                                "Exit status 0; 1 when the export fails; 2 for a wrong call.\n";
 
+constexpr char kPreflightHelp[] =
+    "usage: quillory-cli preflight FILE.album [--dpi 300|100]\n"
+    "\n"
+    "Checks the album before it goes to print, as the export dialog and \"Check album\" do: photos\n"
+    "below 200 dpi at print size (below 100 dpi an error), damaged photos and photos whose original\n"
+    "is missing, empty frames, the cover's title, event line, date or logo crossing a spine fold or\n"
+    "a trim line (errors) or the safe-zone line, and photos that do not reach the edge of the\n"
+    "album's bleed. Standard output gets one JSON line: dpi, errors, warnings and findings, each\n"
+    "with severity (\"error\" or \"warning\"), check (resolution, damaged, missing-original,\n"
+    "empty-frame, cover-text or bleed), spread (its position, counted from 1), label (as the strip\n"
+    "names it), element (\"Photo 2\", \"Frame 3\", \"Title\", \"Logo\", ...), photo, detail and figure.\n"
+    "\n"
+    "arguments:\n"
+    "  FILE.album  the project file to check\n"
+    "\n"
+    "options:\n"
+    "  --dpi DPI   the print resolution checked, 300 or 100 (default 300)\n"
+    "\n"
+    "Exit status 0 when nothing is an error; 1 when the check finds an error or the file cannot be\n"
+    "read; 2 for a wrong call.\n";
+
 constexpr char kProofHelp[] = "usage: quillory-cli proof FILE.album (--new NAME | --replace UUID) [--numbers]\n"
                               "                          [--site URL] [--api URL] [--account URL]\n"
                               "\n"
@@ -132,6 +153,7 @@ const std::vector<CommandPage>& commandPages()
         {"info", "what a .album project file holds, as one JSON document", kInfoHelp},
         {"export", "the album as image files or one PDF, as the window exports it", kExportHelp},
         {"proof", "the album uploaded to the online proof service", kProofHelp},
+        {"preflight", "the print check of an album, as JSON; exit 1 when it finds an error", kPreflightHelp},
         {"rendition", "thumbnails and display copies of photos, one JSON line per file", kRenditionHelp},
         {"layout", "the layout engine's proposals for photo shapes, as JSON", kLayoutHelp},
         {"invoke", "requests to the host's command bus, one JSON line per request", kInvokeHelp},

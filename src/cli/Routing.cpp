@@ -76,8 +76,9 @@ bool needsDrawing(const Words& words)
     const Words afterProgram(words.empty() ? words.end() : words.begin() + 1, words.end());
     if ((words.size() > 1 && isHelpCommand(words[1])) || asksForHelp(afterProgram))
         return false;
-    // Exports and proofs draw text (photo numbers, cover titles), which needs the font database.
-    for (const std::string_view drawing : {"export", "proof"}) {
+    // Exports and proofs draw text (photo numbers, cover titles), which needs the font
+    // database; the print check lays out the cover's title.
+    for (const std::string_view drawing : {"export", "proof", "preflight"}) {
         const long at = indexOf(words, drawing);
         if (words.size() > 1 && at >= 1 && at <= 3)
             return true;

@@ -20,9 +20,9 @@ namespace quillory {
 struct TitleLineShape {
     TitleLineKind kind = TitleLineKind::Title; // the field the line sets
     QPainterPath outline;                      // on the canvas, baseline placed
-    double size = 0;      // the line's type size in pixels
-    double baseline = 0;  // y of the baseline
-    QRectF box;           // the line box: 1.1 × the size high, as wide as the set text
+    double size = 0;                           // the line's type size in pixels
+    double baseline = 0;                       // y of the baseline
+    QRectF box;                                // the line box: 1.1 × the size high, as wide as the set text
 };
 
 struct TitleBlockLayout {

@@ -98,7 +98,7 @@ struct ExportRequest {
     // Threads decoding pictures; 0 means one per processor.
     int pictureThreads = 0;
     // The lab's ICC profile, for albums printed in it (the user's preference).
-    QString labProfilePath;
+    QString labProfilePath{};
 };
 
 ExportOutcome runExport(CommandBus& bus, const ExportRequest& request, const ExportHooks& hooks);

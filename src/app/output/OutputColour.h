@@ -22,7 +22,7 @@ inline const QString kIntentPerceptual = QStringLiteral("perceptual");
 
 struct OutputColour {
     std::shared_ptr<const imaging::OutputProfile> profile; // none for sRGB
-    QString problem; // why the lab's profile cannot be used; the export does not start
+    QString problem;                                       // why the lab's profile cannot be used; the export does not start
 };
 
 // The album's output colour space; `labProfilePath` is read when the album names the lab's profile.

@@ -62,8 +62,12 @@ void paintSpreadPage(QPainter& painter, const Spread& spread, const PageSheet& s
             const QRectF rect = framePixelRect(slot, side, canvas);
             if (!(rect.width() > 0) || !(rect.height() > 0))
                 continue;
-            const PageFrame frame{slot, FrameKey{side, int(i)}, rect, frameBleedRect(slot, side, canvas, b),
-                                  slot.image ? ++counter : 0, colours[side == PageSide::Right ? 1 : 0]};
+            const PageFrame frame{slot,
+                                  FrameKey{side, int(i)},
+                                  rect,
+                                  frameBleedRect(slot, side, canvas, b),
+                                  slot.image ? ++counter : 0,
+                                  colours[side == PageSide::Right ? 1 : 0]};
             if (!layers.wantsFrame(rect))
                 continue;
             if (!slot.image) {

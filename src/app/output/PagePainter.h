@@ -40,8 +40,8 @@ struct PageFrame {
     FrameKey key;
     QRectF rect;      // canvas pixels
     QRectF photoRect; // the rectangle its photo fills: `rect` carried into the bleed
-    int number = 0; // the photo's number as the badges count (from 1), 0 for an empty frame
-    QColor page;    // the colour of the page it stands on
+    int number = 0;   // the photo's number as the badges count (from 1), 0 for an empty frame
+    QColor page;      // the colour of the page it stands on
 };
 
 // The pictures and overlays of one pass.

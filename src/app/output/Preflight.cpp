@@ -132,8 +132,8 @@ private:
         if (bleed > 0 && placed.coverPart != QLatin1String("logo")) {
             const QRectF area = placed.clip.boundingRect();
             const QSize canvas = canvasPixelSize(spread_, settings_, options_.dpi);
-            const bool reachesBleed = area.left() < 0 || area.top() < 0 || area.right() > canvas.width()
-                                      || area.bottom() > canvas.height();
+            const bool reachesBleed =
+                area.left() < 0 || area.top() < 0 || area.right() > canvas.width() || area.bottom() > canvas.height();
             const double gap = reachesBleed ? shortfall(placed.placement, area) : 0;
             const double gapMm = gap / options_.dpi * kMillimetresPerInch;
             if (gapMm >= 0.1)
@@ -151,8 +151,8 @@ private:
                 ++frameNumber;
                 if (page[i]->image)
                     continue;
-                PreflightFinding f = finding(PreflightSeverity::Warning, PreflightCheck::EmptyFrame,
-                                             QStringLiteral("Frame %1").arg(frameNumber));
+                PreflightFinding f =
+                    finding(PreflightSeverity::Warning, PreflightCheck::EmptyFrame, QStringLiteral("Frame %1").arg(frameNumber));
                 f.frame = FrameKey{side, int(i)};
                 f.detail = QStringLiteral("empty: prints as a blank area");
                 out_.push_back(std::move(f));
@@ -183,7 +183,8 @@ private:
                 return page.adjusted(safe, safe, -safe, -safe).contains(box);
             };
             if (!spine.contains(box) && !withinSafeZone(back) && !withinSafeZone(front)) {
-                detail = QStringLiteral("crosses the safe-zone line (%1 inside the trim)").arg(millimetres(settings_.safeZoneOr()));
+                detail =
+                    QStringLiteral("crosses the safe-zone line (%1 inside the trim)").arg(millimetres(settings_.safeZoneOr()));
                 severity = PreflightSeverity::Warning;
             }
         }
@@ -200,8 +201,7 @@ private:
         const CoverGeometry g = coverGeometry(settings_, cover);
         const QSize canvas = coverPixelSize(cover, settings_, options_.dpi);
         ensureCoverFont(cover);
-        const TitleBlockLayout layout =
-            coverTitleLayout(cover, canvas, options_.dpi, coverTitleMaxWidth(g, options_.dpi));
+        const TitleBlockLayout layout = coverTitleLayout(cover, canvas, options_.dpi, coverTitleMaxWidth(g, options_.dpi));
         const std::pair<TitleLineKind, QString> elements[] = {{TitleLineKind::Title, QStringLiteral("Title")},
                                                               {TitleLineKind::EventName, QStringLiteral("Event line")},
                                                               {TitleLineKind::Date, QStringLiteral("Date")}};
@@ -215,8 +215,8 @@ private:
         if (cover.logo) {
             if (const auto aspect = table_.aspectOf(*cover.logo)) {
                 const PhotoPlacement logo = logoPlacement(cover, g, canvas, *aspect, options_.dpi);
-                checkCoverElement(QStringLiteral("Logo"), QRectF(logo.centre - QPointF(logo.size.width(), logo.size.height()) / 2, logo.size),
-                                  g);
+                checkCoverElement(QStringLiteral("Logo"),
+                                  QRectF(logo.centre - QPointF(logo.size.width(), logo.size.height()) / 2, logo.size), g);
             }
         }
     }

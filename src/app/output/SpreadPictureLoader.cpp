@@ -173,8 +173,9 @@ PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSett
         PhotoPlacement straight = p.placement;
         straight.mirrorX = straight.mirrorY = false;
         const bool rowsInOrder = (orientation == 1 || orientation == 2) && !p.placement.mirrorY;
-        const BandNeeds needs =
-            rowsInOrder ? bandNeeds(PlacedPhoto{p.photo, 0, nullptr, {}, straight, p.clip}, made, canvas, bleed) : BandNeeds{false};
+        const BandNeeds needs = rowsInOrder
+                                    ? bandNeeds(PlacedPhoto{p.photo, 0, nullptr, {}, straight, p.clip}, made, canvas, bleed)
+                                    : BandNeeds{false};
         if (!needs.any && rowsInOrder && needs.ordered) {
             pending.items_.push_back(std::move(item)); // never seen on the canvas
             continue;

@@ -28,7 +28,7 @@ struct RenderOptions {
     // Pixels of bleed around the sheet (the pictures placed for the same bleed).
     int bleed = 0;
     // The output colour space's conversion from sRGB, applied to the finished rows; none for sRGB.
-    std::shared_ptr<const imaging::PixelTransform> colour;
+    std::shared_ptr<const imaging::PixelTransform> colour = nullptr;
 };
 
 // Rows of a canvas drawn in one band.

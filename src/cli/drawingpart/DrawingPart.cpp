@@ -1,8 +1,9 @@
-// The drawing part of quillory-cli (Routing.h): export, proof and the requests that read
+// The drawing part of quillory-cli (Routing.h): export, proof, preflight and the requests that read
 // fonts or the screen, over Qt Gui and quillory-app. It also lends the host part its Qt Gui
 // side (GuiPart.h).
 #include "CliCommands.h"
 #include "ExportCommand.h"
+#include "PreflightCommand.h"
 #include "ProofCommand.h"
 #include "gui/HostGuiPart.h"
 
@@ -13,7 +14,7 @@ extern "C" __attribute__((visibility("default"))) int quillory_cli_part_main(int
     // Qt removes the options it knows (-style, -platform, …) from argv; subcommands get every
     // word as typed, so `layout --style page` keeps its --style.
     const QStringList arguments = quillory::cli::callArguments(argc, argv);
-    const quillory::cli::DrawingCommands drawing{quillory::cli::runExport, quillory::cli::runProof};
+    const quillory::cli::DrawingCommands drawing{quillory::cli::runExport, quillory::cli::runProof, quillory::cli::runPreflight};
     // A drawing command the host part hands over runs under the application already there.
     if (QCoreApplication::instance())
         return quillory::cli::run(arguments, drawing);

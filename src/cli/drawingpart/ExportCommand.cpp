@@ -10,6 +10,7 @@
 #include "bus/ScriptedDialogs.h"
 #include "files/PathNames.h"
 #include "output/ExportRun.h"
+#include "session/Preferences.h"
 #include "ui/Theme.h"
 
 #include <QDir>
@@ -231,6 +232,8 @@ int runExport(const QStringList& args)
     ExportRequest request;
     request.album = *album;
     request.options = parsed->options;
+    // An album printed in the lab's colour profile uses the one the profile's settings name.
+    request.labProfilePath = Preferences(Profile::current().settingsFile()).value(prefkeys::kLabProfile).value_or(QString());
     if (parsed->current) {
         request.options.scope = QStringLiteral("current");
         request.currentIndex = *parsed->current - 1;

@@ -86,7 +86,7 @@ int run(QStringList arguments, const DrawingCommands& drawing)
         return wrongCall(QStringLiteral("quillory-cli: the profile %1 is not a folder").arg(Profile::current().folder()));
     using Runner = int (*)(const QStringList& args);
     const std::pair<std::string_view, Runner> runners[] = {
-        {"info", runInfo},           {"export", drawing.exportAlbum}, {"proof", drawing.proof},
+        {"info", runInfo},           {"export", drawing.exportAlbum}, {"proof", drawing.proof}, {"preflight", drawing.preflight},
         {"rendition", runRendition}, {"layout", runLayoutWords},      {"invoke", runInvoke},
     };
     for (const auto& [name, runner] : runners)

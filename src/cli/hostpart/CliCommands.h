@@ -10,6 +10,7 @@ namespace quillory::cli {
 struct DrawingCommands {
     int (*exportAlbum)(const QStringList& args);
     int (*proof)(const QStringList& args);
+    int (*preflight)(const QStringList& args);
 };
 
 // The words of the call as the system gave them, each read as by pathFromSystem.

@@ -48,5 +48,5 @@ extern "C" __attribute__((visibility("default"))) int quillory_cli_part_main(int
     quillory::setGuiPartLoader(loadDrawingGuiPart);
     quillory::imaging::setExifOrientationLoader(loadExifPart);
     QCoreApplication app(argc, argv);
-    return quillory::cli::run(arguments, {handOverToDrawingPart, handOverToDrawingPart});
+    return quillory::cli::run(arguments, {handOverToDrawingPart, handOverToDrawingPart, handOverToDrawingPart});
 }

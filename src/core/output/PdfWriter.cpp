@@ -98,8 +98,7 @@ void PdfWriter::addPage(const PdfPage& page)
     beginObject(k + 2);
     write("<< /Type /XObject /Subtype /Image /Width " + std::to_string(page.pixelWidth) + " /Height "
           + std::to_string(page.pixelHeight) + " /ColorSpace " + (tagged_ ? "[/ICCBased 3 0 R]" : "/DeviceRGB")
-          + " /BitsPerComponent 8 /Filter /DCTDecode /Length "
-          + std::to_string(page.jpeg.size()) + " >>\nstream\n");
+          + " /BitsPerComponent 8 /Filter /DCTDecode /Length " + std::to_string(page.jpeg.size()) + " >>\nstream\n");
     write(page.jpeg);
     write("\nendstream");
     endObject();

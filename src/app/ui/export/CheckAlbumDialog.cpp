@@ -116,8 +116,8 @@ void CheckAlbumDialog::refresh()
     if (!check_->isReady() || !settings) {
         panel_->showChecking();
     } else {
-        const std::vector<ExportEntry> entries = exportList(services_.session.spreads(), services_.session.activeIndex(),
-                                                            QStringLiteral("all"));
+        const std::vector<ExportEntry> entries =
+            exportList(services_.session.spreads(), services_.session.activeIndex(), QStringLiteral("all"));
         panel_->showFindings(check_->preflight(entries, *settings, PreflightOptions{double(kCheckDpi), true}), theme);
     }
     if (isVisible())

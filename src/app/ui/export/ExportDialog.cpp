@@ -274,8 +274,7 @@ void ExportDialog::buildCard()
     perceptual_ = choiceChip(QStringLiteral("Perceptual"), QStringLiteral("exportIntentPerceptual"), colour_);
     relative_->setToolTip(QStringLiteral("Colours the print can hold stay exact; the others move to the nearest it can"));
     connect(relative_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.intent = kIntentRelative; }); });
-    connect(perceptual_, &QPushButton::clicked, this,
-            [this] { change([](ExportOptions& o) { o.intent = kIntentPerceptual; }); });
+    connect(perceptual_, &QPushButton::clicked, this, [this] { change([](ExportOptions& o) { o.intent = kIntentPerceptual; }); });
     colourRow->addWidget(relative_);
     colourRow->addWidget(perceptual_);
     colourRow->addStretch(1);
@@ -447,7 +446,6 @@ std::vector<PreflightFinding> ExportDialog::findings() const
     return check_->preflight(entries, *settings, PreflightOptions{double(o.dpi), o.destination != QLatin1String("proof")});
 }
 
-
 void ExportDialog::refreshResolution()
 {
     if (!check_)
@@ -458,7 +456,7 @@ void ExportDialog::refreshResolution()
     else
         resolution_->showChecking();
     const bool proof = proofCard_ && exporter_.options().destination == QLatin1String("proof");
-    const QString mainText = proof                                ? QStringLiteral("Upload Proof")
+    const QString mainText = proof                             ? QStringLiteral("Upload Proof")
                              : resolution_->findings().empty() ? QStringLiteral("Export")
                                                                : QStringLiteral("Export anyway");
     export_->setText(mainText);
@@ -474,7 +472,8 @@ void ExportDialog::refreshColour()
     colour_->setVisible(space != kColourSpaceSrgb);
     if (space == kColourSpaceSrgb)
         return;
-    const OutputColour output = outputColourFor(*settings, services_.preferences.value(prefkeys::kLabProfile).value_or(QString()));
+    const OutputColour output =
+        outputColourFor(*settings, services_.preferences.value(prefkeys::kLabProfile).value_or(QString()));
     const bool perceptual = output.profile && output.profile->hasPerceptual();
     colourSpace_->setText(output.profile ? QStringLiteral("Printed in %1").arg(output.profile->description()) : output.problem);
     colourSpace_->setAccessibleName(colourSpace_->text());
@@ -520,9 +519,9 @@ void ExportDialog::startExport()
     ConfirmOptions confirm;
     confirm.title = QStringLiteral("Print with errors?");
     confirm.confirmLabel = QStringLiteral("Export anyway");
-    const QString message =
-        errors == 1 ? QStringLiteral("The print check found 1 error. Export the album as it is?")
-                    : QStringLiteral("The print check found %1 errors. Export the album as it is?").arg(errors);
+    const QString message = errors == 1
+                                ? QStringLiteral("The print check found 1 error. Export the album as it is?")
+                                : QStringLiteral("The print check found %1 errors. Export the album as it is?").arg(errors);
     accept();
     QPointer<ExportDialog> self(this);
     services_.session.noticeBoard().askConfirm(message, confirm).then(this, [self, options](bool confirmed) {

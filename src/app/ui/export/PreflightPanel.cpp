@@ -100,7 +100,8 @@ void PreflightPanel::showFindings(std::vector<PreflightFinding> findings, ThemeN
             counts << counted(listed - errors, "warning", "warnings");
         status_->setText(counts.join(QStringLiteral(" and ")) + QStringLiteral(" before printing:"));
         const QIcon errorIcon(icons::pixmap(QStringLiteral("triangle-alert"), theme::color(theme, PaletteRole::Danger), 14));
-        const QIcon warningIcon(icons::pixmap(QStringLiteral("circle-alert"), theme::color(theme, PaletteRole::TextSecondary), 14));
+        const QIcon warningIcon(
+            icons::pixmap(QStringLiteral("circle-alert"), theme::color(theme, PaletteRole::TextSecondary), 14));
         for (const PreflightFinding& finding : findings_) {
             auto* item = new QListWidgetItem(findingText(finding), list_);
             const bool error = finding.severity == PreflightSeverity::Error;

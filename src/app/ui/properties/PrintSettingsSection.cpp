@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -47,6 +48,11 @@ PrintSettingsSection::PrintSettingsSection(ScreenServices& services, QWidget* pa
     safeZone_->setRange(0, kMostSafeZone);
     safeZone_->setSuffix(QStringLiteral(" mm"));
     safeZone_->setProperty("printChoice", true);
+    // The field inside the spin box is what assistive technology lands on.
+    if (auto* field = safeZone_->findChild<QLineEdit*>()) {
+        field->setObjectName(QStringLiteral("printSafeZoneField"));
+        field->setAccessibleName(safeZone_->accessibleName());
+    }
 
     colourSpace_ = new ChevronComboBox(this);
     colourSpace_->setObjectName(QStringLiteral("printColourSpace"));
@@ -76,9 +82,9 @@ PrintSettingsSection::PrintSettingsSection(ScreenServices& services, QWidget* pa
     };
     auto* sizes = new QHBoxLayout;
     sizes->setSpacing(8);
-    for (const auto& [name, text, control] : {std::tuple<QString, QString, QWidget*>{QStringLiteral("printBleedLabel"),
-                                                                                    QStringLiteral("Bleed"), bleed_},
-                                              {QStringLiteral("printSafeZoneLabel"), QStringLiteral("Safe zone"), safeZone_}}) {
+    for (const auto& [name, text, control] :
+         {std::tuple<QString, QString, QWidget*>{QStringLiteral("printBleedLabel"), QStringLiteral("Bleed"), bleed_},
+          {QStringLiteral("printSafeZoneLabel"), QStringLiteral("Safe zone"), safeZone_}}) {
         auto* field = new QVBoxLayout;
         field->setSpacing(4);
         field->addWidget(makeFieldLabel(name, text, control, this));
@@ -127,8 +133,7 @@ void PrintSettingsSection::chooseLabProfile()
         return;
     }
     services_.preferences.setValue(prefkeys::kLabProfile, path);
-    services_.session.changeSettings(
-        [](AlbumSettings& settings) { settings.colorSpace = kColourSpaceLab.toStdString(); });
+    services_.session.changeSettings([](AlbumSettings& settings) { settings.colorSpace = kColourSpaceLab.toStdString(); });
     refresh();
 }
 

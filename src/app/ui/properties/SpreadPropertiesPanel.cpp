@@ -39,7 +39,8 @@ SpreadPropertiesPanel::SpreadPropertiesPanel(ScreenServices& services, QWidget* 
     leftTemplates_ = new PageTemplateGrid(services_, PageSide::Left, spreadSections_);
     rightTemplates_ = new PageTemplateGrid(services_, PageSide::Right, spreadSections_);
     backgrounds_ = new PageBackgroundsSection(services_, spreadSections_);
-    for (QWidget* section : std::initializer_list<QWidget*>{picker_, global_, print_, leftTemplates_, rightTemplates_, backgrounds_})
+    for (QWidget* section :
+         std::initializer_list<QWidget*>{picker_, global_, print_, leftTemplates_, rightTemplates_, backgrounds_})
         sections->addWidget(section);
     column->addWidget(spreadSections_);
     column->addStretch(1);

@@ -33,9 +33,11 @@ protected:
     ScreenServices services{session, preferences, images, viewState, &bus, nullptr, &exporter};
     QWidget window;
     std::unique_ptr<ExportDialog> dialog;
+    std::vector<FrameKey> requested; // frames the dialog asked the editor to select
 
     void SetUp() override
     {
+        QObject::connect(&viewState, &DesignerViewState::frameRequested, [this](FrameKey key) { requested.push_back(key); });
         window.resize(900, 600);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -63,7 +65,8 @@ protected:
         settings.size = "10x10";
         session.project().startProject(settings);
         const PhotoRef sharp = filePhoto("sharp", 1200, 900);
-        const PhotoRef soft = filePhoto("soft", 64, 48);
+        // 300 pixels over the 2-inch frame: 150 dpi, a warning.
+        const PhotoRef soft = filePhoto("soft", 400, 300);
         session.addPhotos({sharp, soft});
         session.changeSpreads(SpreadList(std::vector<SpreadRef>{
             spreadOf({frameAt("l-1", 10, 10, 20, 20, sharp)}, {frameAt("r-1", 10, 10, 20, 20, soft)}, "a"),
@@ -255,19 +258,18 @@ TEST_F(ExportDialogTest, ListsThePhotosPrintingBelow200DpiForThePagesChosen)
 {
     openAlbum();
     presentAndMeasure();
-    EXPECT_EQ(statusText(), QStringLiteral("1 photo prints below 200 dpi and may look soft in print:"));
+    EXPECT_EQ(statusText(), QStringLiteral("1 warning before printing:"));
+    EXPECT_EQ(find<QPushButton>("exportStart")->text(), QStringLiteral("Export anyway"));
     const QStringList lines = listed();
     ASSERT_EQ(lines.size(), 1);
-    // The 64 × 48 picture covers a 2-inch square frame: 48 pixels over 2 inches, at most.
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Spread 1 \u00b7 Photo 2 \u00b7 soft.jpg \u00b7 "))) << lines[0].toStdString();
-    const int dpi = lines[0].section(QStringLiteral(" \u00b7 "), 3).section(QLatin1Char(' '), 0, 0).toInt();
-    EXPECT_GT(dpi, 10);
-    EXPECT_LT(dpi, 40);
+    // The 400 × 300 picture covers a 2-inch square frame: 300 pixels over 2 inches.
+    EXPECT_EQ(lines[0], QStringLiteral("Spread 1 \u00b7 Photo 2 \u00b7 soft.jpg \u00b7 150 dpi"));
 
     // Only the current page: the second spread prints sharp.
     session.setActiveIndex(1);
     click("exportPagesCurrent");
-    EXPECT_EQ(statusText(), QStringLiteral("Every photo prints at 200 dpi or more."));
+    EXPECT_EQ(statusText(), QStringLiteral("Ready to print: every photo prints at 200 dpi or more."));
+    EXPECT_EQ(find<QPushButton>("exportStart")->text(), QStringLiteral("Export"));
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_FALSE(find("exportResolutionList")->isVisible());
 
@@ -284,7 +286,7 @@ TEST_F(ExportDialogTest, NamesSpreadsAsTheStripDoesAndListsDamagedPhotos)
     settings.size = "10x10";
     session.project().startProject(settings);
     const PhotoRef sharp = filePhoto("sharp", 1200, 900);
-    const PhotoRef soft = filePhoto("soft", 64, 48);
+    const PhotoRef soft = filePhoto("soft", 400, 300);
     auto cut = std::make_shared<PoolPhoto>(*filePhoto("cut", 1200, 900));
     cut->damaged = true;
     session.addPhotos({sharp, soft, cut});
@@ -294,13 +296,11 @@ TEST_F(ExportDialogTest, NamesSpreadsAsTheStripDoesAndListsDamagedPhotos)
     }));
     session.spreadListEdits().addCover();
     presentAndMeasure();
-    EXPECT_EQ(
-        statusText(),
-        QStringLiteral("1 photo prints below 200 dpi and may look soft in print. 1 damaged photo will print only in part:"));
+    EXPECT_EQ(statusText(), QStringLiteral("2 warnings before printing:"));
     const QStringList lines = listed();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Spread 1 \u00b7 Photo 2 \u00b7 soft.jpg \u00b7 "))) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("Spread 2 \u00b7 Photo 1 \u00b7 cut.jpg \u00b7 damaged"));
+    EXPECT_EQ(lines[0], QStringLiteral("Spread 1 \u00b7 Photo 2 \u00b7 soft.jpg \u00b7 150 dpi"));
+    EXPECT_EQ(lines[1], QStringLiteral("Spread 2 \u00b7 Photo 1 \u00b7 cut.jpg \u00b7 damaged: prints only in part"));
 
     dialogs.answer({pathOf(QStringLiteral("out"))});
     QDir().mkpath(pathOf(QStringLiteral("out")));
@@ -317,8 +317,45 @@ TEST_F(ExportDialogTest, NamesSpreadsAsTheStripDoesAndListsDamagedPhotos)
     session.setActiveIndex(2);
     presentAndMeasure();
     click("exportPagesCurrent");
-    EXPECT_EQ(statusText(), QStringLiteral("1 damaged photo will print only in part:"));
+    EXPECT_EQ(statusText(), QStringLiteral("1 warning before printing:"));
     EXPECT_EQ(listed(), QStringList{lines[1]});
+}
+
+// A photo below 100 dpi is an error: "Export" asks first, and "Cancel" exports nothing. A line
+// of the list opens its spread with the frame selected.
+TEST_F(ExportDialogTest, ErrorsAskBeforeExportingAndAFindingOpensItsSpread)
+{
+    AlbumSettings settings = albumSettings("Trip");
+    settings.size = "10x10";
+    session.project().startProject(settings);
+    const PhotoRef tiny = filePhoto("tiny", 64, 48);
+    session.addPhotos({tiny});
+    session.changeSpreads(SpreadList(std::vector<SpreadRef>{
+        spreadOf({}, {}, "a"),
+        spreadOf({frameAt("l-1", 10, 10, 20, 20, nullptr)}, {frameAt("r-1", 10, 10, 20, 20, tiny)}, "b"),
+    }));
+    session.setActiveIndex(0);
+    presentAndMeasure();
+    EXPECT_EQ(statusText(), QStringLiteral("1 error and 1 warning before printing:"));
+    const QStringList lines = listed();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Spread 2 \u00b7 Photo 1 \u00b7 tiny.jpg \u00b7 24 dpi"));
+    EXPECT_EQ(lines[1], QStringLiteral("Spread 2 \u00b7 Frame 1 \u00b7 empty: prints as a blank area"));
+
+    click("exportStart");
+    ASSERT_TRUE(session.noticeBoard().confirmRequest().has_value());
+    EXPECT_EQ(session.noticeBoard().confirmRequest()->options.confirmLabel, QStringLiteral("Export anyway"));
+    session.noticeBoard().answerConfirm(false);
+    settle();
+    EXPECT_FALSE(exporter.isRunning());
+    EXPECT_FALSE(dialog->lastRun().isValid()) << "nothing was started";
+
+    presentAndMeasure();
+    auto* list = find<QListWidget>("exportResolutionList");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(session.activeIndex(), 1);
+    EXPECT_EQ(requested, (std::vector<FrameKey>{FrameKey{PageSide::Right, 0}}));
 }
 
 // Pictures of the three dialogs in both themes, for a person to look at: run with
