@@ -2,6 +2,7 @@
 
 #include "document/RandomIds.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace quillory {
@@ -14,14 +15,17 @@ std::string number(double value)
     return shortestDecimal(value);
 }
 
-// A PDF literal string: ASCII letters kept, anything that needs escaping or is not printable
-// written as an octal escape.
+// A PDF literal string: printable ASCII kept, parentheses and backslashes escaped, anything
+// else written as an octal escape.
 std::string pdfText(std::string_view text)
 {
     std::string out = "(";
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f && c != '(' && c != ')' && c != '\\') {
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 0x20 && u < 0x7f) {
             out += c;
         } else {
             char escaped[8];
@@ -81,9 +85,11 @@ void PdfWriter::addPage(const PdfPage& page)
 
     std::string boxes = "/MediaBox [0 0 " + width + " " + height + "]";
     if (page.bleedPoints > 0) {
+        // To a ten-thousandth of a point, so that 1457.28 − 8.64 reads 1448.64.
+        const auto rounded = [](double value) { return number(std::round(value * 10000) / 10000); };
         const double b = page.bleedPoints;
-        boxes += " /BleedBox [0 0 " + width + " " + height + "] /TrimBox [" + number(b) + " " + number(b) + " "
-                 + number(page.widthPoints - b) + " " + number(page.heightPoints - b) + "]";
+        boxes += " /BleedBox [0 0 " + width + " " + height + "] /TrimBox [" + rounded(b) + " " + rounded(b) + " "
+                 + rounded(page.widthPoints - b) + " " + rounded(page.heightPoints - b) + "]";
     }
     beginObject(k);
     write("<< /Type /Page /Parent 2 0 R " + boxes + " /Resources << /XObject << /Im0 " + std::to_string(k + 2)

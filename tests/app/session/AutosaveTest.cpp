@@ -1,22 +1,10 @@
+#include "session/PhotoPipelineFixture.h"
 #include "support/SessionFixture.h"
 
 #include <QElapsedTimer>
 
 using namespace quillory;
 using namespace quillory::testing;
-
-namespace {
-struct LogCapture {
-    static inline QStringList lines;
-    QtMessageHandler previous;
-    LogCapture()
-    {
-        lines.clear();
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { lines << m; });
-    }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-};
-} // namespace
 
 using Autosave = SessionFixture;
 
@@ -83,7 +71,7 @@ TEST_F(Autosave, FailureIsLoggedWithoutNoticeAndRetriedOnNextChange)
     store.failSaves = true;
     session.project().startProject(albumSettings());
     addSpread();
-    QTRY_VERIFY_WITH_TIMEOUT(LogCapture::lines.join('\n').contains("Autosave failed"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Autosave failed")), 2000);
     EXPECT_TRUE(session.noticeBoard().notices().isEmpty());
     EXPECT_FALSE(session.project().lastSaved().has_value());
     EXPECT_TRUE(session.project().persistedPhotoIds().isEmpty());

@@ -1,0 +1,152 @@
+// The output colour space: the Adobe RGB profile made here, lab profiles accepted or refused,
+// the conversion from sRGB and the soft proof's gamut warning, and the profile embedded in
+// JPEG and PNG files as readers find it (split over several segments when large).
+#include "imaging/IccProfile.h"
+#include "output/OutputColour.h"
+#include "output/ProfileEmbedding.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+using namespace quillory;
+
+namespace {
+
+// An RGB profile with primaries well inside sRGB's: pure sRGB red is outside it.
+QByteArray narrowProfile(const char* description, std::size_t padding = 0)
+{
+    const cmsCIExyY white{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.45, 0.33, 1.0}, {0.30, 0.45, 1.0}, {0.25, 0.25, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", description);
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    if (padding > 0) {
+        // A long copyright makes the profile as large as a lab's.
+        cmsMLU* filler = cmsMLUalloc(nullptr, 1);
+        cmsMLUsetASCII(filler, "en", "US", std::string(padding, 'x').c_str());
+        cmsWriteTag(profile, cmsSigCopyrightTag, filler);
+        cmsMLUfree(filler);
+    }
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QColor through(const imaging::PixelTransform& transform, QColor colour)
+{
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.setPixelColor(0, 0, colour);
+    transform.convert(pixel.constScanLine(0), pixel.scanLine(0), 1);
+    return pixel.pixelColor(0, 0);
+}
+
+QByteArray encoded(const char* format)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+TEST(OutputColourTest, AdobeRgbConvertsFromSrgbAndKnowsItsName)
+{
+    const auto adobe = imaging::OutputProfile::adobeRgb();
+    EXPECT_EQ(adobe->description(), QStringLiteral("Adobe RGB (1998)"));
+    EXPECT_FALSE(adobe->hasPerceptual()) << "a matrix profile has no perceptual table";
+    const auto toAdobe = adobe->fromSrgb(imaging::RenderingIntent::RelativeColorimetric);
+    ASSERT_NE(toAdobe, nullptr);
+    // sRGB's green in Adobe RGB: about (144, 255, 60); white and black stay.
+    const QColor green = through(*toAdobe, QColor(0, 255, 0));
+    EXPECT_NEAR(green.red(), 144, 4);
+    EXPECT_GE(green.green(), 250);
+    EXPECT_NEAR(green.blue(), 60, 6);
+    EXPECT_EQ(through(*toAdobe, Qt::white), QColor(Qt::white));
+    EXPECT_EQ(through(*toAdobe, Qt::black), QColor(Qt::black));
+
+    const OutputColour none = outputColourFor(AlbumSettings{}, QString());
+    EXPECT_EQ(none.profile, nullptr) << "sRGB converts nothing";
+    EXPECT_TRUE(none.problem.isEmpty());
+}
+
+TEST(OutputColourTest, LabProfilesAreReadOrRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    AlbumSettings settings;
+    settings.colorSpace = "Lab profile";
+    const OutputColour lab = outputColourFor(settings, write(QStringLiteral("lab.icc"), narrowProfile("Lab Lustre")));
+    ASSERT_NE(lab.profile, nullptr) << lab.problem.toStdString();
+    EXPECT_EQ(lab.profile->description(), QStringLiteral("Lab Lustre"));
+
+    const struct {
+        QString path;
+        const char* problem;
+    } refused[] = {
+        {QString(), "No lab colour profile is chosen"},
+        {dir.filePath(QStringLiteral("gone.icc")), "The lab colour profile gone.icc cannot be read"},
+        {write(QStringLiteral("text.icc"), "not a profile"), "The lab colour profile text.icc cannot be used: it is not an ICC profile"},
+    };
+    for (const auto& r : refused) {
+        const OutputColour out = outputColourFor(settings, r.path);
+        EXPECT_EQ(out.profile, nullptr);
+        EXPECT_EQ(out.problem, QString::fromLatin1(r.problem));
+    }
+}
+
+// The soft proof keeps colours the print can hold and, asked to, paints the others grey.
+TEST(OutputColourTest, SoftProofMarksColoursOutsideThePrintsGamut)
+{
+    const auto narrow = imaging::OutputProfile::fromBytes(narrowProfile("Narrow"));
+    ASSERT_NE(narrow, nullptr);
+    const auto plain = narrow->proof(imaging::RenderingIntent::RelativeColorimetric, false);
+    const auto warned = narrow->proof(imaging::RenderingIntent::RelativeColorimetric, true, 0x808080);
+    const QColor grey(128, 128, 128);
+    const QColor red = through(*plain, QColor(255, 0, 0));
+    EXPECT_GT(red.green() + red.blue(), 60) << "pure red prints duller";
+    EXPECT_EQ(through(*warned, QColor(255, 0, 0)), grey);
+    const QColor inside(150, 140, 130);
+    EXPECT_NE(through(*warned, inside), grey);
+    EXPECT_NEAR(through(*warned, inside).red(), 150, 3);
+}
+
+// Profiles embedded in JPEG and PNG files read back whole; one larger than a JPEG segment is
+// split over numbered segments. Files that are neither come back unchanged.
+TEST(OutputColourTest, EmbeddedProfilesReadBackWhole)
+{
+    const QByteArray small = narrowProfile("Small");
+    const QByteArray large = narrowProfile("Large", 150000);
+    ASSERT_GT(large.size(), 2 * 65519);
+    for (const QByteArray& profile : {small, large}) {
+        const QByteArray jpeg = jpegWithIccProfile(encoded("JPEG"), profile);
+        EXPECT_EQ(imaging::readEmbeddedIccProfile(jpeg).bytes, profile);
+        EXPECT_FALSE(QImage::fromData(jpeg).isNull());
+        const QByteArray png = pngWithIccProfile(encoded("PNG"), profile, QStringLiteral("Lab \u00e9 profile"));
+        EXPECT_EQ(imaging::readEmbeddedIccProfile(png).bytes, profile);
+        EXPECT_FALSE(QImage::fromData(png).isNull());
+    }
+    EXPECT_EQ(jpegWithIccProfile(encoded("JPEG"), large).count("ICC_PROFILE"), (large.size() + 65518) / 65519);
+    EXPECT_EQ(jpegWithIccProfile(QByteArray("plain"), small), QByteArray("plain"));
+    EXPECT_EQ(pngWithIccProfile(QByteArray("plain"), small, QStringLiteral("x")), QByteArray("plain"));
+}
+
+} // namespace
