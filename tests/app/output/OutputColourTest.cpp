@@ -104,7 +104,8 @@ TEST(OutputColourTest, LabProfilesAreReadOrRefusedWithTheReason)
     } refused[] = {
         {QString(), "No lab colour profile is chosen"},
         {dir.filePath(QStringLiteral("gone.icc")), "The lab colour profile gone.icc cannot be read"},
-        {write(QStringLiteral("text.icc"), "not a profile"), "The lab colour profile text.icc cannot be used: it is not an ICC profile"},
+        {write(QStringLiteral("text.icc"), "not a profile"),
+         "The lab colour profile text.icc cannot be used: it is not an ICC profile"},
     };
     for (const auto& r : refused) {
         const OutputColour out = outputColourFor(settings, r.path);

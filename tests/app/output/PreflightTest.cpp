@@ -63,8 +63,8 @@ TEST_F(PreflightTest, ListsOneFindingPerCaseWithItsSpreadElementAndFigure)
     album.settings = squareAlbum();
     album.settings.bleed = 3;
     const PhotoRef sharp = filePhoto("sharp", 3200, 3200);
-    const PhotoRef soft = filePhoto("soft", 400, 300);   // 2-inch frame: 150 dpi
-    const PhotoRef tiny = filePhoto("tiny", 64, 48);     // 24 dpi
+    const PhotoRef soft = filePhoto("soft", 400, 300); // 2-inch frame: 150 dpi
+    const PhotoRef tiny = filePhoto("tiny", 64, 48);   // 24 dpi
     auto cut = std::make_shared<PoolPhoto>(*filePhoto("cut", 1200, 900));
     cut->damaged = true;
     const PhotoRef preview = picturedPhoto("preview", solidPicture(1200, 900, kBlue)); // no original
@@ -137,9 +137,9 @@ TEST_F(PreflightTest, CoverTextNearTheTrimCrossesTheSafeZone)
     for (const TitleLineShape& line : layout.lines)
         box = box.united(line.outline.boundingRect());
     const QRectF front = coverPixelRect(g.frontPage, 300);
-    const double clearance = std::min({box.left() - front.left(), front.right() - box.right(), box.top() - front.top(),
-                                       front.bottom() - box.bottom()})
-                             / 300 * 25.4;
+    const double clearance =
+        std::min({box.left() - front.left(), front.right() - box.right(), box.top() - front.top(), front.bottom() - box.bottom()})
+        / 300 * 25.4;
     ASSERT_GT(clearance, 2);
 
     album.settings.safeZone = std::floor(clearance) - 1;

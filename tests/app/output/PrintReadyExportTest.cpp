@@ -160,9 +160,7 @@ TEST_F(PrintReadyExportTest, ExportedColoursReadBackThroughTheirProfileMatchTheE
     constexpr int kPatches = 8;
     constexpr int kPatch = 50;
     QImage patches(kPatches * kPatch, kPatches * kPatch, QImage::Format_RGB32);
-    const auto colourOf = [](int i) {
-        return QColor::fromHsv((i * 37) % 360, 60 + (i * 53) % 196, 40 + (i * 29) % 216);
-    };
+    const auto colourOf = [](int i) { return QColor::fromHsv((i * 37) % 360, 60 + (i * 53) % 196, 40 + (i * 29) % 216); };
     for (int i = 0; i < kPatches * kPatches; ++i)
         for (int y = 0; y < kPatch; ++y)
             for (int x = 0; x < kPatch; ++x)
@@ -174,7 +172,8 @@ TEST_F(PrintReadyExportTest, ExportedColoursReadBackThroughTheirProfileMatchTheE
         album.spreads = SpreadList(std::vector<SpreadRef>{spread({frameAt("l-1", 0, 0, 100, 100, photo)}, {})});
         return album;
     };
-    const QImage screen = QImage::fromData(exportOne(albumIn(std::nullopt), QStringLiteral("jpeg"))).convertToFormat(QImage::Format_RGB32);
+    const QImage screen =
+        QImage::fromData(exportOne(albumIn(std::nullopt), QStringLiteral("jpeg"))).convertToFormat(QImage::Format_RGB32);
     const QByteArray printed = exportOne(albumIn("Adobe RGB (1998)"), QStringLiteral("jpeg"));
     QImage readBack = QImage::fromData(printed).convertToFormat(QImage::Format_RGBX8888);
     ASSERT_EQ(readBack.size(), screen.size());

@@ -164,8 +164,8 @@ TEST_F(DesignerShell, FileMenuOffersTheProjectFileOperations)
     click(QStringLiteral("fileButton"));
     QTRY_VERIFY(menu->isVisible());
     EXPECT_TRUE(viewState.isFileMenuOpen());
-    EXPECT_EQ(actionTexts(menu),
-              (QStringList{"Save project (light)…", "Save with photos (portable)…", "Open project file…", "Check album…", "New project"}));
+    EXPECT_EQ(actionTexts(menu), (QStringList{"Save project (light)…", "Save with photos (portable)…", "Open project file…",
+                                              "Check album…", "New project"}));
     EXPECT_GE(menu->mapToGlobal(QPoint(0, 0)).y(), button("fileButton")->mapToGlobal(QPoint(0, 0)).y());
 
     // A press beside it closes it.
