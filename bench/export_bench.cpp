@@ -16,6 +16,11 @@
 // checks that the JPEG files of the whole album are byte for byte those of exporting each
 // spread alone, and prints the farm-bench commands that time the whole CLI export.
 //
+// Colour: the same spread from the same originals carrying an Adobe RGB (1998) profile (the
+// pixels untouched, so every photo is converted on its way to the page), and the untagged
+// spread printed in Adobe RGB (every row of the sheet converted), each against the plain
+// export, runs alternating.
+//
 // The photos are made once in the work folder from a real photograph (as import_bench does).
 //
 // usage: export_bench [--runs N] [--work DIR] [--source PHOTO] [--cli PATH] [--skip-quality]
@@ -26,6 +31,8 @@
 #include "document/ProjectFile.h"
 #include "imaging/ImageDecoder.h"
 #include "output/ExportRun.h"
+#include "output/ProfileEmbedding.h"
+#include "imaging/OutputProfile.h"
 #include "output/SpreadPlacements.h"
 #include "ui/Theme.h"
 
@@ -119,6 +126,31 @@ PhotoRef originalPhoto(const QString& path, const QByteArray& thumbnail)
     photo->url.bytes = photo->thumbBlob;
     photo->needsFull = true;
     return photo;
+}
+
+// Copies of `paths` in `folder` with an Adobe RGB profile in APP2 segments: Debian's colord
+// profile when installed, else the one the application makes.
+QStringList taggedCopies(const QStringList& paths, const QString& folder)
+{
+    QDir().mkpath(folder);
+    QFile installed(QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc"));
+    const QByteArray profile =
+        installed.open(QIODevice::ReadOnly) ? installed.readAll() : imaging::OutputProfile::adobeRgb()->bytes();
+    QStringList tagged;
+    for (const QString& path : paths) {
+        const QString copy = folder + QLatin1Char('/') + QFileInfo(path).fileName();
+        if (!QFileInfo::exists(copy)) {
+            QFile in(path);
+            QFile out(copy);
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+                std::fprintf(stderr, "export_bench: cannot write %s\n", qPrintable(copy));
+                std::exit(1);
+            }
+            out.write(jpegWithIccProfile(in.readAll(), profile));
+        }
+        tagged << copy;
+    }
+    return tagged;
 }
 
 SlotRef frameOf(const std::string& id, double x, double y, double w, double h, PhotoRef photo)
@@ -372,6 +404,31 @@ int main(int argc, char** argv)
     std::printf("floor: djpeg x6 at those scales + cjpeg q100 4:4:4  %6.3f s\n", b);
     std::printf("time ratio export / floor  %.2f  (median of the runs' own ratios %.2f; target <= 1.5)\n", a / b, median(ratios));
     std::printf("the whole export run, the file written too     %6.3f s\n", median(whole));
+
+    // ---- Colour conversion --------------------------------------------------------------------
+    {
+        const QStringList taggedPaths = taggedCopies(paths.mid(0, 6), work + QStringLiteral("/photos-adobe-rgb"));
+        std::vector<PhotoRef> taggedPhotos;
+        for (const QString& path : taggedPaths)
+            taggedPhotos.push_back(originalPhoto(path, thumbnailOf(path)));
+        Album tagged = single;
+        tagged.photos = PhotoList(taggedPhotos);
+        tagged.spreads = SpreadList(std::vector<SpreadRef>{sixFrameSpread(taggedPhotos, 0, "s1")});
+        Album adobeOutput = single;
+        adobeOutput.settings.colorSpace = "Adobe RGB (1998)";
+        exportOnce(tagged, out, true);
+        std::vector<double> plainRuns, taggedRuns, outputRuns;
+        for (int run = 0; run < runs; ++run) {
+            plainRuns.push_back(exportOnce(single, out, true));
+            taggedRuns.push_back(exportOnce(tagged, out, true));
+            outputRuns.push_back(exportOnce(adobeOutput, out, true));
+        }
+        const double plain = median(plainRuns);
+        std::printf("colour: photos tagged Adobe RGB, converted as drawn   %6.3f s  ratio to untagged %.2f  (target <= 1.10)\n",
+                    median(taggedRuns), median(taggedRuns) / plain);
+        std::printf("colour: the spread printed in Adobe RGB (1998)        %6.3f s  ratio to sRGB %.2f\n", median(outputRuns),
+                    median(outputRuns) / plain);
+    }
 
     if (!arguments.contains(QStringLiteral("--skip-quality"))) {
         const double quality = qualityAgainstImageMagick(exported, placements, work, spreadPixelSize(single.settings, kDpi));

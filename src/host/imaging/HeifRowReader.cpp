@@ -3,8 +3,13 @@
 #include "imaging/ImageDecoder.h"
 
 #include <libheif/heif.h>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstring>
+#include <vector>
 
 namespace quillory::imaging {
 
@@ -51,13 +56,18 @@ void forEachBox(QByteArrayView bytes, qsizetype from, qsizetype to, const Visit&
 struct HeifRowReader::File {
     heif_context* context = heif_context_alloc();
     heif_image_handle* primary = nullptr;
+    heif_image_handle* thumbnail = nullptr; // decoded instead of the primary when it covers the request
 
     ~File()
     {
+        if (thumbnail)
+            heif_image_handle_release(thumbnail);
         if (primary)
             heif_image_handle_release(primary);
         heif_context_free(context);
     }
+
+    heif_image_handle* decoded() const { return thumbnail ? thumbnail : primary; }
 };
 
 bool looksLikeHeif(QByteArrayView bytes)
@@ -120,11 +130,71 @@ QByteArray heifExifTiff(QByteArrayView bytes)
     return tiff;
 }
 
+namespace {
+
+// An ICC profile for colour parameters (nclx): their primaries and white point with the sRGB,
+// BT.709 or linear tone curve. Empty for BT.709 primaries (shown as sRGB, as every viewer
+// does) and for curves a print cannot take (PQ, HLG: high dynamic range).
+QByteArray profileForColourParameters(const heif_color_profile_nclx& nclx)
+{
+    if (nclx.color_primaries == heif_color_primaries_ITU_R_BT_709_5 || nclx.color_primaries == heif_color_primaries_unspecified)
+        return {};
+    cmsToneCurve* curve = nullptr;
+    switch (nclx.transfer_characteristics) {
+    case heif_transfer_characteristic_IEC_61966_2_1:
+    case heif_transfer_characteristic_unspecified: {
+        const cmsFloat64Number srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+        curve = cmsBuildParametricToneCurve(nullptr, 4, srgb);
+        break;
+    }
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit: {
+        const cmsFloat64Number bt709[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
+        curve = cmsBuildParametricToneCurve(nullptr, 4, bt709);
+        break;
+    }
+    case heif_transfer_characteristic_linear:
+        curve = cmsBuildGamma(nullptr, 1.0);
+        break;
+    default:
+        return {};
+    }
+    const cmsCIExyY white{nclx.color_primary_white_x, nclx.color_primary_white_y, 1.0};
+    const cmsCIExyYTRIPLE primaries{{nclx.color_primary_red_x, nclx.color_primary_red_y, 1.0},
+                                    {nclx.color_primary_green_x, nclx.color_primary_green_y, 1.0},
+                                    {nclx.color_primary_blue_x, nclx.color_primary_blue_y, 1.0}};
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = curve ? cmsCreateRGBProfile(&white, &primaries, curves) : nullptr;
+    if (curve)
+        cmsFreeToneCurve(curve);
+    QByteArray bytes;
+    cmsUInt32Number size = 0;
+    if (profile && cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        bytes.resize(qsizetype(size));
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+            bytes.clear();
+    }
+    if (profile)
+        cmsCloseProfile(profile);
+    return bytes;
+}
+
+} // namespace
+
 QByteArray heifIccProfile(QByteArrayView bytes)
 {
     QByteArray profile;
     withPrimaryImage(bytes, [&](heif_image_handle* primary) {
         const heif_color_profile_type type = heif_image_handle_get_color_profile_type(primary);
+        if (type == heif_color_profile_type_nclx) {
+            heif_color_profile_nclx* nclx = nullptr;
+            if (heif_image_handle_get_nclx_color_profile(primary, &nclx).code == heif_error_Ok && nclx)
+                profile = profileForColourParameters(*nclx);
+            heif_nclx_color_profile_free(nclx);
+            return;
+        }
         if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC)
             return;
         profile.resize(qsizetype(heif_image_handle_get_raw_color_profile_size(primary)));
@@ -134,7 +204,7 @@ QByteArray heifIccProfile(QByteArrayView bytes)
     return profile;
 }
 
-HeifRowReader::HeifRowReader(QByteArrayView bytes)
+HeifRowReader::HeifRowReader(QByteArrayView bytes, quint32 target)
     : file_(std::make_unique<File>())
 {
     if (!file_->context) {
@@ -148,12 +218,43 @@ HeifRowReader::HeifRowReader(QByteArrayView bytes)
         error_ = heifErrorText(status);
         return;
     }
-    size_ = QSize(heif_image_handle_get_width(file_->primary), heif_image_handle_get_height(file_->primary));
+    sourceSize_ = size_ = QSize(heif_image_handle_get_width(file_->primary), heif_image_handle_get_height(file_->primary));
     layout_ = heif_image_handle_has_alpha_channel(file_->primary) ? PixelLayout::Rgba : PixelLayout::Rgbx;
     if (size_.isEmpty())
         error_ = QStringLiteral("Corrupt HEIF: the image has no size");
     else if (exceedsPixelCap(size_))
         error_ = tooLargeText(size_);
+    else if (target > 0)
+        useThumbnailFor(target);
+}
+
+void HeifRowReader::useThumbnailFor(quint32 target)
+{
+    // The smallest stored thumbnail whose longer side reaches the target and whose shape is
+    // the primary image's (a thumbnail of another crop would place the photo wrongly).
+    const int count = heif_image_handle_get_number_of_thumbnails(file_->primary);
+    if (count <= 0 || quint32(std::max(size_.width(), size_.height())) <= target)
+        return;
+    std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(file_->primary, ids.data(), count);
+    const double aspect = double(size_.width()) / size_.height();
+    for (const heif_item_id id : ids) {
+        heif_image_handle* thumbnail = nullptr;
+        if (heif_image_handle_get_thumbnail(file_->primary, id, &thumbnail).code != heif_error_Ok || !thumbnail)
+            continue;
+        const QSize size(heif_image_handle_get_width(thumbnail), heif_image_handle_get_height(thumbnail));
+        const bool covers = !size.isEmpty() && quint32(std::max(size.width(), size.height())) >= target
+                            && std::abs(double(size.width()) / size.height() - aspect) <= 0.01 * aspect;
+        const bool smaller = !file_->thumbnail || size.width() < size_.width();
+        if (covers && smaller) {
+            if (file_->thumbnail)
+                heif_image_handle_release(file_->thumbnail);
+            file_->thumbnail = thumbnail;
+            size_ = size;
+        } else {
+            heif_image_handle_release(thumbnail);
+        }
+    }
 }
 
 HeifRowReader::~HeifRowReader() = default;
@@ -172,7 +273,7 @@ bool HeifRowReader::readRows(RowSink& sink)
     options->ignore_transformations = 0; // rotation and mirroring as the file says
     heif_image* image = nullptr;
     const heif_error status =
-        heif_decode_image(file_->primary, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options);
+        heif_decode_image(file_->decoded(), &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options);
     heif_decoding_options_free(options);
     if (status.code != heif_error_Ok) {
         error_ = heifErrorText(status);

@@ -26,20 +26,26 @@ bool heifHasTransformations(QByteArrayView bytes);
 // The EXIF data (TIFF header first) of the primary image; empty when it has none.
 QByteArray heifExifTiff(QByteArrayView bytes);
 
-// The ICC profile of the primary image; empty when it has none (or only colour parameters).
+// The ICC profile of the primary image, or one made from its colour parameters (nclx: Display
+// P3 or BT.2020 primaries with the sRGB, BT.709 or linear curve); empty when it has neither,
+// or its parameters are sRGB's (BT.709 primaries) or of high dynamic range.
 QByteArray heifIccProfile(QByteArrayView bytes);
 
 class HeifRowReader {
 public:
-    // Reads the file's boxes and the primary image's header. The bytes must outlive the reader.
-    explicit HeifRowReader(QByteArrayView bytes);
+    // Reads the file's boxes and the primary image's header. With a `target` (the longer side
+    // wanted), a stored thumbnail that reaches it is decoded instead of the primary image. The
+    // bytes must outlive the reader.
+    explicit HeifRowReader(QByteArrayView bytes, quint32 target = 0);
     ~HeifRowReader();
     HeifRowReader(const HeifRowReader&) = delete;
     HeifRowReader& operator=(const HeifRowReader&) = delete;
 
     // Why the file cannot be read; empty when it can.
     QString error() const { return error_; }
-    // The size after the file's transformations.
+    // The primary image's size after the file's transformations.
+    QSize sourceSize() const { return sourceSize_; }
+    // The size of the rows handed out: the primary image's, or the thumbnail's.
     QSize size() const { return size_; }
     PixelLayout layout() const { return layout_; }
     // The memory decoding takes: the decoded planes and the interleaved picture.
@@ -53,8 +59,11 @@ public:
     struct File;
 
 private:
+    void useThumbnailFor(quint32 target);
+
     std::unique_ptr<File> file_;
     QString error_;
+    QSize sourceSize_;
     QSize size_;
     PixelLayout layout_ = PixelLayout::Rgbx;
 };

@@ -119,8 +119,9 @@ RowDecoder::RowDecoder(QByteArrayView bytes, quint32 target)
         readers_->gif = std::make_unique<GifRowReader>(bytes);
         takeHeader(*readers_->gif, Route::Gif);
     } else if (looksLikeHeif(bytes)) {
-        readers_->heif = std::make_unique<HeifRowReader>(bytes);
+        readers_->heif = std::make_unique<HeifRowReader>(bytes, target_);
         takeHeader(*readers_->heif, Route::Heif);
+        sourceSize_ = readers_->heif->sourceSize();
     } else {
         openGeneral();
     }

@@ -1,5 +1,7 @@
 #include "imaging/OutputProfile.h"
 
+#include "imaging/MatrixShaper.h"
+
 #include <lcms2.h>
 
 #include <map>
@@ -43,8 +45,9 @@ cmsUInt32Number lcmsIntent(RenderingIntent intent, bool perceptual)
 
 } // namespace
 
-PixelTransform::PixelTransform(void* transform)
+PixelTransform::PixelTransform(void* transform, std::unique_ptr<MatrixShaper> fast)
     : transform_(transform)
+    , fast_(std::move(fast))
 {
 }
 
@@ -55,7 +58,10 @@ PixelTransform::~PixelTransform()
 
 void PixelTransform::convert(const std::uint8_t* in, std::uint8_t* out, int pixels) const
 {
-    cmsDoTransform(transform_, in, out, cmsUInt32Number(pixels));
+    if (fast_)
+        fast_->convert(in, out, pixels);
+    else
+        cmsDoTransform(transform_, in, out, cmsUInt32Number(pixels));
 }
 
 struct OutputProfile::Cache {
@@ -129,8 +135,11 @@ std::shared_ptr<const PixelTransform> OutputProfile::fromSrgb(RenderingIntent in
         const ProfileHandle srgb(cmsCreate_sRGBProfile());
         void* transform = cmsCreateTransform(srgb.get(), TYPE_BGRA_8, profile_, TYPE_BGRA_8, cmsUInt32Number(lcms),
                                              cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
+        // QImage's 32-bit pixels hold blue, green, red, then the fourth byte.
+        std::unique_ptr<MatrixShaper> fast =
+            lcms == INTENT_RELATIVE_COLORIMETRIC ? MatrixShaper::between(srgb.get(), profile_, {2, 1, 0}) : nullptr;
         if (transform)
-            slot = std::make_shared<const PixelTransform>(transform);
+            slot = std::make_shared<const PixelTransform>(transform, std::move(fast));
     }
     return slot;
 }

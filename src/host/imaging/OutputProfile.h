@@ -17,9 +17,12 @@ namespace quillory::imaging {
 enum class RenderingIntent { RelativeColorimetric, Perceptual };
 
 // A conversion of 32-bit pixels as QImage's RGB32 holds them (alpha byte kept).
+class MatrixShaper;
+
 class PixelTransform {
 public:
-    explicit PixelTransform(void* transform);
+    // `fast`, when given, converts in place of the transform (both matrix profiles).
+    explicit PixelTransform(void* transform, std::unique_ptr<MatrixShaper> fast = nullptr);
     ~PixelTransform();
     PixelTransform(const PixelTransform&) = delete;
     PixelTransform& operator=(const PixelTransform&) = delete;
@@ -28,6 +31,7 @@ public:
 
 private:
     void* transform_; // cmsHTRANSFORM
+    std::unique_ptr<MatrixShaper> fast_;
 };
 
 class OutputProfile {

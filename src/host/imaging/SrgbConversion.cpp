@@ -94,7 +94,7 @@ std::shared_ptr<const SrgbConversion> SrgbConversion::forProfile(const QByteArra
             void* transform = cmsCreateTransform(input.get(), TYPE_RGBA_8, srgb.get(), TYPE_RGBA_8, INTENT_RELATIVE_COLORIMETRIC,
                                                  cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
             if (transform)
-                made.conversion.reset(new SrgbConversion(transform));
+                made.conversion.reset(new SrgbConversion(transform, MatrixShaper::between(input.get(), srgb.get(), {})));
             else
                 made.unusable = "it does not convert to sRGB";
         }
@@ -105,8 +105,9 @@ std::shared_ptr<const SrgbConversion> SrgbConversion::forProfile(const QByteArra
     return found->second.conversion;
 }
 
-SrgbConversion::SrgbConversion(void* transform)
+SrgbConversion::SrgbConversion(void* transform, std::unique_ptr<MatrixShaper> fast)
     : transform_(transform)
+    , fast_(std::move(fast))
 {
 }
 
@@ -117,7 +118,10 @@ SrgbConversion::~SrgbConversion()
 
 void SrgbConversion::convert(const std::uint8_t* in, std::uint8_t* out, int pixels) const
 {
-    cmsDoTransform(transform_, in, out, cmsUInt32Number(pixels));
+    if (fast_)
+        fast_->convert(in, out, pixels);
+    else
+        cmsDoTransform(transform_, in, out, cmsUInt32Number(pixels));
 }
 
 SrgbRowConverter::SrgbRowConverter(std::shared_ptr<const SrgbConversion> conversion, int width, PixelLayout layout, RowSink& next)

@@ -4,6 +4,7 @@
 // P3 shows and prints with its own colours. A conversion is made once per profile and layout
 // and shared; converting rows from several threads at once is safe.
 
+#include "imaging/MatrixShaper.h"
 #include "imaging/PixelBuffer.h"
 #include "imaging/RowSink.h"
 
@@ -36,8 +37,9 @@ public:
     void convert(const std::uint8_t* in, std::uint8_t* out, int pixels) const;
 
 private:
-    explicit SrgbConversion(void* transform);
-    void* transform_; // cmsHTRANSFORM
+    explicit SrgbConversion(void* transform, std::unique_ptr<MatrixShaper> fast = nullptr);
+    void* transform_;                    // cmsHTRANSFORM
+    std::unique_ptr<MatrixShaper> fast_; // used instead of the transform when both are matrix profiles
 };
 
 // A stage that hands rows on converted to sRGB.

@@ -2,6 +2,7 @@
 // the conversion from sRGB and the soft proof's gamut warning, and the profile embedded in
 // JPEG and PNG files as readers find it (split over several segments when large).
 #include "imaging/IccProfile.h"
+#include "imaging/MatrixShaper.h"
 #include "output/OutputColour.h"
 #include "output/ProfileEmbedding.h"
 
@@ -148,6 +149,43 @@ TEST(OutputColourTest, EmbeddedProfilesReadBackWhole)
     EXPECT_EQ(jpegWithIccProfile(encoded("JPEG"), large).count("ICC_PROFILE"), (large.size() + 65518) / 65519);
     EXPECT_EQ(jpegWithIccProfile(QByteArray("plain"), small), QByteArray("plain"));
     EXPECT_EQ(pngWithIccProfile(QByteArray("plain"), small, QStringLiteral("x")), QByteArray("plain"));
+}
+
+} // namespace
+
+namespace {
+
+// The table conversion between matrix profiles gives Little CMS's answer within a level, on
+// every channel of a spread of colours, both ways between sRGB and Adobe RGB.
+TEST(OutputColourTest, MatrixProfileTablesAgreeWithLittleCms)
+{
+    const QByteArray adobe = imaging::OutputProfile::adobeRgb()->bytes();
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE wide = cmsOpenProfileFromMem(adobe.constData(), cmsUInt32Number(adobe.size()));
+    std::vector<std::uint8_t> pixels;
+    for (int r = 0; r < 256; r += 5)
+        for (int g = 0; g < 256; g += 7)
+            for (int b = 0; b < 256; b += 3)
+                pixels.insert(pixels.end(), {std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), 255});
+    const int count = int(pixels.size() / 4);
+    for (const auto& [from, to] : {std::pair{srgb, wide}, std::pair{wide, srgb}}) {
+        const auto fast = imaging::MatrixShaper::between(from, to, {2, 1, 0});
+        ASSERT_NE(fast, nullptr);
+        cmsHTRANSFORM reference =
+            cmsCreateTransform(from, TYPE_BGRA_8, to, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC,
+                               cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_COPY_ALPHA | cmsFLAGS_HIGHRESPRECALC);
+        std::vector<std::uint8_t> ours(pixels.size());
+        std::vector<std::uint8_t> theirs(pixels.size());
+        fast->convert(pixels.data(), ours.data(), count);
+        cmsDoTransform(reference, pixels.data(), theirs.data(), cmsUInt32Number(count));
+        cmsDeleteTransform(reference);
+        int worst = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            worst = std::max(worst, std::abs(int(ours[i]) - int(theirs[i])));
+        EXPECT_LE(worst, 1);
+    }
+    cmsCloseProfile(wide);
+    cmsCloseProfile(srgb);
 }
 
 } // namespace
