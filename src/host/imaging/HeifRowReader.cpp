@@ -130,17 +130,12 @@ QByteArray heifExifTiff(QByteArrayView bytes)
     return tiff;
 }
 
-namespace {
-
-// An ICC profile for colour parameters (nclx): their primaries and white point with the sRGB,
-// BT.709 or linear tone curve. Empty for BT.709 primaries (shown as sRGB, as every viewer
-// does) and for curves a print cannot take (PQ, HLG: high dynamic range).
-QByteArray profileForColourParameters(const heif_color_profile_nclx& nclx)
+QByteArray profileForColourParameters(const ColourParameters& nclx)
 {
-    if (nclx.color_primaries == heif_color_primaries_ITU_R_BT_709_5 || nclx.color_primaries == heif_color_primaries_unspecified)
+    if (nclx.primaries == heif_color_primaries_ITU_R_BT_709_5 || nclx.primaries == heif_color_primaries_unspecified)
         return {};
     cmsToneCurve* curve = nullptr;
-    switch (nclx.transfer_characteristics) {
+    switch (nclx.transfer) {
     case heif_transfer_characteristic_IEC_61966_2_1:
     case heif_transfer_characteristic_unspecified: {
         const cmsFloat64Number srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
@@ -161,10 +156,9 @@ QByteArray profileForColourParameters(const heif_color_profile_nclx& nclx)
     default:
         return {};
     }
-    const cmsCIExyY white{nclx.color_primary_white_x, nclx.color_primary_white_y, 1.0};
-    const cmsCIExyYTRIPLE primaries{{nclx.color_primary_red_x, nclx.color_primary_red_y, 1.0},
-                                    {nclx.color_primary_green_x, nclx.color_primary_green_y, 1.0},
-                                    {nclx.color_primary_blue_x, nclx.color_primary_blue_y, 1.0}};
+    const auto& xy = nclx.chromaticities;
+    const cmsCIExyY white{xy[6], xy[7], 1.0};
+    const cmsCIExyYTRIPLE primaries{{xy[0], xy[1], 1.0}, {xy[2], xy[3], 1.0}, {xy[4], xy[5], 1.0}};
     cmsToneCurve* curves[3] = {curve, curve, curve};
     cmsHPROFILE profile = curve ? cmsCreateRGBProfile(&white, &primaries, curves) : nullptr;
     if (curve)
@@ -181,8 +175,6 @@ QByteArray profileForColourParameters(const heif_color_profile_nclx& nclx)
     return bytes;
 }
 
-} // namespace
-
 QByteArray heifIccProfile(QByteArrayView bytes)
 {
     QByteArray profile;
@@ -191,7 +183,12 @@ QByteArray heifIccProfile(QByteArrayView bytes)
         if (type == heif_color_profile_type_nclx) {
             heif_color_profile_nclx* nclx = nullptr;
             if (heif_image_handle_get_nclx_color_profile(primary, &nclx).code == heif_error_Ok && nclx)
-                profile = profileForColourParameters(*nclx);
+                profile = profileForColourParameters(
+                    {int(nclx->color_primaries),
+                     int(nclx->transfer_characteristics),
+                     {nclx->color_primary_red_x, nclx->color_primary_red_y, nclx->color_primary_green_x,
+                      nclx->color_primary_green_y, nclx->color_primary_blue_x, nclx->color_primary_blue_y,
+                      nclx->color_primary_white_x, nclx->color_primary_white_y}});
             heif_nclx_color_profile_free(nclx);
             return;
         }
@@ -237,14 +234,20 @@ void HeifRowReader::useThumbnailFor(quint32 target)
         return;
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     heif_image_handle_get_list_of_thumbnail_IDs(file_->primary, ids.data(), count);
-    const double aspect = double(size_.width()) / size_.height();
+
     for (const heif_item_id id : ids) {
         heif_image_handle* thumbnail = nullptr;
         if (heif_image_handle_get_thumbnail(file_->primary, id, &thumbnail).code != heif_error_Ok || !thumbnail)
             continue;
         const QSize size(heif_image_handle_get_width(thumbnail), heif_image_handle_get_height(thumbnail));
-        const bool covers = !size.isEmpty() && quint32(std::max(size.width(), size.height())) >= target
-                            && std::abs(double(size.width()) / size.height() - aspect) <= 0.01 * aspect;
+        // The same shape within the rounding of the thumbnail's pixels.
+        // the shorter side against what the longer one makes of the photo's shape
+        const bool wide = size_.width() >= size_.height();
+        const bool sameShape = !size.isEmpty()
+                               && (wide ? std::abs(size.height() - double(size.width()) * size_.height() / size_.width())
+                                        : std::abs(size.width() - double(size.height()) * size_.width() / size_.height()))
+                                      <= 1.5;
+        const bool covers = sameShape && quint32(std::max(size.width(), size.height())) >= target;
         const bool smaller = !file_->thumbnail || size.width() < size_.width();
         if (covers && smaller) {
             if (file_->thumbnail)

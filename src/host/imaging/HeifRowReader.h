@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 namespace quillory::imaging {
@@ -25,6 +26,19 @@ bool heifHasTransformations(QByteArrayView bytes);
 
 // The EXIF data (TIFF header first) of the primary image; empty when it has none.
 QByteArray heifExifTiff(QByteArrayView bytes);
+
+// Colour parameters as HEIF files give them (nclx, H.273): the code points of the primaries and
+// of the transfer characteristics, and the chromaticities of red, green, blue and white (x, y).
+struct ColourParameters {
+    int primaries = 2; // unspecified
+    int transfer = 2;
+    std::array<float, 8> chromaticities{};
+};
+
+// An ICC profile for colour parameters: their primaries and white point with the sRGB, BT.709
+// or linear tone curve. Empty for BT.709 primaries (sRGB's own, shown as sRGB as every viewer
+// does) and for curves a print cannot take (PQ, HLG: high dynamic range).
+QByteArray profileForColourParameters(const ColourParameters& parameters);
 
 // The ICC profile of the primary image, or one made from its colour parameters (nclx: Display
 // P3 or BT.2020 primaries with the sRGB, BT.709 or linear curve); empty when it has neither,

@@ -3,6 +3,8 @@
 #include "imaging/ExifOrientation.h"
 #include "imaging/HeifRowReader.h"
 #include "imaging/IccProfile.h"
+#include "imaging/ImageDecoder.h"
+#include "imaging/SrgbConversion.h"
 #include "imaging/Rendition.h"
 #include "imaging/RenditionService.h"
 
@@ -37,8 +39,8 @@ QByteArray markedJpeg()
     return bytes;
 }
 
-// `jpeg` encoded as HEIC by heif-enc; empty when the tool fails.
-QByteArray heicOf(const QByteArray& jpeg)
+// `jpeg` encoded as HEIC by heif-enc with `options`; empty when the tool fails.
+QByteArray heicOf(const QByteArray& jpeg, const QStringList& options = {})
 {
     QTemporaryDir dir;
     QFile input(dir.filePath(QStringLiteral("in.jpg")));
@@ -46,8 +48,9 @@ QByteArray heicOf(const QByteArray& jpeg)
         return {};
     input.close();
     QProcess encoder;
-    encoder.start(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("95"), input.fileName(), QStringLiteral("-o"),
-                                               dir.filePath(QStringLiteral("out.heic"))});
+    encoder.start(QStringLiteral("heif-enc"),
+                  QStringList{QStringLiteral("-q"), QStringLiteral("95")} + options
+                      + QStringList{input.fileName(), QStringLiteral("-o"), dir.filePath(QStringLiteral("out.heic"))});
     if (!encoder.waitForFinished(60000) || encoder.exitCode() != 0)
         return {};
     QFile output(dir.filePath(QStringLiteral("out.heic")));
@@ -96,6 +99,40 @@ TEST_F(HeifTest, HeicFilesCarryTheirProfileAndTheirSizeIsCheckedFirst)
     // A damaged file is refused with a reason, never a crash.
     const QByteArray damaged = heic.left(heic.size() / 2);
     EXPECT_FALSE(makeRendition(damaged, 20, 600).ok());
+}
+
+// Colour parameters instead of a profile (as many phones write): Display P3 primaries with the
+// sRGB curve become a profile under which a muted red shows redder in sRGB; BT.709's primaries
+// are sRGB's own and PQ's high dynamic range cannot be printed, so neither makes a profile.
+TEST(HeifColourParameters, DisplayP3BecomesAProfileAndSrgbOrHdrDoNot)
+{
+    const std::array<float, 8> p3{0.680F, 0.320F, 0.265F, 0.690F, 0.150F, 0.060F, 0.3127F, 0.3290F};
+    const QByteArray profile = profileForColourParameters({12, 13, p3});
+    ASSERT_FALSE(profile.isEmpty());
+    const auto conversion = SrgbConversion::forProfile(profile, PixelLayout::Rgbx);
+    ASSERT_NE(conversion, nullptr);
+    std::uint8_t pixel[4] = {200, 100, 100, 255};
+    conversion->convert(pixel, pixel, 1);
+    EXPECT_GT(pixel[0], 208);
+    EXPECT_LT(pixel[1], 100);
+    const std::array<float, 8> bt709{0.64F, 0.33F, 0.30F, 0.60F, 0.15F, 0.06F, 0.3127F, 0.3290F};
+    EXPECT_TRUE(profileForColourParameters({1, 13, bt709}).isEmpty());
+    EXPECT_TRUE(profileForColourParameters({12, 16, p3}).isEmpty());
+}
+
+// A stored thumbnail that covers the request is decoded in place of the whole photo; a larger
+// request decodes the photo itself.
+TEST_F(HeifTest, TheStoredThumbnailServesRequestsItCovers)
+{
+    const QByteArray heic = heicOf(markedJpeg(), {QStringLiteral("-t"), QStringLiteral("32")});
+    ASSERT_FALSE(heic.isEmpty());
+    RowDecoder small(heic, 30);
+    EXPECT_EQ(small.sourceSize(), QSize(60, 40));
+    EXPECT_EQ(small.size(), QSize(32, 20));
+    RowDecoder large(heic, 50);
+    EXPECT_EQ(large.size(), QSize(60, 40));
+    const QImage thumbnail = renditionDisplayCopy(heic, 30, 600);
+    EXPECT_EQ(thumbnail.size(), QSize(60, 40)) << "the display copy is made from the photo";
 }
 
 } // namespace
