@@ -4,16 +4,15 @@
 #include "session/DesignerSession.h"
 #include "session/Preferences.h"
 #include "ui/ScreenServices.h"
+#include "document/RandomIds.h"
 #include "ui/common/BleedChoice.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -22,7 +21,16 @@ namespace quillory {
 
 namespace {
 
-constexpr int kMostSafeZone = 50;
+// Bleed and safe zone share a row of the 320-pixel panel.
+constexpr int kChoiceMinimumPx = 96;
+
+// The safe zones offered, in millimetres; an album's other value is listed as it is.
+constexpr int kSafeZones[] = {0, 3, 5, 6, 8, 10, 12, 15, 20};
+
+QString millimetreText(double millimetres)
+{
+    return QStringLiteral("%1 mm").arg(QString::fromStdString(shortestDecimal(std::round(millimetres * 10) / 10)));
+}
 
 } // namespace
 
@@ -41,18 +49,13 @@ PrintSettingsSection::PrintSettingsSection(ScreenServices& services, QWidget* pa
     bleed_->setToolTip(QStringLiteral("Printed beyond the page's edge and cut away by the lab"));
     bleed_->setProperty("printChoice", true);
 
-    safeZone_ = new QSpinBox(this);
+    safeZone_ = new ChevronComboBox(this);
     safeZone_->setObjectName(QStringLiteral("printSafeZone"));
-    safeZone_->setAccessibleName(QStringLiteral("Safe zone (mm)"));
+    safeZone_->setAccessibleName(QStringLiteral("Safe zone"));
     safeZone_->setToolTip(QStringLiteral("Keep text and faces this far inside the page's edge"));
-    safeZone_->setRange(0, kMostSafeZone);
-    safeZone_->setSuffix(QStringLiteral(" mm"));
     safeZone_->setProperty("printChoice", true);
-    // The field inside the spin box is what assistive technology lands on.
-    if (auto* field = safeZone_->findChild<QLineEdit*>()) {
-        field->setObjectName(QStringLiteral("printSafeZoneField"));
-        field->setAccessibleName(safeZone_->accessibleName());
-    }
+    for (const int millimetres : kSafeZones)
+        safeZone_->addItem(millimetreText(millimetres), double(millimetres));
 
     colourSpace_ = new ChevronComboBox(this);
     colourSpace_->setObjectName(QStringLiteral("printColourSpace"));
@@ -72,6 +75,15 @@ PrintSettingsSection::PrintSettingsSection(ScreenServices& services, QWidget* pa
     chooseLab_->setAccessibleName(QStringLiteral("Choose the lab's colour profile"));
     chooseLab_->setToolTip(QStringLiteral("Choose the lab's colour profile"));
     chooseLab_->setCursor(Qt::PointingHandCursor);
+
+    // The panel's width decides theirs, not their longest item.
+    for (QComboBox* choice : {static_cast<QComboBox*>(bleed_), safeZone_, colourSpace_}) {
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(4);
+        choice->setMinimumWidth(kChoiceMinimumPx);
+    }
+    labProfile_->setMinimumWidth(0);
+    labProfile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     const auto addField = [this](const QString& objectName, const QString& text, QWidget* control) {
         auto* field = new QVBoxLayout;
@@ -105,8 +117,9 @@ PrintSettingsSection::PrintSettingsSection(ScreenServices& services, QWidget* pa
             settings.bleed = millimetres > 0 ? std::optional<double>(millimetres) : std::nullopt;
         });
     });
-    connect(safeZone_, &QSpinBox::valueChanged, &session, [&session](int millimetres) {
-        session.changeSettings([millimetres](AlbumSettings& settings) { settings.safeZone = double(millimetres); });
+    connect(safeZone_, &QComboBox::activated, &session, [this, &session] {
+        const double millimetres = safeZone_->currentData().toDouble();
+        session.changeSettings([millimetres](AlbumSettings& settings) { settings.safeZone = millimetres; });
     });
     connect(colourSpace_, &QComboBox::activated, this, [this, &session] {
         const QString space = colourSpace_->currentData().toString();
@@ -145,7 +158,16 @@ void PrintSettingsSection::refresh()
     bleed_->showMillimetres(settings->bleedOr());
     {
         const QSignalBlocker quiet(safeZone_);
-        safeZone_->setValue(int(std::lround(settings->safeZoneOr())));
+        const double safe = settings->safeZoneOr();
+        int index = -1;
+        for (int i = 0; i < safeZone_->count() && index < 0; ++i)
+            if (std::abs(safeZone_->itemData(i).toDouble() - safe) < 1e-6)
+                index = i;
+        if (index < 0) {
+            safeZone_->addItem(millimetreText(safe), safe);
+            index = safeZone_->count() - 1;
+        }
+        safeZone_->setCurrentIndex(index);
     }
     const QString space = QString::fromStdString(settings->colorSpaceOr());
     {

@@ -11,7 +11,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 
 namespace quillory {
 
@@ -34,7 +33,7 @@ private:
 
     ScreenServices& services_;
     BleedChoice* bleed_;
-    QSpinBox* safeZone_;
+    QComboBox* safeZone_;
     QComboBox* colourSpace_;
     QLabel* labProfile_;
     QPushButton* chooseLab_;

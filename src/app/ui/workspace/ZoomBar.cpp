@@ -38,12 +38,12 @@ ZoomBar::ZoomBar(QWidget* parent)
     row->addSpacing(2);
     row->addWidget(divider_);
     row->addSpacing(2);
-    guides_ = addButton(QStringLiteral("zoomBarGuides"), QStringLiteral("Guides"),
-                        QStringLiteral("Show the trim, the bleed and the safe zone"));
-    proof_ = addButton(QStringLiteral("zoomBarProofColours"), QStringLiteral("Proof colours"),
-                       QStringLiteral("Show the colours as they print in the album's colour space"));
-    gamut_ = addButton(QStringLiteral("zoomBarGamutWarning"), QStringLiteral("Gamut"),
-                       QStringLiteral("Mark colours the album's colour space cannot print"));
+    // Icons only, named by their tooltips: the bar keeps its width on narrow windows.
+    guides_ = addButton(QStringLiteral("zoomBarGuides"), {}, QStringLiteral("Guides"));
+    guides_->setAccessibleDescription(QStringLiteral("Show the trim, the bleed and the safe zone"));
+    proof_ = addButton(QStringLiteral("zoomBarProofColours"), {}, QStringLiteral("Proof colours"));
+    gamut_ = addButton(QStringLiteral("zoomBarGamutWarning"), {}, QStringLiteral("Gamut warning"));
+    gamut_->setAccessibleDescription(QStringLiteral("Mark colours the album's colour space cannot print"));
     printDivider_ = new QFrame(this);
     printDivider_->setObjectName(QStringLiteral("zoomBarDivider"));
     printDivider_->setFixedSize(1, 20);
@@ -78,7 +78,7 @@ ZoomBar::ZoomBar(QWidget* parent)
     row->addSpacing(4);
     row->addWidget(hint_);
 
-    for (QPushButton* iconOnly : {zoomOut_, zoomIn_})
+    for (QPushButton* iconOnly : {zoomOut_, zoomIn_, guides_, proof_, gamut_})
         iconOnly->setProperty("variant", QStringLiteral("icon"));
 
     connect(numbers_, &QPushButton::clicked, this, [this] { Q_EMIT showNumbersToggled(!showNumbers_); });
@@ -167,13 +167,14 @@ void ZoomBar::setProofColours(bool on, bool available)
 {
     proofColours_ = on && available;
     proof_->setEnabled(available);
-    const QString title = available ? QStringLiteral("Show the colours as they print in the album's colour space")
-                                    : QStringLiteral("The album prints in sRGB, as the screen shows it: choose another "
-                                                     "colour space under Print to proof its colours");
+    const QString title = available ? QStringLiteral("Proof colours: show them as they print in the album's colour space")
+                                    : QStringLiteral("Proof colours: the album prints in sRGB, as the screen shows it; "
+                                                     "choose another colour space under Print to proof its colours");
     proof_->setToolTip(title);
     proof_->setAccessibleDescription(title);
     markActive(proof_, proofColours_);
     gamut_->setVisible(proofColours_);
+    gamut_->setToolTip(QStringLiteral("Gamut warning: mark colours the album's colour space cannot print"));
     adjustSize();
 }
 

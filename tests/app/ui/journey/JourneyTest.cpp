@@ -21,6 +21,7 @@
 #include "ui/DesignerViewState.h"
 #include "ui/ScreenServices.h"
 #include "ui/common/PhotoImages.h"
+#include "ui/export/CheckAlbumDialog.h"
 #include "ui/export/ExportConflictDialog.h"
 #include "ui/export/ExportDialog.h"
 #include "ui/export/ExportProgressDialog.h"
@@ -29,6 +30,7 @@
 #include "ui/common/PhotoToolbar.h"
 #include "ui/spread/SpreadCanvas.h"
 #include "ui/pool/PoolPanel.h"
+#include "ui/properties/PrintSettingsSection.h"
 #include "ui/pool/PoolMasonryView.h"
 #include "ui/strip/SpreadListModel.h"
 #include "ui/strip/SpreadPictureCache.h"
@@ -37,6 +39,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,10 +50,33 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 
+#include <lcms2.h>
+
 using namespace quillory;
 using namespace quillory::testing;
 
 namespace {
+
+// An RGB profile narrower than sRGB, as a lab's profile for a matte paper might be.
+QByteArray narrowLabProfile()
+{
+    const cmsCIExyY white{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.55, 0.33, 1.0}, {0.30, 0.52, 1.0}, {0.18, 0.15, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE made = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", "Porto Lab Lustre");
+    cmsWriteTag(made, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(made, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(made, bytes.data(), &size);
+    cmsCloseProfile(made);
+    return bytes;
+}
 
 class Journey : public ::testing::Test {
 protected:
@@ -146,6 +174,96 @@ protected:
         return path;
     }
 };
+
+// A print-ready album as a photographer prepares it: bleed chosen in the New Album form, the
+// lab's profile chosen as the colour space, the guides and the soft proof with its gamut
+// warning in the editor, and the print check in the export dialog and "Check album", whose
+// finding opens its spread with the frame selected.
+TEST_F(Journey, BleedGuidesSoftProofAndThePrintCheck)
+{
+    auto* name = child<QLineEdit>("projectNameField");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Porto"));
+    auto* bleed = child<QComboBox>("bleedField");
+    bleed->setCurrentIndex(bleed->findText(QStringLiteral("3 mm")));
+    Q_EMIT bleed->activated(bleed->currentIndex());
+    click("createAlbumButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.hasAlbum(); }, 5000));
+    EXPECT_EQ(session.settings()->bleed, 3.0);
+
+    // Three photographs and a tiny one that prints below 100 dpi.
+    const QString tiny = profile.filePath(QStringLiteral("tiny.jpg"));
+    gradientPicture(60, 40, Qt::darkYellow, Qt::yellow).save(tiny, "JPEG", 90);
+    dialogs.answer({writePhoto(QStringLiteral("a.jpg"), Qt::darkRed), writePhoto(QStringLiteral("b.jpg"), Qt::darkBlue),
+                    writePhoto(QStringLiteral("c.jpg"), Qt::darkGreen), tiny});
+    click("poolImport");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.photos().size() == 4 && !session.isImporting(); }, 30000));
+    click("poolSelectAll");
+    click("poolAddToSpread");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            int placed = 0;
+            for (const SlotList* page : {&session.activeSpread()->left, &session.activeSpread()->right})
+                for (const SlotRef& frame : *page)
+                    placed += frame->image ? 1 : 0;
+            return placed == 4;
+        },
+        30000));
+    session.layout().closeLayoutPicker();
+
+    // The lab's profile: a narrow RGB space, so that the proof shows what it cannot print.
+    const QString labProfile = profile.filePath(QStringLiteral("lab.icc"));
+    {
+        QFile file(labProfile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(narrowLabProfile());
+    }
+    auto* print = window.findChild<PrintSettingsSection*>();
+    ASSERT_NE(print, nullptr);
+    print->setProfileChooser([labProfile] { return labProfile; });
+    auto* space = child<QComboBox>("printColourSpace");
+    space->setCurrentIndex(space->findData(QStringLiteral("Lab profile")));
+    Q_EMIT space->activated(space->currentIndex());
+    EXPECT_EQ(session.settings()->colorSpace, std::optional<std::string>("Lab profile"));
+    EXPECT_EQ(preferences.value(prefkeys::kLabProfile), labProfile);
+    EXPECT_EQ(child<QLabel>("printLabProfile")->text(), QStringLiteral("Porto Lab Lustre"));
+
+    viewState.setTipsOpen(false);
+    auto* canvas = child<SpreadCanvas>("spreadCanvas");
+    click("zoomBarGuides");
+    EXPECT_TRUE(canvas->showsGuides());
+    shoot(QStringLiteral("print-guides"));
+    click("zoomBarProofColours");
+    EXPECT_TRUE(child<QAbstractButton>("zoomBarGamutWarning")->isVisible());
+    shoot(QStringLiteral("print-soft-proof"));
+    click("zoomBarGamutWarning");
+    shoot(QStringLiteral("print-gamut-warning"));
+    click("zoomBarProofColours");
+    click("zoomBarGuides");
+
+    // The export dialog lists the tiny photo as an error.
+    click("exportButton");
+    ExportDialog* dialog = window.exportDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    auto* status = dialog->findChild<QLabel*>(QStringLiteral("exportResolutionStatus"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status->text().endsWith(QChar(0x2026)); }, 30000));
+    EXPECT_TRUE(status->text().contains(QStringLiteral("error"))) << status->text().toStdString();
+    EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("exportColour"))->isVisible());
+    shoot(QStringLiteral("print-export-check"), dialog);
+    dialog->reject();
+
+    // "Check album" from the File menu; its finding opens the spread with the frame selected.
+    window.findChild<QAction*>(QStringLiteral("fileCheckAlbum"))->trigger();
+    CheckAlbumDialog* check = window.checkDialog();
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(check));
+    auto* list = check->findChild<QListWidget*>(QStringLiteral("checkAlbumFindingsList"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->count() > 0; }, 30000));
+    shoot(QStringLiteral("print-check-album"), check);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_FALSE(check->isVisible());
+    EXPECT_EQ(canvas->selection().size(), 1u) << "the finding's frame is selected";
+}
 
 TEST_F(Journey, NewAlbumImportLayOutSaveHomeReopenAndExport)
 {
