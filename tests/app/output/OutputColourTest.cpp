@@ -1,6 +1,7 @@
 // The output colour space: the Adobe RGB profile made here, lab profiles accepted or refused,
 // the conversion from sRGB and the soft proof's gamut warning, and the profile embedded in
 // JPEG and PNG files as readers find it (split over several segments when large).
+#include "imaging/ColourFixtures.h"
 #include "imaging/IccProfile.h"
 #include "imaging/MatrixShaper.h"
 #include "output/OutputColour.h"
@@ -20,29 +21,7 @@ namespace {
 // An RGB profile with primaries well inside sRGB's: pure sRGB red is outside it.
 QByteArray narrowProfile(const char* description, std::size_t padding = 0)
 {
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.45, 0.33, 1.0}, {0.30, 0.45, 1.0}, {0.25, 0.25, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    cmsMLU* text = cmsMLUalloc(nullptr, 1);
-    cmsMLUsetASCII(text, "en", "US", description);
-    cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-    cmsMLUfree(text);
-    if (padding > 0) {
-        // A long copyright makes the profile as large as a lab's.
-        cmsMLU* filler = cmsMLUalloc(nullptr, 1);
-        cmsMLUsetASCII(filler, "en", "US", std::string(padding, 'x').c_str());
-        cmsWriteTag(profile, cmsSigCopyrightTag, filler);
-        cmsMLUfree(filler);
-    }
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return imaging::testing::rgbProfile(description, imaging::testing::kNarrowPrimaries, 2.2, padding);
 }
 
 QColor through(const imaging::PixelTransform& transform, QColor colour)

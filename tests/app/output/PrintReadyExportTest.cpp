@@ -2,6 +2,7 @@
 // boxes), the output colour space's profile in JPEG, PNG and PDF files (and none in sRGB), and
 // the exported colours read back through that profile against what the editor shows.
 #include "bus/BusFixture.h"
+#include "imaging/ColourFixtures.h"
 #include "imaging/IccProfile.h"
 #include "imaging/SrgbConversion.h"
 #include "output/CoverPlacements.h"
@@ -12,10 +13,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <lcms2.h>
-
-#include <algorithm>
 
 using namespace quillory;
 using namespace quillory::testing;
@@ -183,31 +180,14 @@ TEST_F(PrintReadyExportTest, ExportedColoursReadBackThroughTheirProfileMatchTheE
     for (int y = 0; y < readBack.height(); ++y)
         conversion->convert(readBack.constScanLine(y), readBack.scanLine(y), readBack.width());
 
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_8, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    std::vector<double> differences;
+    std::vector<std::pair<QColor, QColor>> pairs;
     const double scale = screen.height() / double(kPatches * kPatch); // the page is the picture
     for (int i = 0; i < kPatches * kPatches; ++i) {
         const int x = int(((i % kPatches) + 0.5) * kPatch * scale);
         const int y = int(((i / kPatches) + 0.5) * kPatch * scale);
-        const QColor want = screen.pixelColor(x, y);
-        const QColor got = readBack.pixelColor(x, y);
-        const std::uint8_t rgb[6] = {std::uint8_t(want.red()), std::uint8_t(want.green()), std::uint8_t(want.blue()),
-                                     std::uint8_t(got.red()),  std::uint8_t(got.green()),  std::uint8_t(got.blue())};
-        cmsCIELab both[2];
-        cmsDoTransform(toLab, rgb, both, 2);
-        differences.push_back(cmsCIE2000DeltaE(&both[0], &both[1], 1, 1, 1));
+        pairs.emplace_back(screen.pixelColor(x, y), readBack.pixelColor(x, y));
     }
-    cmsDeleteTransform(toLab);
-    cmsCloseProfile(lab);
-    cmsCloseProfile(srgb);
-    std::sort(differences.begin(), differences.end());
-    double sum = 0;
-    for (const double d : differences)
-        sum += d;
-    const double mean = sum / double(differences.size());
-    const double p99 = differences[std::size_t(double(differences.size() - 1) * 0.99)];
+    const auto [mean, p99] = imaging::testing::colourDifferences(pairs);
     std::printf("exported Adobe RGB read back: CIEDE2000 mean %.2f, 99th percentile %.2f\n", mean, p99);
     EXPECT_LE(mean, 1.5);
     EXPECT_LE(p99, 3.0);

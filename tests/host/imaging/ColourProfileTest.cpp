@@ -171,29 +171,12 @@ QImage inProfile(const QImage& srgbImage, const QByteArray& profile)
 // and 99th percentile.
 std::pair<double, double> patchDifferences(const QImage& shown)
 {
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_8, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-    std::vector<double> differences;
+    std::vector<std::pair<QColor, QColor>> pairs;
     const double scale = double(shown.width()) / (kPatch * kPatches);
-    for (int i = 0; i < kPatches * kPatches; ++i) {
-        const QColor want = patchColour(i);
-        const QColor got =
-            shown.pixelColor(int(((i % kPatches) + 0.5) * kPatch * scale), int(((i / kPatches) + 0.5) * kPatch * scale));
-        const std::uint8_t rgb[6] = {std::uint8_t(want.red()), std::uint8_t(want.green()), std::uint8_t(want.blue()),
-                                     std::uint8_t(got.red()),  std::uint8_t(got.green()),  std::uint8_t(got.blue())};
-        cmsCIELab both[2];
-        cmsDoTransform(toLab, rgb, both, 2);
-        differences.push_back(cmsCIE2000DeltaE(&both[0], &both[1], 1, 1, 1));
-    }
-    cmsDeleteTransform(toLab);
-    cmsCloseProfile(lab);
-    cmsCloseProfile(srgb);
-    std::sort(differences.begin(), differences.end());
-    double sum = 0;
-    for (const double d : differences)
-        sum += d;
-    return {sum / double(differences.size()), differences[std::size_t(double(differences.size() - 1) * 0.99)]};
+    for (int i = 0; i < kPatches * kPatches; ++i)
+        pairs.emplace_back(patchColour(i), shown.pixelColor(int(((i % kPatches) + 0.5) * kPatch * scale),
+                                                            int(((i / kPatches) + 0.5) * kPatch * scale)));
+    return colourDifferences(pairs);
 }
 
 TEST(ColourProfileTest, RenditionsShowTheColoursOfPhotosMadeInWideGamuts)

@@ -8,6 +8,7 @@
 // again with "Locate originals…", and last a cut-off photograph imported with its mark and notice.
 // A second journey opens a light file of 200 photos whose originals are elsewhere.
 #include "bus/BusFixture.h"
+#include "imaging/ColourFixtures.h"
 #include "cover/CoverGeometry.h"
 #include "output/AlbumExport.h"
 #include "output/CoverTitle.h"
@@ -50,33 +51,10 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 
-#include <lcms2.h>
-
 using namespace quillory;
 using namespace quillory::testing;
 
 namespace {
-
-// An RGB profile narrower than sRGB, as a lab's profile for a matte paper might be.
-QByteArray narrowLabProfile()
-{
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.55, 0.33, 1.0}, {0.30, 0.52, 1.0}, {0.18, 0.15, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE made = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    cmsMLU* text = cmsMLUalloc(nullptr, 1);
-    cmsMLUsetASCII(text, "en", "US", "Porto Lab Lustre");
-    cmsWriteTag(made, cmsSigProfileDescriptionTag, text);
-    cmsMLUfree(text);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(made, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(made, bytes.data(), &size);
-    cmsCloseProfile(made);
-    return bytes;
-}
 
 class Journey : public ::testing::Test {
 protected:
@@ -216,7 +194,7 @@ TEST_F(Journey, BleedGuidesSoftProofAndThePrintCheck)
     {
         QFile file(labProfile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(narrowLabProfile());
+        file.write(imaging::testing::rgbProfile("Porto Lab Lustre", imaging::testing::kNarrowPrimaries));
     }
     auto* print = window.findChild<PrintSettingsSection*>();
     ASSERT_NE(print, nullptr);
