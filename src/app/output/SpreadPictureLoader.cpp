@@ -74,7 +74,29 @@ BandNeeds bandNeeds(const PlacedPhoto& placed, QSize picture, QSize canvas, int 
 
 } // namespace
 
-QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, const PhotoPlacement& placement)
+namespace {
+
+// The picture's pixels (RGB32, as placed) seen through `shown` on the canvas, converted to sRGB.
+void convertShownPart(QImage& picture, const PhotoPlacement& placement, const QRectF& shown,
+                      const imaging::SrgbConversion& conversion)
+{
+    PhotoPlacement straight = placement;
+    straight.mirrorX = straight.mirrorY = false; // the picture is mirrored already
+    bool invertible = false;
+    const QTransform toPicture = pictureDrawing(straight, picture.size()).toCanvas.inverted(&invertible);
+    // A pixel of margin for the painter's resampling at the edges.
+    const QRect part =
+        invertible ? toPicture.mapRect(shown).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(picture.rect()) : picture.rect();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        std::uint8_t* row = picture.scanLine(y) + std::size_t(part.left()) * 4;
+        conversion.convert(row, row, part.width());
+    }
+}
+
+} // namespace
+
+QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, const PhotoPlacement& placement,
+                          const std::optional<QRectF>& shown)
 {
     if (bytes.isEmpty())
         return {};
@@ -100,18 +122,33 @@ QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, cons
             collector = std::make_unique<imaging::ImageRowCollector>(stored, decoder.layout());
             if (!collector->hasImage())
                 return {};
-            imaging::RowSink& resized = imaging::inSrgb(imaging::SrgbConversion::forProfile(profile, decoder.layout()),
-                                                        stored.width(), decoder.layout(), *collector, toSrgb);
+            // An opaque picture is converted once placed, only where it is seen; one with alpha
+            // (premultiplied once placed) here, before that.
+            const bool later = shown && decoder.layout() == imaging::PixelLayout::Rgbx;
+            imaging::RowSink& resized =
+                imaging::inSrgb(later ? nullptr : imaging::SrgbConversion::forProfile(profile, decoder.layout()), stored.width(),
+                                decoder.layout(), *collector, toSrgb);
             resizer = std::make_unique<imaging::LanczosRowResizer>(decoder.size(), stored, decoder.layout(), resized);
         } while (!decoder.readRows(*resizer));
         if (!decoder.error().isEmpty() || !collector->complete())
             return {};
         if (decoder.truncated())
             source.endedEarly->store(true);
+        const bool opaque = decoder.layout() == imaging::PixelLayout::Rgbx;
         QImage picture = imaging::toQImage(collector->takePixels());
         if (source.orientation != 1)
             picture = imaging::applyExifOrientation(picture, source.orientation);
-        return picture.isNull() ? picture : pictureForPlacement(picture, placement);
+        if (picture.isNull())
+            return picture;
+        picture = pictureForPlacement(picture, placement);
+        if (shown && opaque && !picture.isNull()) {
+            if (const auto conversion = imaging::SrgbConversion::forQtPixels(profile)) {
+                if (picture.format() != QImage::Format_RGB32)
+                    picture = picture.convertToFormat(QImage::Format_RGB32);
+                convertShownPart(picture, placement, *shown, *conversion);
+            }
+        }
+        return picture;
     } catch (const std::bad_alloc&) {
         return {}; // left out, as a picture that does not decode
     }
@@ -188,8 +225,8 @@ PendingPictures SpreadPictureLoader::start(const Spread& spread, const AlbumSett
                 std::max(2 * needs.largest, kBandRows) + 2, needs.first, needs.visibleFrom, needs.visibleTo, copy.endedEarly);
         } else {
             item.hasWhole = true;
-            item.whole = QtConcurrent::run(&pool_, [bus, source, placement = p.placement] {
-                return decodeForPlacement(sourceBytes(*bus, *source), *source, placement);
+            item.whole = QtConcurrent::run(&pool_, [bus, source, placement = p.placement, shown = p.clip.boundingRect()] {
+                return decodeForPlacement(sourceBytes(*bus, *source), *source, placement, shown);
             });
         }
         pending.items_.push_back(std::move(item));

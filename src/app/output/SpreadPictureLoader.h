@@ -10,9 +10,11 @@
 #include "output/SpreadPictures.h"
 
 #include <QFuture>
+#include <QRectF>
 #include <QThreadPool>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillory {
@@ -59,6 +61,9 @@ private:
 // The picture of `source` prepared for `placement`: decoded reduced to its drawn size (or
 // its own size when smaller), turned upright and mirrored as placed. Null when it cannot be
 // decoded. Data that ends early sets the source's endedEarly.
-QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, const PhotoPlacement& placement);
+// `shown`: the canvas rectangle the picture is seen through (its clip's bounds); a photo with its
+// own colour profile is converted to sRGB there only. None converts the whole picture.
+QImage decodeForPlacement(QByteArrayView bytes, const RenderSource& source, const PhotoPlacement& placement,
+                          const std::optional<QRectF>& shown = std::nullopt);
 
 } // namespace quillory

@@ -30,6 +30,10 @@ public:
     void convert(const std::uint8_t* in, std::uint8_t* out, int pixels) const;
 
 private:
+#if defined(__x86_64__)
+    int convertEights(const std::uint8_t* in, std::uint8_t* out, int pixels) const;
+#endif
+
     // Steps of linear light in the inverse curves' tables: fine enough that the darkest
     // non-black level of an 8-bit sRGB or gamma-2.2 picture lands on a step of its own.
     static constexpr int kLinearSteps = 65535;

@@ -54,9 +54,14 @@ bool describesSrgb(cmsHPROFILE profile)
 struct CacheKey {
     QByteArray profile;
     PixelLayout layout;
+    bool qtOrder; // blue, green, red as QImage holds them
     bool operator<(const CacheKey& other) const
     {
-        return layout != other.layout ? layout < other.layout : profile < other.profile;
+        if (layout != other.layout)
+            return layout < other.layout;
+        if (qtOrder != other.qtOrder)
+            return qtOrder < other.qtOrder;
+        return profile < other.profile;
     }
 };
 
@@ -75,12 +80,25 @@ constexpr std::size_t kCachedProfiles = 16;
 std::shared_ptr<const SrgbConversion> SrgbConversion::forProfile(const QByteArray& profile, PixelLayout layout,
                                                                  const QByteArray& source)
 {
-    if (profile.isEmpty() || (layout != PixelLayout::Rgbx && layout != PixelLayout::Rgba))
+    if (layout != PixelLayout::Rgbx && layout != PixelLayout::Rgba)
+        return nullptr;
+    return make(profile, layout, false, source);
+}
+
+std::shared_ptr<const SrgbConversion> SrgbConversion::forQtPixels(const QByteArray& profile, const QByteArray& source)
+{
+    return make(profile, PixelLayout::Rgbx, true, source);
+}
+
+std::shared_ptr<const SrgbConversion> SrgbConversion::make(const QByteArray& profile, PixelLayout layout, bool qtOrder,
+                                                           const QByteArray& source)
+{
+    if (profile.isEmpty())
         return nullptr;
     static std::mutex mutex;
     static std::map<CacheKey, CachedConversion> cache;
     const std::lock_guard lock(mutex);
-    const CacheKey key{profile, layout};
+    const CacheKey key{profile, layout, qtOrder};
     auto found = cache.find(key);
     if (found == cache.end()) {
         if (cache.size() >= kCachedProfiles)
@@ -91,10 +109,12 @@ std::shared_ptr<const SrgbConversion> SrgbConversion::forProfile(const QByteArra
             made.unusable = "it cannot be read";
         } else if (cmsGetColorSpace(input.get()) == cmsSigRgbData && !describesSrgb(input.get())) {
             const Profile srgb(cmsCreate_sRGBProfile());
-            void* transform = cmsCreateTransform(input.get(), TYPE_RGBA_8, srgb.get(), TYPE_RGBA_8, INTENT_RELATIVE_COLORIMETRIC,
+            const cmsUInt32Number format = qtOrder ? TYPE_BGRA_8 : TYPE_RGBA_8;
+            void* transform = cmsCreateTransform(input.get(), format, srgb.get(), format, INTENT_RELATIVE_COLORIMETRIC,
                                                  cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE | cmsFLAGS_COPY_ALPHA);
+            const MatrixShaper::Order order = qtOrder ? MatrixShaper::Order{2, 1, 0} : MatrixShaper::Order{};
             if (transform)
-                made.conversion.reset(new SrgbConversion(transform, MatrixShaper::between(input.get(), srgb.get(), {})));
+                made.conversion.reset(new SrgbConversion(transform, MatrixShaper::between(input.get(), srgb.get(), order)));
             else
                 made.unusable = "it does not convert to sRGB";
         }

@@ -28,6 +28,8 @@ public:
     // with `source` naming the photo).
     static std::shared_ptr<const SrgbConversion> forProfile(const QByteArray& profile, PixelLayout layout,
                                                             const QByteArray& source = {});
+    // The same for QImage's 32-bit pixels without alpha (blue, green, red, then a byte kept).
+    static std::shared_ptr<const SrgbConversion> forQtPixels(const QByteArray& profile, const QByteArray& source = {});
 
     ~SrgbConversion();
     SrgbConversion(const SrgbConversion&) = delete;
@@ -37,6 +39,8 @@ public:
     void convert(const std::uint8_t* in, std::uint8_t* out, int pixels) const;
 
 private:
+    static std::shared_ptr<const SrgbConversion> make(const QByteArray& profile, PixelLayout layout, bool qtOrder,
+                                                      const QByteArray& source);
     explicit SrgbConversion(void* transform, std::unique_ptr<MatrixShaper> fast = nullptr);
     void* transform_;                    // cmsHTRANSFORM
     std::unique_ptr<MatrixShaper> fast_; // used instead of the transform when both are matrix profiles

@@ -58,15 +58,17 @@ protected:
         return canvas;
     }
 
-    // The spread drawn in one pass from pictures decoded whole.
+    // The spread drawn in one pass from pictures decoded whole; with `throughClip`, each told
+    // where it is seen (as the loader tells them).
     QImage inOnePass(const Spread& spread, const AlbumSettings& settings, const RenderOptions& options,
-                     const RenderImageTable& table)
+                     const RenderImageTable& table, bool throughClip = false)
     {
         SpreadPictures pictures;
         const auto aspectOf = [&table](const PoolPhoto& photo) { return table.aspectOf(photo); };
         for (PlacedPhoto& placed : placedPhotos(spread, settings, options.dpi, aspectOf)) {
             const RenderSource* source = table.find(*placed.photo);
-            QImage picture = decodeForPlacement(sourceBytes(bus, *source), *source, placed.placement);
+            QImage picture = decodeForPlacement(sourceBytes(bus, *source), *source, placed.placement,
+                                                throughClip ? std::optional<QRectF>(placed.clip.boundingRect()) : std::nullopt);
             placed.placement.mirrorX = placed.placement.mirrorY = false;
             pictures.items.push_back({placed, std::make_shared<WholePicture>(picture)});
         }
@@ -217,9 +219,14 @@ TEST_F(BandRenderTest, PhotosWithTheirOwnProfileAreDrawnInSrgb)
     const AlbumSettings settings = squareAlbum();
     const RenderImageTable table = prepareRenderImages(bus, {pages}, {});
     const RenderOptions options{100, false, 42};
-    for (const QImage& drawn : {inBands(*pages, settings, options, table), inOnePass(*pages, settings, options, table)}) {
+    for (const QImage& drawn : {inBands(*pages, settings, options, table), inOnePass(*pages, settings, options, table),
+                                inOnePass(*pages, settings, options, table, true)}) {
         EXPECT_TRUE(colourNear(drawn, drawn.width() / 4, drawn.height() / 2, wanted, 3));
         EXPECT_TRUE(colourNear(drawn, drawn.width() * 3 / 4, drawn.height() / 2, wanted, 3));
+        // The frame's edges too, where only the seen part was converted.
+        const int left = int(drawn.width() / 2 * 0.1) + 1;
+        EXPECT_TRUE(colourNear(drawn, left, drawn.height() / 2, wanted, 3));
+        EXPECT_TRUE(colourNear(drawn, drawn.width() / 4, int(drawn.height() * 0.9) - 2, wanted, 3));
     }
 }
 
