@@ -186,7 +186,9 @@ struct GifRowReader::Decoder {
                     break;
                 }
                 if (y < shownHeight) {
-                    std::memcpy(frame.data() + size_t(y) * size_t(shownWidth), line.data(), size_t(shownWidth));
+                    // A frame without columns has nothing to copy (and no buffers to copy between).
+                    if (shownWidth > 0)
+                        std::memcpy(frame.data() + size_t(y) * size_t(shownWidth), line.data(), size_t(shownWidth));
                     arrived[size_t(y)] = true;
                 }
             }
@@ -194,7 +196,7 @@ struct GifRowReader::Decoder {
         std::vector<GifPixelType> padded(static_cast<size_t>(width));
         for (int y = 0; y < canvasHeight; ++y) {
             const bool inFrame = y >= top && y - top < shownHeight && arrived[size_t(y - top)];
-            if (inFrame)
+            if (inFrame && shownWidth > 0)
                 std::memcpy(padded.data(), frame.data() + size_t(y - top) * size_t(shownWidth), size_t(shownWidth));
             composeRow(inFrame ? padded.data() : nullptr, out);
             sink.takeRow(out.data());

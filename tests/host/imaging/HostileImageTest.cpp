@@ -170,6 +170,7 @@ TEST(HostileImageTest, GifRowsMatchQtsReader)
         {"interlaced", gifOf({21, 19}, {0, 0, 21, 19}, -1, true)},
         {"frame past the screen's edges", gifOf({20, 12}, {12, 6, 15, 11}, -1, false)},
         {"interlaced frame past the edges", gifOf({20, 12}, {12, 6, 15, 11}, -1, true)},
+        {"frame wholly beside the screen", gifOf({20, 12}, {24, 2, 6, 5}, -1, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
