@@ -88,8 +88,9 @@ void PdfWriter::addPage(const PdfPage& page)
         // To a ten-thousandth of a point, so that 1457.28 − 8.64 reads 1448.64.
         const auto rounded = [](double value) { return number(std::round(value * 10000) / 10000); };
         const double b = page.bleedPoints;
-        boxes += " /BleedBox [0 0 " + width + " " + height + "] /TrimBox [" + rounded(b) + " " + rounded(b) + " "
-                 + rounded(page.widthPoints - b) + " " + rounded(page.heightPoints - b) + "]";
+        const std::string media = "[0 0 " + rounded(page.widthPoints) + " " + rounded(page.heightPoints) + "]";
+        boxes = "/MediaBox " + media + " /BleedBox " + media + " /TrimBox [" + rounded(b) + " " + rounded(b) + " "
+                + rounded(page.widthPoints - b) + " " + rounded(page.heightPoints - b) + "]";
     }
     beginObject(k);
     write("<< /Type /Page /Parent 2 0 R " + boxes + " /Resources << /XObject << /Im0 " + std::to_string(k + 2)

@@ -78,19 +78,19 @@ protected:
     int runs_ = 0;
 };
 
-// With 3 mm of bleed at 100 dpi (12 pixels) a 20 × 10 inch spread is 2024 × 1024: the photo on
+// With 3 mm of bleed at 300 dpi (35 pixels) a 20 × 10 inch spread is 6070 × 3070: the photo on
 // the left page's outer edges runs into the bleed, and so does the right page's colour. The
 // cover sheet grows alike, and the PDF's page is the sheet with bleed, its trim box inside.
 TEST_F(PrintReadyExportTest, BleedGrowsEverySheetAndThePdfKnowsItsTrim)
 {
-    const QImage plain = QImage::fromData(exportOne(pageAlbum(std::nullopt), QStringLiteral("png")));
-    EXPECT_EQ(plain.size(), QSize(2000, 1000)) << "no bleed unless chosen";
+    const QImage plain = QImage::fromData(exportOne(pageAlbum(std::nullopt), QStringLiteral("jpeg"), 300));
+    EXPECT_EQ(plain.size(), QSize(6000, 3000)) << "no bleed unless chosen";
 
-    const QImage bled = QImage::fromData(exportOne(pageAlbum(3), QStringLiteral("png")));
-    ASSERT_EQ(bled.size(), QSize(2024, 1024));
-    EXPECT_TRUE(colourNear(bled, 1, 512, kRed, 3)) << "the photo reaches the bleed's outer edge";
-    EXPECT_TRUE(colourNear(bled, 500, 1, kRed, 3));
-    EXPECT_TRUE(colourNear(bled, 2022, 1022, QColor(0x1e, 0x3c, 0xdc), 3)) << "the page colour fills its bleed";
+    const QImage bled = QImage::fromData(exportOne(pageAlbum(3), QStringLiteral("jpeg"), 300));
+    ASSERT_EQ(bled.size(), QSize(6070, 3070));
+    EXPECT_TRUE(colourNear(bled, 1, 1535, kRed, 4)) << "the photo reaches the bleed's outer edge";
+    EXPECT_TRUE(colourNear(bled, 1500, 1, kRed, 4));
+    EXPECT_TRUE(colourNear(bled, 6068, 3068, QColor(0x1e, 0x3c, 0xdc), 4)) << "the page colour fills its bleed";
 
     Album withCover = pageAlbum(3);
     auto cover = std::make_shared<Spread>();
@@ -98,19 +98,19 @@ TEST_F(PrintReadyExportTest, BleedGrowsEverySheetAndThePdfKnowsItsTrim)
     cover->isCoverKey = true;
     cover->cover.title = "";
     withCover.spreads = SpreadList(std::vector<SpreadRef>{cover});
-    const QSize sheet = coverPixelSize(cover->cover, withCover.settings, 100);
-    EXPECT_EQ(QImage::fromData(exportOne(withCover, QStringLiteral("png"))).size(), sheet + QSize(24, 24));
+    const QSize sheet = coverPixelSize(cover->cover, withCover.settings, 300);
+    EXPECT_EQ(QImage::fromData(exportOne(withCover, QStringLiteral("jpeg"), 300)).size(), sheet + QSize(70, 70));
 
-    const QByteArray pdf = exportOne(pageAlbum(3), QStringLiteral("pdf"));
-    // 2024 × 1024 pixels at 100 dpi: 1457.28 × 737.28 points, 8.64 of them bleed.
-    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 1457.28 737.28] /BleedBox [0 0 1457.28 737.28] /TrimBox [8.64 8.64 1448.64 728.64]"))
+    const QByteArray pdf = exportOne(pageAlbum(3), QStringLiteral("pdf"), 300);
+    // 6070 × 3070 pixels at 300 dpi: 1456.8 × 736.8 points, 8.4 of them bleed.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 1456.8 736.8] /BleedBox [0 0 1456.8 736.8] /TrimBox [8.4 8.4 1448.4 728.4]"))
         << pdf.mid(pdf.indexOf("/Type /Page "), 300).toStdString();
     if (!haveTool("qpdf"))
         GTEST_SKIP() << "qpdf is needed to read the boxes back";
     QProcess show;
     show.start(QStringLiteral("qpdf"), {QStringLiteral("--show-object=3"), path(QStringLiteral("album.pdf"))});
     ASSERT_TRUE(show.waitForFinished(30000));
-    EXPECT_TRUE(show.readAllStandardOutput().contains("/TrimBox [ 8.64 8.64 1448.64 728.64 ]"));
+    EXPECT_TRUE(show.readAllStandardOutput().contains("/TrimBox [ 8.4 8.4 1448.4 728.4 ]"));
 }
 
 // An album printed in Adobe RGB carries the profile in every format; in sRGB, none.
