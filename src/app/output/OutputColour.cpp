@@ -1,7 +1,10 @@
 #include "output/OutputColour.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+#include <mutex>
 
 namespace quillory {
 
@@ -20,6 +23,16 @@ OutputColour labProfileAt(const QString& path)
         out.problem = QStringLiteral("No lab colour profile is chosen");
         return out;
     }
+    // The settings, the export dialog and the editors all ask on every refresh: the file is
+    // read again only when it changed.
+    static std::mutex mutex;
+    static QString readPath;
+    static QDateTime readStamp;
+    static OutputColour read;
+    const QFileInfo info(path);
+    const std::lock_guard lock(mutex);
+    if (path == readPath && info.exists() && info.lastModified() == readStamp)
+        return read;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMostProfileBytes) {
         out.problem = QStringLiteral("The lab colour profile %1 cannot be read").arg(name);
@@ -29,6 +42,9 @@ OutputColour labProfileAt(const QString& path)
     out.profile = imaging::OutputProfile::fromBytes(file.readAll(), &why);
     if (!out.profile)
         out.problem = QStringLiteral("The lab colour profile %1 cannot be used: %2").arg(name, why);
+    readPath = path;
+    readStamp = info.lastModified();
+    read = out;
     return out;
 }
 
